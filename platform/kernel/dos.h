@@ -1,0 +1,81 @@
+// Kernel services: threads that another thread can suspend and resume, RAM
+// semaphores, memory blocks, the version word and the calendar clock.
+//
+// Suspension is cooperative and counted. DosSuspendThread marks the thread;
+// the thread stops when it next requests or waits on a semaphore, before it
+// takes the semaphore it asked for, and stays stopped until as many
+// DosResumeThread calls as there were suspensions. A thread therefore never
+// stops while it holds a lock it is requesting, and nested suspend/resume
+// pairs work.
+//
+// A RAM semaphore is a 32-bit cell of the caller's, 0 when clear. The kernel
+// reads and writes the cell atomically; the cell must stay where it is while
+// any thread uses it.
+//
+// Result codes and every value not fixed by the program are ours.
+#pragma once
+
+#include "platform/base/pmdef.h"
+
+inline constexpr USHORT NO_ERROR = 0;
+inline constexpr USHORT ERROR_NOT_ENOUGH_MEMORY = 1;
+inline constexpr USHORT ERROR_INVALID_PARAMETER = 2;
+inline constexpr USHORT ERROR_SEM_TIMEOUT = 3;
+inline constexpr USHORT ERROR_INVALID_THREADID = 4;
+inline constexpr USHORT ERROR_NO_STACK = 5;
+
+// ---- threads --------------------------------------------------------------------
+using PFNTHREAD = void (*)(void);
+using PTID = TID*;
+
+// Starts pfn on a new thread. pbStack is the top of a stack block the caller
+// allocated; the thread runs on a system stack, so the block only has to
+// exist. The thread ends when pfn returns.
+USHORT DosCreateThread(PFNTHREAD pfn, PTID ptid, PBYTE pbStack);
+USHORT DosSuspendThread(TID tid);
+USHORT DosResumeThread(TID tid);
+// Asks for a stack for calls into the window system; always granted unless a
+// test has arranged otherwise (pm::kernel::RefuseR2Stack).
+USHORT DosR2StackRealloc(USHORT cbStack);
+USHORT DosSleep(ULONG msec);
+TID DosQueryThreadId(void); // the calling thread's id (its first kernel call gives it one)
+
+// ---- RAM semaphores ---------------------------------------------------------------
+using HSEM = PVOID; // the address of the caller's ULONG cell
+inline constexpr LONG SEM_INDEFINITE_WAIT = -1;
+inline constexpr LONG SEM_IMMEDIATE_RETURN = 0;
+
+// Waits until the semaphore is clear, then owns it (sets it). Not re-entrant.
+USHORT DosSemRequest(HSEM hsem, LONG lTimeout);
+// Clears it: ends an exclusive section, or opens a gate.
+USHORT DosSemClear(HSEM hsem);
+// Sets it: closes a gate.
+USHORT DosSemSet(HSEM hsem);
+// Returns once the semaphore is clear, without taking it.
+USHORT DosSemWait(HSEM hsem, LONG lTimeout);
+
+// ---- memory blocks ------------------------------------------------------------------
+using SEL = USHORT;
+using PSEL = SEL*;
+// A zero-filled block of cbSize bytes (0 means 65536). The block lives until
+// DosFreeSeg or the end of the process. MAKEP turns a selector and an offset
+// into a pointer.
+USHORT DosAllocSeg(USHORT cbSize, PSEL psel, USHORT fsAlloc);
+USHORT DosFreeSeg(SEL sel);
+PVOID MAKEP(SEL sel, USHORT off);
+
+// ---- version and clock --------------------------------------------------------------
+// The version word: high byte major, low byte minor. PM_VERSION (decimal or
+// 0x hex) replaces the default 0x1428 (20.40).
+USHORT DosGetVersion(PUSHORT pVer);
+// Whole seconds since 1970-01-01 00:00:00 UTC, as 32 bits. PM_CLOCK (decimal
+// seconds) makes the clock stand still at that time.
+USHORT DosGetCalendarTime(PULONG pulSeconds);
+
+namespace pm::kernel {
+// Test hooks.
+void RefuseR2Stack(bool refuse); // DosR2StackRealloc fails while set
+void FailAllocations(bool fail); // DosAllocSeg fails while set
+// True when the thread is stopped by a suspension (parked in a semaphore call).
+bool IsParked(TID tid);
+} // namespace pm::kernel

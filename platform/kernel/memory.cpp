@@ -1,0 +1,66 @@
+// Memory blocks named by selectors. Selector 0 is never handed out.
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+
+#include "platform/kernel/dos.h"
+
+namespace {
+
+struct Blocks {
+    std::mutex mutex;
+    std::map<SEL, std::unique_ptr<BYTE[]>> blocks;
+    SEL next = 1;
+    std::atomic<bool> fail{false};
+};
+
+Blocks& B() {
+    static Blocks* blocks = new Blocks;
+    return *blocks;
+}
+
+} // namespace
+
+USHORT DosAllocSeg(USHORT cbSize, PSEL psel, USHORT fsAlloc) {
+    (void)fsAlloc;
+    if (!psel) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    if (B().fail.load()) {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
+    const std::size_t size = cbSize == 0 ? 65536 : cbSize;
+    std::lock_guard lock(B().mutex);
+    if (B().blocks.size() >= 65535) {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
+    while (B().next == 0 || B().blocks.count(B().next)) {
+        ++B().next;
+    }
+    std::unique_ptr<BYTE[]> block(new (std::nothrow) BYTE[size]());
+    if (!block) {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
+    *psel = B().next++;
+    B().blocks[*psel] = std::move(block);
+    return NO_ERROR;
+}
+
+USHORT DosFreeSeg(SEL sel) {
+    std::lock_guard lock(B().mutex);
+    return B().blocks.erase(sel) ? NO_ERROR : ERROR_INVALID_PARAMETER;
+}
+
+PVOID MAKEP(SEL sel, USHORT off) {
+    std::lock_guard lock(B().mutex);
+    auto it = B().blocks.find(sel);
+    return it == B().blocks.end() ? nullptr : it->second.get() + off;
+}
+
+namespace pm::kernel {
+void FailAllocations(bool fail) {
+    B().fail.store(fail);
+}
+} // namespace pm::kernel

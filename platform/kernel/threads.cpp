@@ -1,0 +1,200 @@
+// Threads, cooperative suspension and RAM semaphores share one kernel lock and
+// one condition: a semaphore call waits until its own condition holds and the
+// calling thread is not suspended. Two threads use this in the program, so a
+// single condition with notify_all costs nothing worth saving.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/kernel/dos.h"
+
+namespace {
+
+struct ThreadRecord {
+    TID tid = 0;
+    int suspendCount = 0; // guarded by Kernel::mutex
+    bool parked = false;  // guarded by Kernel::mutex
+};
+
+struct Kernel {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::map<TID, std::shared_ptr<ThreadRecord>> threads;
+    TID nextTid = 1;
+    std::atomic<bool> refuseR2{false};
+};
+
+Kernel& K() {
+    static Kernel* kernel = new Kernel; // lives to the very end of the process
+    return *kernel;
+}
+
+// Unregisters the thread when it ends.
+struct ThreadSlot {
+    std::shared_ptr<ThreadRecord> record;
+    ~ThreadSlot() {
+        if (record) {
+            std::lock_guard lock(K().mutex);
+            K().threads.erase(record->tid);
+        }
+    }
+};
+
+thread_local ThreadSlot tlsSlot;
+
+ThreadRecord& Self(std::unique_lock<std::mutex>&) {
+    if (!tlsSlot.record) {
+        auto rec = std::make_shared<ThreadRecord>();
+        rec->tid = K().nextTid++;
+        K().threads[rec->tid] = rec;
+        tlsSlot.record = rec;
+    }
+    return *tlsSlot.record;
+}
+
+std::atomic_ref<ULONG> Cell(HSEM hsem) {
+    return std::atomic_ref<ULONG>(*static_cast<ULONG*>(hsem));
+}
+
+// Waits, with the kernel lock held, until the caller is not suspended and
+// ready() holds. False on timeout.
+template <class Ready>
+bool WaitFor(std::unique_lock<std::mutex>& lock, LONG lTimeout, Ready ready) {
+    ThreadRecord& self = Self(lock);
+    auto pred = [&] {
+        self.parked = self.suspendCount > 0;
+        return !self.parked && ready();
+    };
+    if (lTimeout < 0) {
+        K().changed.wait(lock, pred);
+        return true;
+    }
+    const bool ok = K().changed.wait_for(lock, std::chrono::milliseconds(lTimeout), pred);
+    self.parked = false;
+    return ok;
+}
+
+} // namespace
+
+USHORT DosCreateThread(PFNTHREAD pfn, PTID ptid, PBYTE pbStack) {
+    if (!pfn || !ptid) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    (void)pbStack;
+    // The new thread's id is known before it runs, so a suspension issued
+    // right after the call already applies to it.
+    auto rec = std::make_shared<ThreadRecord>();
+    {
+        std::lock_guard lock(K().mutex);
+        rec->tid = K().nextTid++;
+        K().threads[rec->tid] = rec;
+    }
+    *ptid = rec->tid;
+    try {
+        std::thread([pfn, rec] {
+            tlsSlot.record = rec;
+            pfn();
+        }).detach();
+    } catch (const std::system_error&) {
+        std::lock_guard lock(K().mutex);
+        K().threads.erase(rec->tid);
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
+    return NO_ERROR;
+}
+
+USHORT DosSuspendThread(TID tid) {
+    std::lock_guard lock(K().mutex);
+    auto it = K().threads.find(tid);
+    if (it == K().threads.end()) {
+        return ERROR_INVALID_THREADID;
+    }
+    ++it->second->suspendCount;
+    return NO_ERROR;
+}
+
+USHORT DosResumeThread(TID tid) {
+    std::lock_guard lock(K().mutex);
+    auto it = K().threads.find(tid);
+    if (it == K().threads.end()) {
+        return ERROR_INVALID_THREADID;
+    }
+    if (it->second->suspendCount > 0) {
+        --it->second->suspendCount;
+    }
+    K().changed.notify_all();
+    return NO_ERROR;
+}
+
+USHORT DosR2StackRealloc(USHORT cbStack) {
+    (void)cbStack;
+    return K().refuseR2.load() ? ERROR_NO_STACK : NO_ERROR;
+}
+
+USHORT DosSleep(ULONG msec) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(msec));
+    return NO_ERROR;
+}
+
+TID DosQueryThreadId(void) {
+    std::unique_lock lock(K().mutex);
+    return Self(lock).tid;
+}
+
+USHORT DosSemRequest(HSEM hsem, LONG lTimeout) {
+    if (!hsem) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    std::unique_lock lock(K().mutex);
+    if (!WaitFor(lock, lTimeout, [&] { return Cell(hsem).load() == 0; })) {
+        return ERROR_SEM_TIMEOUT;
+    }
+    Cell(hsem).store(1);
+    return NO_ERROR;
+}
+
+USHORT DosSemClear(HSEM hsem) {
+    if (!hsem) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    std::lock_guard lock(K().mutex);
+    Cell(hsem).store(0);
+    K().changed.notify_all();
+    return NO_ERROR;
+}
+
+USHORT DosSemSet(HSEM hsem) {
+    if (!hsem) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    std::lock_guard lock(K().mutex);
+    Cell(hsem).store(1);
+    return NO_ERROR;
+}
+
+USHORT DosSemWait(HSEM hsem, LONG lTimeout) {
+    if (!hsem) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    std::unique_lock lock(K().mutex);
+    return WaitFor(lock, lTimeout, [&] { return Cell(hsem).load() == 0; }) ? NO_ERROR
+                                                                           : ERROR_SEM_TIMEOUT;
+}
+
+namespace pm::kernel {
+
+void RefuseR2Stack(bool refuse) {
+    K().refuseR2.store(refuse);
+}
+
+bool IsParked(TID tid) {
+    std::lock_guard lock(K().mutex);
+    auto it = K().threads.find(tid);
+    return it != K().threads.end() && it->second->parked;
+}
+
+} // namespace pm::kernel

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "platform/kernel/dos.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Polls until cond() holds or a generous deadline passes.
+template <class Cond>
+bool Eventually(Cond cond) {
+    for (int i = 0; i < 2000; ++i) {
+        if (cond()) {
+            return true;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    return cond();
+}
+
+ULONG semGate = 0;
+ULONG semLock = 0;
+std::atomic<int> cLoops{0};
+std::atomic<bool> fStop{false};
+
+// A worker shaped like the paint thread: a gate at the top, a lock around
+// the work.
+void Worker() {
+    while (!fStop.load()) {
+        DosSemWait(&semGate, SEM_INDEFINITE_WAIT);
+        DosSemRequest(&semLock, SEM_INDEFINITE_WAIT);
+        cLoops.fetch_add(1);
+        DosSemClear(&semLock);
+    }
+}
+
+TEST(Kernel, SuspensionIsCountedAndStopsOnlyAtSemaphoreCalls) {
+    semGate = semLock = 0;
+    cLoops = 0;
+    fStop = false;
+    TID tid = 0;
+    BYTE stack[64];
+    ASSERT_EQ(DosCreateThread(Worker, &tid, stack + sizeof stack), NO_ERROR);
+    ASSERT_TRUE(Eventually([] { return cLoops.load() > 10; }));
+
+    // The bracket: take the lock, suspend, release. The worker never stops
+    // while holding the lock, so taking it again afterwards cannot block.
+    DosSemRequest(&semLock, SEM_INDEFINITE_WAIT);
+    DosSuspendThread(tid);
+    DosSuspendThread(tid); // nested
+    DosSemClear(&semLock);
+    ASSERT_TRUE(Eventually([&] { return pm::kernel::IsParked(tid); }));
+    const int stopped = cLoops.load();
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(cLoops.load(), stopped);
+    EXPECT_EQ(DosSemRequest(&semLock, SEM_IMMEDIATE_RETURN), NO_ERROR);
+    DosSemClear(&semLock);
+
+    DosResumeThread(tid); // one of two: still stopped
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(cLoops.load(), stopped);
+    DosResumeThread(tid);
+    EXPECT_TRUE(Eventually([&] { return cLoops.load() > stopped; }));
+
+    // The gate holds the worker back without suspending it.
+    DosSemSet(&semGate);
+    std::this_thread::sleep_for(20ms);
+    const int gated = cLoops.load();
+    std::this_thread::sleep_for(20ms);
+    EXPECT_LE(cLoops.load(), gated + 1);
+    EXPECT_FALSE(pm::kernel::IsParked(tid));
+
+    // Suspended while waiting at the closed gate: opening the gate is not
+    // enough, the resume is needed too.
+    DosSuspendThread(tid);
+    DosSemClear(&semGate);
+    std::this_thread::sleep_for(20ms);
+    const int held = cLoops.load();
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(cLoops.load(), held);
+    DosResumeThread(tid);
+    EXPECT_TRUE(Eventually([&] { return cLoops.load() > held; }));
+
+    fStop = true;
+}
+
+TEST(Kernel, SemaphoreTimeoutsAndBadArguments) {
+    ULONG sem = 0;
+    EXPECT_EQ(DosSemRequest(&sem, SEM_IMMEDIATE_RETURN), NO_ERROR);
+    EXPECT_EQ(DosSemRequest(&sem, 10), ERROR_SEM_TIMEOUT);
+    EXPECT_EQ(DosSemWait(&sem, 10), ERROR_SEM_TIMEOUT);
+    EXPECT_EQ(DosSemClear(&sem), NO_ERROR);
+    EXPECT_EQ(DosSemWait(&sem, SEM_IMMEDIATE_RETURN), NO_ERROR);
+    EXPECT_EQ(sem, 0u);
+    EXPECT_EQ(DosSemRequest(nullptr, 0), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(DosSuspendThread(0xFFFFFF), ERROR_INVALID_THREADID);
+    EXPECT_EQ(DosResumeThread(0xFFFFFF), ERROR_INVALID_THREADID);
+    EXPECT_EQ(DosCreateThread(nullptr, nullptr, nullptr), ERROR_INVALID_PARAMETER);
+}
+
+TEST(Kernel, LockExcludesAcrossThreads) {
+    static ULONG sem = 0;
+    static long counter = 0; // guarded by sem only
+    auto work = [] {
+        for (int i = 0; i < 20000; ++i) {
+            DosSemRequest(&sem, SEM_INDEFINITE_WAIT);
+            ++counter;
+            DosSemClear(&sem);
+        }
+    };
+    std::thread a(work), b(work);
+    a.join();
+    b.join();
+    EXPECT_EQ(counter, 40000);
+}
+
+TEST(Kernel, MemoryBlocks) {
+    SEL sel = 0;
+    ASSERT_EQ(DosAllocSeg(81, &sel, 0), NO_ERROR);
+    EXPECT_NE(sel, 0);
+    char* p = static_cast<char*>(MAKEP(sel, 0));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[80], 0); // zero-filled
+    std::strcpy(p, "PM Zelk!");
+    EXPECT_STREQ(static_cast<char*>(MAKEP(sel, 3)), "Zelk!");
+    pm::kernel::FailAllocations(true);
+    SEL other = 0;
+    EXPECT_EQ(DosAllocSeg(16, &other, 0), ERROR_NOT_ENOUGH_MEMORY);
+    pm::kernel::FailAllocations(false);
+    EXPECT_EQ(DosFreeSeg(sel), NO_ERROR);
+    EXPECT_EQ(MAKEP(sel, 0), nullptr);
+    EXPECT_EQ(DosFreeSeg(sel), ERROR_INVALID_PARAMETER);
+}
+
+TEST(Kernel, VersionAndClockFollowTheEnvironment) {
+    USHORT ver = 0;
+    unsetenv("PM_VERSION");
+    DosGetVersion(&ver);
+    EXPECT_GT(ver & 0xFF, 10);
+    const struct {
+        const char* text;
+        USHORT expected;
+    } versions[] = {{"10", 10},       {"0x140A", 0x140A}, {"4660", 4660},
+                    {"junk", 0x1428}, {"70000", 0x1428},  {"-1", 0x1428}};
+    for (const auto& c : versions) {
+        setenv("PM_VERSION", c.text, 1);
+        DosGetVersion(&ver);
+        EXPECT_EQ(ver, c.expected) << c.text;
+    }
+    unsetenv("PM_VERSION");
+
+    ULONG t = 0;
+    setenv("PM_CLOCK", "65537", 1);
+    DosGetCalendarTime(&t);
+    EXPECT_EQ(t, 65537u);
+    setenv("PM_CLOCK", "not a time", 1);
+    DosGetCalendarTime(&t);
+    EXPECT_GT(t, 1700000000u); // the real clock
+    unsetenv("PM_CLOCK");
+}
+
+TEST(Kernel, RefusedStack) {
+    EXPECT_EQ(DosR2StackRealloc(4096), NO_ERROR);
+    pm::kernel::RefuseR2Stack(true);
+    EXPECT_NE(DosR2StackRealloc(4096), NO_ERROR);
+    pm::kernel::RefuseR2Stack(false);
+}
+
+} // namespace
