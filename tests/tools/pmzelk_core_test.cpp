@@ -29,8 +29,11 @@ std::string ReadFile(const std::string& strPath) {
 }
 
 ToolRun RunTool(std::vector<std::string> astrArgs) {
-    std::string strOut = testing::TempDir() + "pmzelk-core.out";
-    std::string strErr = testing::TempDir() + "pmzelk-core.err";
+    // Tests run in parallel processes: each run gets files of its own.
+    static int cRuns = 0;
+    const std::string strTag = std::to_string(getpid()) + "-" + std::to_string(cRuns++);
+    std::string strOut = testing::TempDir() + "pmzelk-core-" + strTag + ".out";
+    std::string strErr = testing::TempDir() + "pmzelk-core-" + strTag + ".err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, strOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -62,7 +65,7 @@ ToolRun RunTool(std::vector<std::string> astrArgs) {
 }
 
 std::string WriteBlock(const std::string& strName, const std::vector<unsigned char>& ab) {
-    std::string strPath = testing::TempDir() + strName;
+    std::string strPath = testing::TempDir() + std::to_string(getpid()) + "-" + strName;
     std::ofstream(strPath, std::ios::binary)
         .write(reinterpret_cast<const char*>(ab.data()), std::streamsize(ab.size()));
     return strPath;
