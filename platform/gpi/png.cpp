@@ -1,0 +1,100 @@
+#include "platform/gpi/png.h"
+
+#include <bit>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include <png.h>
+
+namespace pm::gpi {
+
+namespace {
+
+constexpr png_uint_32 MAX_SIDE = 16384;
+static_assert(std::endian::native == std::endian::little, "BGRA bytes are read as XRGB words");
+
+} // namespace
+
+bool WritePng(const char* path, const PixelView& view) {
+    return WritePng(path, view, view.Bounds());
+}
+
+bool WritePng(const char* path, const PixelView& view, const Rect& r) {
+    const Rect c = r.Intersect(view.Bounds());
+    if (path == nullptr || c.Empty() || view.bits == nullptr) {
+        return false;
+    }
+    const auto w = static_cast<std::size_t>(c.Width());
+    const auto h = static_cast<std::size_t>(c.Height());
+    std::vector<std::uint32_t> rows;
+    std::vector<png_byte> rgb;
+    try {
+        rows.resize(w * h);
+        rgb.resize(w * h * 3);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    CopyRowsTopDown(view, c, rows.data(), static_cast<std::ptrdiff_t>(w));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rgb[3 * i] = static_cast<png_byte>(rows[i] >> 16);
+        rgb[3 * i + 1] = static_cast<png_byte>(rows[i] >> 8);
+        rgb[3 * i + 2] = static_cast<png_byte>(rows[i]);
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = PNG_FORMAT_RGB;
+    const int ok = png_image_write_to_file(&image, path, 0, rgb.data(),
+                                           static_cast<png_int_32>(w * 3), nullptr);
+    png_image_free(&image);
+    return ok != 0;
+}
+
+bool ReadPng(const char* path, PixelBuffer& out) {
+    if (path == nullptr) {
+        return false;
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path)) {
+        png_image_free(&image);
+        return false;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > MAX_SIDE ||
+        image.height > MAX_SIDE) {
+        png_image_free(&image);
+        return false;
+    }
+    // BGRA bytes are 0xAARRGGBB words on this little-endian machine.
+    image.format = PNG_FORMAT_BGRA;
+    const int w = static_cast<int>(image.width);
+    const int h = static_cast<int>(image.height);
+    std::vector<std::uint32_t> topDown;
+    PixelBuffer result;
+    try {
+        topDown.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        result = PixelBuffer(w, h);
+    } catch (const std::bad_alloc&) {
+        png_image_free(&image);
+        return false;
+    }
+    if (!png_image_finish_read(&image, nullptr, topDown.data(), w * 4, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    for (std::uint32_t& p : topDown) {
+        p &= 0x00FFFFFFu;
+    }
+    // Seen as bottom-up rows, the file's rows are upside down; turning them
+    // over once more puts them right.
+    const PixelView file{topDown.data(), w, h, w};
+    CopyRowsTopDown(file, file.Bounds(), result.View().bits, w);
+    out = std::move(result);
+    return true;
+}
+
+} // namespace pm::gpi

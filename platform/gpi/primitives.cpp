@@ -1,0 +1,191 @@
+// GpiMove, GpiLine, GpiPolyLine, GpiBox and paths. Primitives take world
+// coordinates; the rules for the pels they set are in raster.h.
+//
+// Between GpiBeginPath and GpiEndPath, GpiMove, GpiLine and GpiPolyLine draw
+// nothing and add to the path instead, in device coordinates as the
+// transforms stand at that moment: a line starts a figure at the current
+// position unless one is open, and GpiMove ends the open figure. GpiBox
+// inside a path fails. GpiFillPath fills the closed path with the area
+// attributes and deletes it. The current position moves to the end of each
+// line; GpiBox leaves it where it was.
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/gpi/attrs.h"
+#include "platform/gpi/drawcall.h"
+
+using namespace pm::gpi;
+
+namespace {
+
+using pm::Point;
+using pm::Rect;
+
+Point Device(const PresentationSpace& ps, const POINTL& p) {
+    return WorldToDevice(ps.MappingNow(), p.x, p.y);
+}
+
+Point Buffer(const Canvas& c, Point device) {
+    return {device.x + c.Origin().x, device.y + c.Origin().y};
+}
+
+// With the presentation space's mutex held.
+void AddPathLine(PresentationSpace& ps, const POINTL& to) {
+    Path& path = ps.path;
+    if (!path.figureOpen) {
+        path.figureStarts.push_back(static_cast<std::uint32_t>(path.points.size()));
+        path.points.push_back(Device(ps, ps.current));
+        path.figureOpen = true;
+    }
+    path.points.push_back(Device(ps, to));
+    ps.current = to;
+}
+
+// Adds the lines to the open path, if there is one (then true).
+bool AddToOpenPath(PresentationSpace& ps, const POINTL* points, LONG count) {
+    std::lock_guard lock(ps.mutex);
+    if (ps.path.state != Path::State::OPEN) {
+        return false;
+    }
+    for (LONG i = 0; i < count; ++i) {
+        AddPathLine(ps, points[i]);
+    }
+    return true;
+}
+
+LONG Lines(HPS hps, const POINTL* points, LONG count) {
+    std::shared_ptr<PresentationSpace> ps = FindPs(hps);
+    if (!ps || !ps->dc || count < 0 || (count > 0 && points == nullptr)) {
+        return GPI_ERROR;
+    }
+    if (AddToOpenPath(*ps, points, count)) {
+        return GPI_OK;
+    }
+    DrawCall s(ps);
+    if (!s.Ok()) {
+        return GPI_ERROR;
+    }
+    Canvas* c = s.Out();
+    for (LONG i = 0; i < count; ++i) {
+        if (c != nullptr) {
+            const Paint paint = LinePaint(ps->attrs, c->BitCount());
+            DrawLine(*c, Buffer(*c, Device(*ps, ps->current)), Buffer(*c, Device(*ps, points[i])),
+                     paint);
+        }
+        ps->current = points[i];
+    }
+    return GPI_OK;
+}
+
+} // namespace
+
+BOOL GpiMove(HPS hps, PPOINTL pptlPoint) {
+    std::shared_ptr<PresentationSpace> ps = FindPs(hps);
+    if (!ps || pptlPoint == nullptr) {
+        return FALSE;
+    }
+    std::lock_guard lock(ps->mutex);
+    ps->current = *pptlPoint;
+    ps->path.figureOpen = false;
+    return TRUE;
+}
+
+BOOL GpiQueryCurrentPosition(HPS hps, PPOINTL pptlPoint) {
+    std::shared_ptr<PresentationSpace> ps = FindPs(hps);
+    if (!ps || pptlPoint == nullptr) {
+        return FALSE;
+    }
+    std::lock_guard lock(ps->mutex);
+    *pptlPoint = ps->current;
+    return TRUE;
+}
+
+LONG GpiLine(HPS hps, PPOINTL pptlEndPoint) {
+    if (pptlEndPoint == nullptr) {
+        return GPI_ERROR;
+    }
+    return Lines(hps, pptlEndPoint, 1);
+}
+
+LONG GpiPolyLine(HPS hps, LONG lCount, PPOINTL aptlPoints) {
+    return Lines(hps, aptlPoints, lCount);
+}
+
+LONG GpiBox(HPS hps, LONG lControl, PPOINTL pptlPoint, LONG lHRound, LONG lVRound) {
+    if (pptlPoint == nullptr ||
+        (lControl != DRO_FILL && lControl != DRO_OUTLINE && lControl != DRO_OUTLINEFILL)) {
+        return GPI_ERROR;
+    }
+    DrawCall s(hps);
+    if (!s.Ok() || s.Ps().path.state == Path::State::OPEN) {
+        return GPI_ERROR;
+    }
+    PresentationSpace& ps = s.Ps();
+    Canvas* c = s.Out();
+    if (c == nullptr) {
+        return GPI_OK;
+    }
+    const Point a = Device(ps, ps.current);
+    const Point b = Device(ps, *pptlPoint);
+    // The rounding is measured from the current position towards the corner,
+    // so a rounding equal to the box's world size is exactly its device size.
+    const long long hr = std::llabs(lHRound);
+    const long long vr = std::llabs(lVRound);
+    const Point r =
+        WorldToDevice(ps.MappingNow(), ps.current.x + (pptlPoint->x >= ps.current.x ? hr : -hr),
+                      ps.current.y + (pptlPoint->y >= ps.current.y ? vr : -vr));
+    const Point o = c->Origin();
+    const Rect corners{std::min(a.x, b.x) + o.x, std::min(a.y, b.y) + o.y, std::max(a.x, b.x) + o.x,
+                       std::max(a.y, b.y) + o.y};
+    const Paint area = AreaPaint(ps.attrs, c->BitCount());
+    const Paint line = LinePaint(ps.attrs, c->BitCount());
+    DrawBox(*c, corners, std::abs(r.x - a.x), std::abs(r.y - a.y),
+            lControl == DRO_OUTLINE ? nullptr : &area, lControl == DRO_FILL ? nullptr : &line);
+    return GPI_OK;
+}
+
+BOOL GpiBeginPath(HPS hps, LONG lPath) {
+    std::shared_ptr<PresentationSpace> ps = FindPs(hps);
+    if (!ps || lPath != 1) {
+        return FALSE;
+    }
+    std::lock_guard lock(ps->mutex);
+    if (ps->path.state == Path::State::OPEN) {
+        return FALSE;
+    }
+    ps->path.Clear();
+    ps->path.state = Path::State::OPEN;
+    return TRUE;
+}
+
+BOOL GpiEndPath(HPS hps) {
+    std::shared_ptr<PresentationSpace> ps = FindPs(hps);
+    if (!ps) {
+        return FALSE;
+    }
+    std::lock_guard lock(ps->mutex);
+    if (ps->path.state != Path::State::OPEN) {
+        return FALSE;
+    }
+    ps->path.state = Path::State::CLOSED;
+    ps->path.figureOpen = false;
+    return TRUE;
+}
+
+LONG GpiFillPath(HPS hps, LONG lPath, LONG lOptions) {
+    if (lPath != 1 || (lOptions != FPATH_ALTERNATE && lOptions != FPATH_WINDING)) {
+        return GPI_ERROR;
+    }
+    DrawCall s(hps);
+    if (!s.Ok() || s.Ps().path.state != Path::State::CLOSED) {
+        return GPI_ERROR;
+    }
+    PresentationSpace& ps = s.Ps();
+    if (Canvas* c = s.Out()) {
+        FillPolygon(*c, ps.path.points, ps.path.figureStarts, lOptions == FPATH_WINDING,
+                    AreaPaint(ps.attrs, c->BitCount()), ps.scratch);
+    }
+    ps.path.Clear();
+    return GPI_OK;
+}

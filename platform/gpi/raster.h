@@ -1,0 +1,130 @@
+// The rasteriser: every primitive becomes horizontal spans of pels, which the
+// canvas clips to the effective clip and paints. All coordinates here are
+// buffer coordinates (device coordinates plus the target's origin); a point
+// with integer coordinates is the centre of that pel.
+//
+// The rules, one per primitive (each pinned by a pixel test):
+//
+// Lines (GpiLine, GpiPolyLine; DrawLine). One pel wide, both end points
+// included. Along the major axis (x when |dx| >= |dy|, else y) every pel
+// between the end points is set once; across it the pel nearest to the ideal
+// line is taken, and when the line passes exactly halfway between two pels the
+// one with the larger coordinate wins (upper for a flat line, right for a steep
+// one). The rule depends only on the two end points, never on the direction,
+// so a line and its reverse set the same pels, and a polyline's segments meet
+// exactly at its points.
+//
+// Boxes (GpiBox; DrawBox). The corners (x0, y0) and (x1, y1) are pel centres
+// and both are included: the box covers the pels x0..x1 by y0..y1, an area
+// that reaches half a pel beyond the corner centres. A rounding of H by V
+// device units (the rounding values mapped to device, each at most the box's
+// extent x1 - x0, y1 - y0) rounds each corner of that area with a quarter of an
+// ellipse of full axes H + 1 by V + 1 pels, tangent to the area's sides, so a
+// rounding equal to the box's size gives the ellipse inscribed in the box's
+// pels and a zero value in either gives square corners.
+//   filled set:  the pels whose centres lie inside or on that rounded area;
+//   outline:     the pels of the filled set with a 4-neighbour outside it.
+// DRO_FILL paints the filled set with the area paint, DRO_OUTLINE the outline
+// with the line paint, DRO_OUTLINEFILL the outline with the line paint and the
+// rest of the filled set with the area paint.
+//
+// Polygons (GpiFillPath; FillPolygon). Each figure is closed from its last
+// point back to its first. A pel is inside when its centre is inside the
+// figures: FPATH_ALTERNATE counts edge crossings to the left of the centre
+// (odd: inside), FPATH_WINDING sums their directions (nonzero: inside). A
+// centre exactly on an edge is inside when the inside lies to its right
+// (+x), and a centre on a horizontal edge is inside when the inside lies above
+// it (+y); so two polygons sharing an edge never both cover a pel on it, and a
+// polygon whose vertices are pel centres covers its left and bottom edges but
+// not its right and top ones (the outline drawn over it covers those).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <pixman.h>
+
+#include "platform/base/pixels.h"
+#include "platform/gpi/patterns.h"
+
+namespace pm::gpi {
+
+// How the pels of a span are painted.
+struct Paint {
+    enum class Kind { NONE, SOLID, PATTERN, INVERT };
+    Kind kind = Kind::NONE;
+    std::uint32_t fg = 0; // SOLID, and the set bits of PATTERN
+    std::uint32_t bg = 0; // the clear bits of PATTERN when opaque
+    bool opaque = false;  // clear bits painted (BM_OVERPAINT)
+    const PatternBits* bits = nullptr;
+
+    static Paint Solid(std::uint32_t pel) { return {Kind::SOLID, pel, 0, false, nullptr}; }
+    static Paint Invert() { return {Kind::INVERT, 0, 0, false, nullptr}; }
+    // Solid and empty patterns become SOLID or NONE.
+    static Paint Area(const PatternBits& bits, std::uint32_t fg, std::uint32_t bg, bool opaque);
+};
+
+// The pels one drawing call may touch and the rectangle it did touch.
+class Canvas {
+  public:
+    Canvas(const PixelView& pixels, Point origin, int bitCount,
+           std::span<const pixman_box32_t> clip, const Rect& extents)
+        : pixels_(pixels), origin_(origin), bitCount_(bitCount), clip_(clip), extents_(extents) {}
+
+    const PixelView& Pixels() const { return pixels_; }
+    Point Origin() const { return origin_; }
+    int BitCount() const { return bitCount_; }
+    // The bounds of the clip; nothing outside is ever painted.
+    const Rect& Extents() const { return extents_; }
+    std::span<const pixman_box32_t> ClipBoxes() const { return clip_; }
+    const Rect& Touched() const { return touched_; }
+    void Touch(const Rect& r);
+
+    // Paints [x0, x1) of row y, clipped.
+    void Span(int y, int x0, int x1, const Paint& paint);
+    void FillRect(const Rect& r, const Paint& paint);
+
+  private:
+    void PaintRow(int y, int x0, int x1, const Paint& paint);
+
+    PixelView pixels_;
+    Point origin_;
+    int bitCount_;
+    std::span<const pixman_box32_t> clip_;
+    Rect extents_;
+    Rect touched_;
+};
+
+void DrawLine(Canvas& c, Point a, Point b, const Paint& paint);
+
+// Corners inclusive, x0 <= x1 and y0 <= y1; h and v as in the rule above.
+// `fill` and `outline` may be null.
+void DrawBox(Canvas& c, const Rect& corners, int h, int v, const Paint* fill, const Paint* outline);
+
+struct PolygonEdge {
+    int yMin;     // first row crossed
+    int yEnd;     // one past the last row crossed
+    long long x0; // the lower end point
+    long long y0;
+    long long dx; // upper minus lower end point
+    long long dy; // > 0
+    int winding;  // +1 upward in the figure's order, -1 downward
+};
+struct PolygonCrossing {
+    int x; // first pel whose centre is at or to the right of the crossing
+    int winding;
+};
+// Buffers reused from call to call, so filling allocates only when a path is
+// larger than any before it.
+struct PolygonScratch {
+    std::vector<PolygonEdge> edges;
+    std::vector<PolygonCrossing> crossings;
+};
+
+// Points and figure starts as in Path, in device coordinates (the canvas's
+// origin is added here).
+void FillPolygon(Canvas& c, std::span<const Point> points, std::span<const std::uint32_t> figures,
+                 bool winding, const Paint& paint, PolygonScratch& scratch);
+
+} // namespace pm::gpi

@@ -1,0 +1,96 @@
+#include <algorithm>
+#include <utility>
+
+#include "platform/gpi/raster.h"
+
+namespace pm::gpi {
+
+namespace {
+
+long long FloorDiv(long long n, long long d) {
+    long long q = n / d;
+    if (n % d != 0 && n < 0) {
+        --q;
+    }
+    return q;
+}
+
+// Steps along the major axis from `from` to `to` (from <= to), keeping the
+// minor coordinate of step i as floor((2 i dMinor + n) / 2n) above the start:
+// the nearest pel, halves towards the larger coordinate. Only the steps whose
+// major coordinate lies in [lo, hi) are visited; `emit(major, minor)` is
+// called for each.
+template <class Emit>
+void Walk(int from, int minorStart, long long n, long long dMinor, int lo, int hi, Emit emit) {
+    const long long i0 = std::max<long long>(0, lo - static_cast<long long>(from));
+    const long long i1 = std::min<long long>(n, hi - 1 - static_cast<long long>(from));
+    if (i0 > i1) {
+        return;
+    }
+    const long long twoN = 2 * n;
+    const long long step = 2 * dMinor;
+    long long numerator = 2 * i0 * dMinor + n;
+    long long q = FloorDiv(numerator, twoN);
+    long long r = numerator - q * twoN; // 0 <= r < 2n
+    for (long long i = i0; i <= i1; ++i) {
+        emit(static_cast<int>(from + i), static_cast<int>(minorStart + q));
+        r += step;
+        if (r >= twoN) {
+            r -= twoN;
+            ++q;
+        } else if (r < 0) {
+            r += twoN;
+            --q;
+        }
+    }
+}
+
+} // namespace
+
+void DrawLine(Canvas& c, Point a, Point b, const Paint& paint) {
+    const Rect& ext = c.Extents();
+    if (ext.Empty()) {
+        return;
+    }
+    long long dx = static_cast<long long>(b.x) - a.x;
+    long long dy = static_cast<long long>(b.y) - a.y;
+    if (dx == 0 && dy == 0) {
+        c.Span(a.y, a.x, a.x + 1, paint);
+        return;
+    }
+    if ((dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy)) {
+        if (dx < 0) {
+            std::swap(a, b);
+            dx = -dx;
+            dy = -dy;
+        }
+        // Runs of pels on one row become one span.
+        int runY = 0;
+        int runX0 = 0;
+        int runX1 = 0;
+        Walk(a.x, a.y, dx, dy, ext.x0, ext.x1, [&](int x, int y) {
+            if (runX1 > runX0 && y == runY) {
+                runX1 = x + 1;
+                return;
+            }
+            if (runX1 > runX0) {
+                c.Span(runY, runX0, runX1, paint);
+            }
+            runY = y;
+            runX0 = x;
+            runX1 = x + 1;
+        });
+        if (runX1 > runX0) {
+            c.Span(runY, runX0, runX1, paint);
+        }
+    } else {
+        if (dy < 0) {
+            std::swap(a, b);
+            dx = -dx;
+            dy = -dy;
+        }
+        Walk(a.y, a.x, dy, dx, ext.y0, ext.y1, [&](int y, int x) { c.Span(y, x, x + 1, paint); });
+    }
+}
+
+} // namespace pm::gpi

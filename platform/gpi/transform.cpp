@@ -1,0 +1,283 @@
+#include "platform/gpi/transform.h"
+
+#include <cstring>
+#include <limits>
+#include <mutex>
+
+#include "platform/gpi/ps.h"
+
+namespace pm::gpi {
+
+namespace {
+
+using i128 = __int128;
+constexpr i128 ONE = 0x10000;
+
+// floor(n / d) for d > 0.
+i128 FloorDiv(i128 n, i128 d) {
+    i128 q = n / d;
+    if (n % d != 0 && n < 0) {
+        --q;
+    }
+    return q;
+}
+
+// floor(n / d + 1/2): the nearest integer, halves upward.
+i128 RoundDiv(i128 n, i128 d) {
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    return FloorDiv(2 * n + d, 2 * d);
+}
+
+i128 Clamp(i128 v, i128 lo, i128 hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+LONG ToLong(i128 v) {
+    return static_cast<LONG>(
+        Clamp(v, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
+}
+
+// Page coordinates in 1/65536 units.
+struct Page16 {
+    i128 x;
+    i128 y;
+};
+
+Page16 WorldToPage16(const Matrix& m, i128 x, i128 y) {
+    return {x * m.m11 + y * m.m21 + i128{m.m31} * ONE, x * m.m12 + y * m.m22 + i128{m.m32} * ONE};
+}
+
+i128 Page16ToDevice(i128 p, LONG v0, LONG v1, LONG pageSize) {
+    if (pageSize == 0) {
+        return v0 + FloorDiv(p + ONE / 2, ONE);
+    }
+    return v0 + RoundDiv(p * (i128{v1} - v0), i128{pageSize} * ONE);
+}
+
+bool DeviceToPage16(i128 d, LONG v0, LONG v1, LONG pageSize, i128& p) {
+    if (pageSize == 0) {
+        p = (d - v0) * ONE;
+        return true;
+    }
+    if (v1 == v0) {
+        return false;
+    }
+    p = RoundDiv((d - v0) * pageSize * ONE, i128{v1} - v0);
+    return true;
+}
+
+bool DeviceToPage(i128 d, LONG v0, LONG v1, LONG pageSize, i128& p) {
+    if (pageSize == 0) {
+        p = d - v0;
+        return true;
+    }
+    if (v1 == v0) {
+        return false;
+    }
+    p = RoundDiv((d - v0) * pageSize, i128{v1} - v0);
+    return true;
+}
+
+i128 Determinant(const Matrix& m) {
+    return i128{m.m11} * m.m22 - i128{m.m12} * m.m21;
+}
+
+bool Page16ToWorld(const Matrix& m, Page16 p, i128& x, i128& y) {
+    const i128 det = Determinant(m);
+    if (det == 0) {
+        return false;
+    }
+    const i128 ux = p.x - i128{m.m31} * ONE;
+    const i128 uy = p.y - i128{m.m32} * ONE;
+    x = RoundDiv(ux * m.m22 - uy * m.m21, det);
+    y = RoundDiv(uy * m.m11 - ux * m.m12, det);
+    return true;
+}
+
+// Model, default page and page are one space.
+int Level(LONG space) {
+    switch (space) {
+        case CVTC_WORLD:
+            return 0;
+        case CVTC_MODEL:
+        case CVTC_DEFAULTPAGE:
+        case CVTC_PAGE:
+            return 1;
+        case CVTC_DEVICE:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+} // namespace
+
+Point WorldToDevice(const Mapping& m, long long x, long long y) {
+    const Page16 p = WorldToPage16(m.model, x, y);
+    const RECTL& v = m.viewport;
+    const i128 dx = Page16ToDevice(p.x, v.xLeft, v.xRight, m.page.cx);
+    const i128 dy = Page16ToDevice(p.y, v.yBottom, v.yTop, m.page.cy);
+    return {static_cast<int>(Clamp(dx, -DEVICE_LIMIT, DEVICE_LIMIT)),
+            static_cast<int>(Clamp(dy, -DEVICE_LIMIT, DEVICE_LIMIT))};
+}
+
+bool CanConvert(const Mapping& m, LONG src, LONG dst) {
+    const int from = Level(src);
+    const int to = Level(dst);
+    if (from < 0 || to < 0) {
+        return false;
+    }
+    if (from == 2 && to < 2 && (m.page.cx != 0 && m.viewport.xRight == m.viewport.xLeft)) {
+        return false;
+    }
+    if (from == 2 && to < 2 && (m.page.cy != 0 && m.viewport.yTop == m.viewport.yBottom)) {
+        return false;
+    }
+    return !(to == 0 && from > 0 && Determinant(m.model) == 0);
+}
+
+bool ConvertPoint(const Mapping& m, LONG src, LONG dst, POINTL& pt) {
+    const int from = Level(src);
+    const int to = Level(dst);
+    if (from < 0 || to < 0) {
+        return false;
+    }
+    if (from == to) {
+        return true;
+    }
+    const RECTL& v = m.viewport;
+    i128 x = pt.x;
+    i128 y = pt.y;
+    if (from < to) {
+        const Page16 p = from == 0 ? WorldToPage16(m.model, x, y) : Page16{x * ONE, y * ONE};
+        if (to == 1) {
+            x = FloorDiv(p.x + ONE / 2, ONE);
+            y = FloorDiv(p.y + ONE / 2, ONE);
+        } else {
+            x = Page16ToDevice(p.x, v.xLeft, v.xRight, m.page.cx);
+            y = Page16ToDevice(p.y, v.yBottom, v.yTop, m.page.cy);
+        }
+    } else if (from == 2 && to == 1) {
+        if (!DeviceToPage(x, v.xLeft, v.xRight, m.page.cx, x) ||
+            !DeviceToPage(y, v.yBottom, v.yTop, m.page.cy, y)) {
+            return false;
+        }
+    } else {
+        Page16 p{x * ONE, y * ONE};
+        if (from == 2 && (!DeviceToPage16(x, v.xLeft, v.xRight, m.page.cx, p.x) ||
+                          !DeviceToPage16(y, v.yBottom, v.yTop, m.page.cy, p.y))) {
+            return false;
+        }
+        if (!Page16ToWorld(m.model, p, x, y)) {
+            return false;
+        }
+    }
+    pt = {ToLong(x), ToLong(y)};
+    return true;
+}
+
+bool MatrixFromElements(const LONG (&e)[9], Matrix& out) {
+    if (e[2] != 0 || e[5] != 0 || e[8] != 1) {
+        return false;
+    }
+    out = {e[0], e[1], e[3], e[4], e[6], e[7]};
+    return true;
+}
+
+void ElementsFromMatrix(const Matrix& m, LONG (&e)[9]) {
+    const LONG values[9] = {m.m11, m.m12, 0, m.m21, m.m22, 0, m.m31, m.m32, 1};
+    std::memcpy(e, values, sizeof values);
+}
+
+bool Compose(const Matrix& a, const Matrix& b, Matrix& out) {
+    const i128 lo = std::numeric_limits<LONG>::min();
+    const i128 hi = std::numeric_limits<LONG>::max();
+    const i128 r[6] = {
+        RoundDiv(i128{a.m11} * b.m11 + i128{a.m12} * b.m21, ONE),
+        RoundDiv(i128{a.m11} * b.m12 + i128{a.m12} * b.m22, ONE),
+        RoundDiv(i128{a.m21} * b.m11 + i128{a.m22} * b.m21, ONE),
+        RoundDiv(i128{a.m21} * b.m12 + i128{a.m22} * b.m22, ONE),
+        RoundDiv(i128{a.m31} * b.m11 + i128{a.m32} * b.m21, ONE) + b.m31,
+        RoundDiv(i128{a.m31} * b.m12 + i128{a.m32} * b.m22, ONE) + b.m32,
+    };
+    for (i128 v : r) {
+        if (v < lo || v > hi) {
+            return false;
+        }
+    }
+    out = {static_cast<LONG>(r[0]), static_cast<LONG>(r[1]), static_cast<LONG>(r[2]),
+           static_cast<LONG>(r[3]), static_cast<LONG>(r[4]), static_cast<LONG>(r[5])};
+    return true;
+}
+
+} // namespace pm::gpi
+
+using namespace pm::gpi;
+
+BOOL GpiQueryModelTransformMatrix(HPS hps, LONG cElements, PMATRIXLF pmatlf) {
+    std::shared_ptr<PresentationSpace> ps = FindPs(hps);
+    if (!ps || cElements < 0 || cElements > 9 || (cElements > 0 && pmatlf == nullptr)) {
+        return FALSE;
+    }
+    LONG e[9];
+    {
+        std::lock_guard lock(ps->mutex);
+        ElementsFromMatrix(ps->model, e);
+    }
+    if (cElements > 0) {
+        std::memcpy(pmatlf, e, sizeof(LONG) * static_cast<unsigned>(cElements));
+    }
+    return TRUE;
+}
+
+BOOL GpiSetModelTransformMatrix(HPS hps, LONG cElements, PMATRIXLF pmatlf, LONG lOptions) {
+    std::shared_ptr<PresentationSpace> ps = FindPs(hps);
+    if (!ps || cElements < 0 || cElements > 9 || (cElements > 0 && pmatlf == nullptr)) {
+        return FALSE;
+    }
+    if (lOptions != TRANSFORM_REPLACE && lOptions != TRANSFORM_ADD &&
+        lOptions != TRANSFORM_PREEMPT) {
+        return FALSE;
+    }
+    LONG e[9];
+    ElementsFromMatrix(Matrix{}, e);
+    if (cElements > 0) {
+        std::memcpy(e, pmatlf, sizeof(LONG) * static_cast<unsigned>(cElements));
+    }
+    Matrix given;
+    if (!MatrixFromElements(e, given)) {
+        return FALSE;
+    }
+    std::lock_guard lock(ps->mutex);
+    Matrix result = given;
+    if (lOptions == TRANSFORM_ADD && !Compose(ps->model, given, result)) {
+        return FALSE;
+    }
+    if (lOptions == TRANSFORM_PREEMPT && !Compose(given, ps->model, result)) {
+        return FALSE;
+    }
+    ps->model = result;
+    return TRUE;
+}
+
+BOOL GpiConvert(HPS hps, LONG lSrc, LONG lTarg, LONG lCount, PPOINTL aptlPoints) {
+    std::shared_ptr<PresentationSpace> ps = FindPs(hps);
+    if (!ps || lCount < 0 || (lCount > 0 && aptlPoints == nullptr)) {
+        return FALSE;
+    }
+    Mapping m;
+    {
+        std::lock_guard lock(ps->mutex);
+        m = ps->MappingNow();
+    }
+    if (!CanConvert(m, lSrc, lTarg)) {
+        return FALSE;
+    }
+    for (LONG i = 0; i < lCount; ++i) {
+        ConvertPoint(m, lSrc, lTarg, aptlPoints[i]);
+    }
+    return TRUE;
+}
