@@ -1,7 +1,9 @@
-// Threads, cooperative suspension and RAM semaphores share one kernel lock and
-// one condition: a semaphore call waits until its own condition holds and the
-// calling thread is not suspended. Two threads use this in the program, so a
-// single condition with notify_all costs nothing worth saving.
+// Threads, cooperative suspension and RAM semaphores share one kernel lock.
+// Each thread waits on a condition of its own: a semaphore call waits until
+// its semaphore allows it and the thread is not suspended. Clearing a
+// semaphore wakes the threads waiting on it; a resume wakes the resumed
+// thread. A suspended thread waits for its resume only, so threads stopped
+// for good cost nothing.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -16,13 +18,14 @@ namespace {
 
 struct ThreadRecord {
     TID tid = 0;
-    int suspendCount = 0; // guarded by Kernel::mutex
-    bool parked = false;  // guarded by Kernel::mutex
+    int suspendCount = 0;     // guarded by Kernel::mutex
+    bool parked = false;      // guarded by Kernel::mutex
+    HSEM waitingOn = nullptr; // guarded by Kernel::mutex
+    std::condition_variable wake;
 };
 
 struct Kernel {
     std::mutex mutex;
-    std::condition_variable changed;
     std::map<TID, std::shared_ptr<ThreadRecord>> threads;
     TID nextTid = 1;
     std::atomic<bool> refuseR2{false};
@@ -63,19 +66,36 @@ std::atomic_ref<ULONG> Cell(HSEM hsem) {
 // Waits, with the kernel lock held, until the caller is not suspended and
 // ready() holds. False on timeout.
 template <class Ready>
-bool WaitFor(std::unique_lock<std::mutex>& lock, LONG lTimeout, Ready ready) {
+bool WaitFor(std::unique_lock<std::mutex>& lock, HSEM hsem, LONG lTimeout, Ready ready) {
     ThreadRecord& self = Self(lock);
-    auto pred = [&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lTimeout);
+    for (;;) {
         self.parked = self.suspendCount > 0;
-        return !self.parked && ready();
-    };
-    if (lTimeout < 0) {
-        K().changed.wait(lock, pred);
-        return true;
+        if (!self.parked && ready()) {
+            self.waitingOn = nullptr;
+            return true;
+        }
+        // Suspended: only a resume wakes it. Otherwise the semaphore does.
+        self.waitingOn = self.parked ? nullptr : hsem;
+        if (lTimeout < 0) {
+            self.wake.wait(lock);
+        } else if (self.wake.wait_until(lock, deadline) == std::cv_status::timeout) {
+            self.parked = self.suspendCount > 0;
+            const bool ok = !self.parked && ready();
+            self.parked = false;
+            self.waitingOn = nullptr;
+            return ok;
+        }
     }
-    const bool ok = K().changed.wait_for(lock, std::chrono::milliseconds(lTimeout), pred);
-    self.parked = false;
-    return ok;
+}
+
+// Wakes the threads waiting on hsem; kernel lock held.
+void WakeWaiters(HSEM hsem) {
+    for (auto& [tid, rec] : K().threads) {
+        if (rec->waitingOn == hsem) {
+            rec->wake.notify_one();
+        }
+    }
 }
 
 } // namespace
@@ -126,7 +146,7 @@ USHORT DosResumeThread(TID tid) {
     if (it->second->suspendCount > 0) {
         --it->second->suspendCount;
     }
-    K().changed.notify_all();
+    it->second->wake.notify_one();
     return NO_ERROR;
 }
 
@@ -150,7 +170,7 @@ USHORT DosSemRequest(HSEM hsem, LONG lTimeout) {
         return ERROR_INVALID_PARAMETER;
     }
     std::unique_lock lock(K().mutex);
-    if (!WaitFor(lock, lTimeout, [&] { return Cell(hsem).load() == 0; })) {
+    if (!WaitFor(lock, hsem, lTimeout, [&] { return Cell(hsem).load() == 0; })) {
         return ERROR_SEM_TIMEOUT;
     }
     Cell(hsem).store(1);
@@ -163,7 +183,7 @@ USHORT DosSemClear(HSEM hsem) {
     }
     std::lock_guard lock(K().mutex);
     Cell(hsem).store(0);
-    K().changed.notify_all();
+    WakeWaiters(hsem);
     return NO_ERROR;
 }
 
@@ -181,8 +201,9 @@ USHORT DosSemWait(HSEM hsem, LONG lTimeout) {
         return ERROR_INVALID_PARAMETER;
     }
     std::unique_lock lock(K().mutex);
-    return WaitFor(lock, lTimeout, [&] { return Cell(hsem).load() == 0; }) ? NO_ERROR
-                                                                           : ERROR_SEM_TIMEOUT;
+    return WaitFor(lock, hsem, lTimeout, [&] { return Cell(hsem).load() == 0; })
+               ? NO_ERROR
+               : ERROR_SEM_TIMEOUT;
 }
 
 namespace pm::kernel {

@@ -1,0 +1,102 @@
+// The platform's start-up. The first WinInitialize of a process finds no
+// window system and calls BootSystem, which reads the environment: PM_SCREEN
+// (WxH, default 1024x768) for the screen, then starts the desktop thread and
+// the host driver that PM_HOST names. At the end of the process the host and
+// the desktop thread are stopped; the window system itself is left to the
+// process's end, since a suspended thread of the program may still hold
+// handles into it.
+#include "platform/boot.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/desktop/desktop.h"
+#include "platform/host/headless.h"
+#include "platform/host/host.h"
+#include "platform/win/switchlist.h"
+#include "platform/win/system.h"
+
+namespace pm {
+
+namespace {
+
+bool ParseScreen(const char* text, int& w, int& h) {
+    if (!text) {
+        return true;
+    }
+    int cw = 0, ch = 0;
+    char tail = 0;
+    if (std::sscanf(text, "%dx%d%c", &cw, &ch, &tail) != 2 || cw < 64 || ch < 64 || cw > 16384 ||
+        ch > 16384) {
+        return false;
+    }
+    w = cw;
+    h = ch;
+    return true;
+}
+
+// Stops the host and the desktop thread when the process ends normally.
+struct Running {
+    std::unique_ptr<host::Driver> driver;
+    ~Running() {
+        if (driver) {
+            driver->Stop();
+        }
+        desktop::Stop();
+    }
+};
+
+Running& TheRunning() {
+    static Running running;
+    return running;
+}
+
+} // namespace
+
+namespace win {
+
+bool BootSystem() {
+    int w = 1024, h = 768;
+    if (!ParseScreen(std::getenv("PM_SCREEN"), w, h)) {
+        std::fprintf(stderr, "PM_SCREEN must be WIDTHxHEIGHT, for instance 1024x768\n");
+        return false;
+    }
+    System& sys = StartSystem(w, h);
+    ClearSwitchList();
+    if (!desktop::Start()) {
+        std::fprintf(stderr, "the desktop could not be started\n");
+        desktop::Stop();
+        ShutdownSystem();
+        return false;
+    }
+    std::string error;
+    auto driver = host::StartHost(sys.screen, error);
+    if (!driver) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        desktop::Stop();
+        ShutdownSystem();
+        return false;
+    }
+    TheRunning().driver = std::move(driver);
+    return true;
+}
+
+} // namespace win
+
+HeadlessDesktop::HeadlessDesktop(int width, int height) {
+    win::System& sys = win::StartSystem(width, height);
+    win::ClearSwitchList();
+    desktop::Start();
+    host_ = host::StartHeadless(sys.screen);
+}
+
+HeadlessDesktop::~HeadlessDesktop() {
+    if (host_) {
+        host_->Stop();
+    }
+    desktop::Stop();
+    win::ShutdownSystem();
+}
+
+} // namespace pm

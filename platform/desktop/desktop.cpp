@@ -1,0 +1,164 @@
+// The desktop thread: owns the desktop window and the shell's windows and
+// runs their message loop. The shell's main window is a small frame in the
+// top right corner; the task list starts hidden.
+#include "platform/desktop/desktop.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/kernel/dos.h"
+#include "platform/win/system.h"
+
+namespace pm::desktop {
+
+namespace {
+
+struct State {
+    std::mutex mutex;
+    std::condition_variable ready;
+    bool started = false;
+    bool ok = false;
+    std::thread thread;
+    HMQ hmq = 0;
+    HWND main = 0;
+    HWND tasks = 0;
+};
+
+State& S() {
+    static State* state = new State;
+    return *state;
+}
+
+MRESULT DesktopProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+        case WM_PAINT: {
+            RECTL r;
+            HPS hps = WinBeginPaint(hwnd, 0, &r);
+            WinFillRect(hps, &r, SYSCLR_BACKGROUND);
+            WinEndPaint(hps);
+            return nullptr;
+        }
+        default:
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+// The shell's client windows: a plain surface in the window colour. Closing a
+// shell window is refused: the shell outlives the programs.
+MRESULT ShellClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+        case WM_PAINT: {
+            RECTL r;
+            HPS hps = WinBeginPaint(hwnd, 0, &r);
+            WinFillRect(hps, &r, SYSCLR_WINDOW);
+            WinEndPaint(hps);
+            return nullptr;
+        }
+        case WM_CLOSE:
+            return nullptr;
+        default:
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+void Run() {
+    State& s = S();
+    const HAB hab = WinInitialize(0);
+    const HMQ hmq = hab ? WinCreateMsgQueue(hab, 0) : 0;
+    HWND main = 0, tasks = 0;
+    if (hmq) {
+        win::AdoptDesktopWindow(DesktopProc);
+        WinRegisterClass(hab, "#shellclient", ShellClientProc, 0, 0);
+        USHORT ver = 0;
+        DosGetVersion(&ver);
+        ULONG fcf = FCF_TITLEBAR | FCF_SIZEBORDER;
+        HWND client;
+        main = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, "#shellclient", ShellMainTitle(ver), 0, 0,
+                                  0, &client);
+        tasks = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, "#shellclient", ShellTasksTitle(ver), 0,
+                                   0, 0, &client);
+        const LONG sx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+        const LONG sy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+        WinSetWindowPos(main, HWND_BOTTOM, sx - 188, sy - 64, 180, 56,
+                        SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW);
+        WinSetWindowPos(tasks, HWND_BOTTOM, (sx - 240) / 2, (sy - 200) / 2, 240, 200,
+                        SWP_MOVE | SWP_SIZE | SWP_ZORDER);
+    }
+    {
+        std::lock_guard guard(s.mutex);
+        s.hmq = hmq;
+        s.main = main;
+        s.tasks = tasks;
+        s.ok = hmq && main && tasks;
+        s.started = true;
+    }
+    s.ready.notify_all();
+    if (!hmq) {
+        return;
+    }
+    QMSG qmsg;
+    while (WinGetMsg(hab, &qmsg, 0, 0, 0)) {
+        WinDispatchMsg(hab, &qmsg);
+    }
+    WinDestroyWindow(main);
+    WinDestroyWindow(tasks);
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+}
+
+} // namespace
+
+const char* ShellMainTitle(USHORT version) {
+    return (version & 0xFF) > 10 ? "Desktop Manager" : "Start Programs";
+}
+
+const char* ShellTasksTitle(USHORT version) {
+    return (version & 0xFF) > 10 ? "Task List" : "Task Manager";
+}
+
+bool Start() {
+    State& s = S();
+    {
+        std::lock_guard guard(s.mutex);
+        if (s.thread.joinable()) {
+            return s.ok;
+        }
+        s.started = false;
+    }
+    s.thread = std::thread(Run);
+    std::unique_lock lock(s.mutex);
+    s.ready.wait(lock, [&] { return s.started; });
+    return s.ok;
+}
+
+void Stop() {
+    State& s = S();
+    if (!s.thread.joinable()) {
+        return;
+    }
+    HMQ hmq;
+    {
+        std::lock_guard guard(s.mutex);
+        hmq = s.hmq;
+    }
+    if (hmq) {
+        WinPostQueueMsg(hmq, WM_QUIT, nullptr, nullptr);
+    }
+    s.thread.join();
+    std::lock_guard guard(s.mutex);
+    s.hmq = 0;
+    s.main = s.tasks = 0;
+}
+
+HWND ShellMainWindow() {
+    std::lock_guard guard(S().mutex);
+    return S().main;
+}
+
+HWND ShellTasksWindow() {
+    std::lock_guard guard(S().mutex);
+    return S().tasks;
+}
+
+} // namespace pm::desktop

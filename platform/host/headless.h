@@ -1,0 +1,40 @@
+// The headless driver: no display at all. The screen is only drawn into and
+// read back; input comes from a script (PM_SCRIPT) or, inside a test or a
+// benchmark, from the Operations this driver is made of:
+//
+//   auto host = pm::host::StartHeadless(screen);
+//   host->Click(1, 40, 30);
+//   host->Key("ctrl+shift+r");
+//   host->WaitIdle(std::chrono::seconds(5));
+//   pm::PixelBuffer picture = host->Shot();
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/host/host.h"
+#include "platform/host/operations.h"
+#include "platform/host/script.h"
+
+namespace pm::host {
+
+class Headless final : public Driver, public Operations {
+  public:
+    explicit Headless(win::Screen& screen) : Operations(screen), script_(*this) {}
+    ~Headless() override { Stop(); }
+
+    // Plays a script file on its own thread (script.h); false, with one line
+    // on standard error, when the file cannot be read or has a bad line.
+    bool PlayScript(const std::string& path) { return script_.Play(path); }
+    ScriptPlayer& Script() { return script_; }
+
+    // Stops the script, then every operation does nothing.
+    void Stop() override;
+
+  private:
+    ScriptPlayer script_;
+};
+
+std::unique_ptr<Headless> StartHeadless(win::Screen& screen);
+
+} // namespace pm::host

@@ -1,0 +1,54 @@
+#include "platform/host/host.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/host/headless.h"
+#include "platform/host/sdl.h"
+
+namespace pm::host {
+
+namespace {
+
+bool Set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+} // namespace
+
+std::unique_ptr<Driver> StartHost(win::Screen& screen, std::string& error) {
+    const char* env = std::getenv("PM_HOST");
+    std::string_view name = env ? env : "";
+    if (name.empty()) {
+        if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+            error = "no display: set PM_HOST=headless to run without one";
+            return nullptr;
+        }
+        name = "sdl";
+    }
+    const char* script = std::getenv("PM_SCRIPT");
+    if (name == "headless") {
+        auto driver = StartHeadless(screen);
+        if (script && *script) {
+            driver->PlayScript(script); // a bad script is reported; the program runs on
+        }
+        return driver;
+    }
+    if (name == "sdl") {
+        SdlOptions options;
+        if (!SdlOptionsFromEnvironment(options, error)) {
+            return nullptr;
+        }
+        auto driver = StartSdl(screen, options, error);
+        if (driver && script && *script) {
+            driver->PlayScript(script);
+        }
+        return driver;
+    }
+    error = "PM_HOST=" + std::string(name) +
+            " is not a host driver: use PM_HOST=sdl or PM_HOST=headless";
+    return nullptr;
+}
+
+} // namespace pm::host

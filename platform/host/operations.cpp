@@ -1,0 +1,251 @@
+#include "platform/host/operations.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/gpi/png.h"
+#include "platform/win/win.h"
+
+namespace pm::host {
+
+namespace {
+
+using Kind = win::InputEvent::Kind;
+
+bool ValidButton(int button) {
+    return button >= 1 && button <= 3;
+}
+
+win::InputEvent ModifierEvent(USHORT vkey, bool down) {
+    win::InputEvent e;
+    e.kind = Kind::Key;
+    e.vkey = vkey;
+    e.down = down;
+    return e;
+}
+
+} // namespace
+
+void Operations::PostLocked(const win::InputEvent& e) {
+    if (!stopped_.load()) {
+        win::PostInput(e);
+    }
+}
+
+void Operations::Move(int x, int y) {
+    std::lock_guard guard(mutex_);
+    x_ = x;
+    y_ = y;
+    win::InputEvent e;
+    e.kind = Kind::Move;
+    e.x = x;
+    e.y = y;
+    PostLocked(e);
+}
+
+bool Operations::Down(int button) {
+    if (!ValidButton(button) || stopped_.load()) {
+        return false;
+    }
+    std::lock_guard guard(mutex_);
+    win::InputEvent e;
+    e.kind = Kind::Button;
+    e.x = x_;
+    e.y = y_;
+    e.button = button;
+    e.down = true;
+    PostLocked(e);
+    return true;
+}
+
+bool Operations::Up(int button) {
+    if (!ValidButton(button) || stopped_.load()) {
+        return false;
+    }
+    std::lock_guard guard(mutex_);
+    win::InputEvent e;
+    e.kind = Kind::Button;
+    e.x = x_;
+    e.y = y_;
+    e.button = button;
+    e.down = false;
+    PostLocked(e);
+    return true;
+}
+
+bool Operations::Click(int button, int x, int y) {
+    if (!ValidButton(button) || stopped_.load()) {
+        return false;
+    }
+    std::lock_guard guard(mutex_);
+    x_ = x;
+    y_ = y;
+    win::InputEvent e;
+    e.kind = Kind::Move;
+    e.x = x;
+    e.y = y;
+    PostLocked(e);
+    e.kind = Kind::Button;
+    e.button = button;
+    e.down = true;
+    PostLocked(e);
+    e.down = false;
+    PostLocked(e);
+    return true;
+}
+
+bool Operations::DoubleClick(int button, int x, int y) {
+    if (!ValidButton(button) || stopped_.load()) {
+        return false;
+    }
+    std::lock_guard guard(mutex_);
+    x_ = x;
+    y_ = y;
+    win::InputEvent e;
+    e.kind = Kind::Move;
+    e.x = x;
+    e.y = y;
+    PostLocked(e);
+    e.kind = Kind::Button;
+    e.button = button;
+    for (int i = 0; i < 2; ++i) {
+        e.down = true;
+        PostLocked(e);
+        e.down = false;
+        PostLocked(e);
+    }
+    return true;
+}
+
+void Operations::KeyLocked(const KeyStroke& key) {
+    const bool ctrl = key.shift & KC_CTRL;
+    const bool shift = (key.shift & KC_SHIFT) && !shiftHeld_;
+    const bool alt = key.shift & KC_ALT;
+    if (ctrl) {
+        PostLocked(ModifierEvent(VK_CTRL, true));
+    }
+    if (shift) {
+        PostLocked(ModifierEvent(VK_SHIFT, true));
+    }
+    if (alt) {
+        PostLocked(ModifierEvent(VK_ALT, true));
+    }
+    win::InputEvent e;
+    e.kind = Kind::Key;
+    e.vkey = key.vkey;
+    e.ch = key.ch;
+    e.shift = static_cast<USHORT>(key.shift | (shiftHeld_ ? KC_SHIFT : 0));
+    e.down = true;
+    PostLocked(e);
+    e.down = false;
+    PostLocked(e);
+    if (alt) {
+        PostLocked(ModifierEvent(VK_ALT, false));
+    }
+    if (shift) {
+        PostLocked(ModifierEvent(VK_SHIFT, false));
+    }
+    if (ctrl) {
+        PostLocked(ModifierEvent(VK_CTRL, false));
+    }
+}
+
+bool Operations::Key(std::string_view spec, std::string* error) {
+    if (stopped_.load()) {
+        return false;
+    }
+    KeyStroke key;
+    std::string problem;
+    if (!ParseKey(spec, key, problem)) {
+        if (error) {
+            *error = problem;
+        }
+        return false;
+    }
+    Key(key);
+    return true;
+}
+
+void Operations::Key(const KeyStroke& key) {
+    std::lock_guard guard(mutex_);
+    // With Shift held a key types as a shifted one, as on a keyboard.
+    KeyLocked(shiftHeld_ ? Shifted(key) : key);
+}
+
+bool Operations::Type(std::string_view text) {
+    if (stopped_.load()) {
+        return false;
+    }
+    std::vector<KeyStroke> keys;
+    keys.reserve(text.size());
+    for (char c : text) {
+        KeyStroke k;
+        if (!KeyForChar(c, k)) {
+            return false;
+        }
+        keys.push_back(k);
+    }
+    std::lock_guard guard(mutex_);
+    for (const KeyStroke& k : keys) {
+        KeyLocked(k);
+    }
+    return true;
+}
+
+void Operations::HoldShift() {
+    std::lock_guard guard(mutex_);
+    if (!shiftHeld_) {
+        shiftHeld_ = true;
+        PostLocked(ModifierEvent(VK_SHIFT, true));
+    }
+}
+
+void Operations::ReleaseShift() {
+    std::lock_guard guard(mutex_);
+    if (shiftHeld_) {
+        shiftHeld_ = false;
+        PostLocked(ModifierEvent(VK_SHIFT, false));
+    }
+}
+
+void Operations::HostSize(int width, int height) {
+    std::lock_guard guard(mutex_);
+    win::InputEvent e;
+    e.kind = Kind::HostSize;
+    e.width = width;
+    e.height = height;
+    PostLocked(e);
+}
+
+void Operations::Quit() {
+    std::lock_guard guard(mutex_);
+    win::InputEvent e;
+    e.kind = Kind::CloseAll;
+    PostLocked(e);
+}
+
+bool Operations::WaitIdle(std::chrono::milliseconds timeout) {
+    return !stopped_.load() && win::WaitIdle(timeout);
+}
+
+PixelBuffer Operations::Shot() {
+    if (stopped_.load()) {
+        return {};
+    }
+    std::lock_guard lock(screen_.Lock());
+    const PixelView src = screen_.Pixels();
+    PixelBuffer copy(src.width, src.height);
+    const PixelView dst = copy.View();
+    const std::size_t bytes = static_cast<std::size_t>(src.width) * sizeof(std::uint32_t);
+    for (int y = 0; y < src.height; ++y) {
+        std::memcpy(dst.Row(y), src.Row(y), bytes);
+    }
+    return copy;
+}
+
+bool Operations::SavePng(const std::string& path) {
+    PixelBuffer shot = Shot();
+    return shot.Width() > 0 && gpi::WritePng(path.c_str(), shot.View());
+}
+
+} // namespace pm::host

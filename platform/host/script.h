@@ -1,0 +1,131 @@
+// Input scripts (PM_SCRIPT): one command a line, played on a thread of their
+// own through Operations, as a user at the host would act.
+//
+//   wait MS                  let MS milliseconds pass
+//   idle                     wait until every queue is empty and no paint is
+//                            pending (at most 30 s, else the script stops)
+//   move X Y                 screen coordinates, origin bottom-left
+//   down BUTTON | up BUTTON  1 left, 2 right, 3 middle, where the pointer is
+//   click BUTTON X Y
+//   dblclick BUTTON X Y
+//   key [ctrl+][shift+][alt+]NAME   keys.h lists the names
+//   type TEXT                the rest of the line, typed as it stands
+//   hold shift | release shift
+//   shot FILE.png            the whole screen now, as an 8-bit RGB PNG
+//   hostsize W H             as if the host window were resized (1..16384)
+//   quit                     every frame gets WM_CLOSE; the script ends
+//
+// Blank lines are skipped. A "#" at the start of a line or after a blank
+// starts a comment, except on a `type` line, whose text may hold "#".
+// Commands are lower case; key names are not case-sensitive.
+//
+// The whole file is checked before anything is played: a bad line is
+// reported as one line on standard error, "FILE:LINE: problem", and nothing
+// of the script is played. A command that fails while playing (a picture that
+// cannot be written, a system that never settles) is reported the same way
+// and the script stops there. Either way the program keeps running. After the
+// last command the host keeps running, unless that command was quit.
+//
+// Playing starts at once; a script usually begins with a wait for the
+// program to show its windows.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/host/keys.h"
+#include "platform/host/operations.h"
+
+namespace pm::host {
+
+struct ScriptCommand {
+    enum class Op {
+        Wait,
+        Idle,
+        Move,
+        Down,
+        Up,
+        Click,
+        DoubleClick,
+        Key,
+        Type,
+        HoldShift,
+        ReleaseShift,
+        Shot,
+        HostSize,
+        Quit
+    };
+    Op op = Op::Idle;
+    int line = 0;
+    int ms = 0;     // wait
+    int button = 0; // down, up, click, dblclick
+    int x = 0;      // move, click, dblclick
+    int y = 0;
+    int width = 0; // hostsize
+    int height = 0;
+    KeyStroke key;    // key
+    std::string text; // type: the text; shot: the file
+};
+
+enum class ScriptLine { Empty, Command, Bad };
+
+// Parses one line (without its line break). For Bad, `problem` says what is
+// wrong, without file or line number.
+ScriptLine ParseScriptLine(std::string_view line, ScriptCommand& out, std::string& problem);
+
+// Parses a whole script. False at the first bad line, with its number in
+// `badLine` and the problem in `problem`.
+bool ParseScript(std::string_view text, std::vector<ScriptCommand>& out, int& badLine,
+                 std::string& problem);
+
+class ScriptPlayer {
+  public:
+    // Where the one-line reports go; standard error unless replaced.
+    using Report = std::function<void(const std::string& line)>;
+
+    explicit ScriptPlayer(Operations& ops);
+    ~ScriptPlayer() { Stop(); }
+    ScriptPlayer(const ScriptPlayer&) = delete;
+    ScriptPlayer& operator=(const ScriptPlayer&) = delete;
+
+    void SetReport(Report report);
+
+    // Reads and checks the file, then plays it; a script still playing is
+    // stopped first. False (reported) when the file cannot be read or has a
+    // bad line; nothing is played then.
+    bool Play(const std::string& path);
+    // The same for a script held in memory; `name` stands for the file in
+    // reports.
+    bool PlayText(const std::string& name, std::string_view text);
+
+    // Interrupts a wait or idle and returns once the thread has ended.
+    void Stop();
+    // Waits until the script has played to its end, stopped on a failure or
+    // been stopped; false on timeout.
+    bool WaitFinished(std::chrono::milliseconds timeout);
+
+    // How long `idle` waits for the system to settle.
+    static constexpr std::chrono::seconds kIdleLimit{30};
+
+  private:
+    void Run(std::string name, std::vector<ScriptCommand> commands);
+    bool Execute(const std::string& name, const ScriptCommand& c);
+    bool Sleep(std::chrono::milliseconds ms); // false when stopped
+    void Say(const std::string& line);
+
+    Operations& ops_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    Report report_;
+    bool stop_ = false;
+    bool running_ = false;
+    std::thread thread_;
+};
+
+} // namespace pm::host

@@ -1,0 +1,390 @@
+#include "platform/host/sdl.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/host/sdl_impl.h"
+#include "platform/win/input.h"
+#include "platform/win/win.h"
+
+namespace pm::host {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kMaxScale = 8;
+constexpr int kMinScreen = 32; // the smallest screen a window resize may ask for
+
+std::string SdlError(const char* what) {
+    return std::string(what) + ": " + SDL_GetError();
+}
+
+} // namespace
+
+bool SdlOptionsFromEnvironment(SdlOptions& out, std::string& error) {
+    SdlOptions o;
+    if (const char* s = std::getenv("PM_SCALE"); s && *s) {
+        const std::string_view v(s);
+        int n = 0;
+        const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+        if (ec != std::errc() || p != v.data() + v.size() || n < 1 || n > kMaxScale) {
+            error = "PM_SCALE=" + std::string(v) +
+                    " is not a scale: use a whole number from 1 to " + std::to_string(kMaxScale);
+            return false;
+        }
+        o.scale = n;
+    }
+    if (const char* s = std::getenv("PM_FULLSCREEN"); s && *s) {
+        const std::string_view v(s);
+        if (v != "0" && v != "1") {
+            error = "PM_FULLSCREEN=" + std::string(v) + " is not understood: use 1 or 0";
+            return false;
+        }
+        o.fullscreen = v == "1";
+    }
+    out = o;
+    return true;
+}
+
+// ---- start and stop ---------------------------------------------------------------
+
+bool Sdl::Impl::Start(std::string& error) {
+    thread_ = std::thread(&Impl::Main, this);
+    std::unique_lock lock(mutex_);
+    cv_.wait(lock, [&] { return openDone_; });
+    if (!openOk_) {
+        error = openError_;
+        lock.unlock();
+        thread_.join();
+        return false;
+    }
+    return true;
+}
+
+void Sdl::Impl::Stop() {
+    script.Stop();
+    ops.Stop();
+    if (!thread_.joinable()) {
+        return;
+    }
+    {
+        // From here no drawing thread calls into SDL.
+        std::lock_guard lock(screen_.Lock());
+        screen_.SetDirtyListener(nullptr);
+    }
+    quit_.store(true);
+    Wake();
+    thread_.join();
+}
+
+void Sdl::Impl::Wake() {
+    SDL_Event e{};
+    e.type = wakeEvent_.load();
+    SDL_PushEvent(&e);
+}
+
+void Sdl::Impl::Main() {
+    std::string error;
+    const bool ok = Open(error);
+    {
+        std::lock_guard lock(mutex_);
+        openDone_ = true;
+        openOk_ = ok;
+        openError_ = error;
+    }
+    cv_.notify_all();
+    if (ok) {
+        Loop();
+    }
+    Close();
+}
+
+bool Sdl::Impl::Open(std::string& error) {
+    // The program ends through its windows, so signals keep their usual
+    // meaning; the screen saver is the user's business.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = SdlError("cannot start SDL video");
+        return false;
+    }
+    const Uint32 wake = SDL_RegisterEvents(1);
+    wakeEvent_.store(wake == static_cast<Uint32>(-1) ? static_cast<Uint32>(SDL_USEREVENT) : wake);
+
+    {
+        std::lock_guard lock(screen_.Lock());
+        asked_ = {screen_.Width(), screen_.Height()};
+    }
+    const int s = options_.scale;
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (options_.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        fullscreen_ = true;
+    }
+    window_ = SDL_CreateWindow("PM", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, asked_.x * s,
+                               asked_.y * s, flags);
+    if (!window_) {
+        error = SdlError("cannot open the host window");
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, std::min(kMinScreen, asked_.x) * s,
+                             std::min(kMinScreen, asked_.y) * s);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) {
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    }
+    if (!renderer_) {
+        error = SdlError("cannot draw into the host window");
+        return false;
+    }
+    SDL_StopTextInput(); // characters come from the key events
+    QueryRefresh();
+
+    std::lock_guard lock(screen_.Lock());
+    screen_.SetDirtyListener([this] {
+        if (!dirty_.exchange(true)) {
+            Wake();
+        }
+    });
+    dirty_.store(true);
+    return true;
+}
+
+void Sdl::Impl::Close() {
+    {
+        std::lock_guard lock(screen_.Lock());
+        screen_.SetDirtyListener(nullptr);
+    }
+    {
+        // A read-back still waiting gets its answer.
+        std::lock_guard lock(mutex_);
+        if (readAsked_) {
+            readAsked_ = false;
+            readDone_ = true;
+            readOk_ = false;
+        }
+    }
+    cv_.notify_all();
+    if (texture_) {
+        SDL_DestroyTexture(texture_);
+    }
+    if (renderer_) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    SDL_Quit();
+}
+
+void Sdl::Impl::QueryRefresh() {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    int hz = 60;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        hz = mode.refresh_rate;
+    }
+    interval_ = std::chrono::microseconds(1000000 / hz);
+}
+
+// ---- the loop -------------------------------------------------------------------
+
+void Sdl::Impl::Loop() {
+    while (!quit_.load()) {
+        const bool want = dirty_.load() || needPresent_ || forceFrame_.load();
+        int timeout = 250;
+        if (want) {
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(nextPresent_ - Clock::now());
+            timeout = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 250));
+        }
+        SDL_Event ev;
+        if (SDL_WaitEventTimeout(&ev, timeout)) {
+            Handle(ev);
+            while (!quit_.load() && SDL_PollEvent(&ev)) {
+                Handle(ev);
+            }
+        }
+        if (quit_.load()) {
+            break;
+        }
+        if ((dirty_.load() || needPresent_ || forceFrame_.load()) && Clock::now() >= nextPresent_) {
+            Frame();
+        }
+    }
+}
+
+// ---- presenting -----------------------------------------------------------------
+
+void Sdl::Impl::ScreenResized() {
+    const Point size{staging_.Width(), staging_.Height()};
+    if (texture_) {
+        SDL_DestroyTexture(texture_);
+    }
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 size.x, size.y);
+    if (!texture_) {
+        std::fprintf(stderr, "%s\n", SdlError("cannot show a screen of that size").c_str());
+    }
+    const auto it = std::find(pending_.begin(), pending_.end(), size);
+    if (it != pending_.end()) {
+        pending_.erase(pending_.begin(), it + 1); // the window's own size
+        return;
+    }
+    // Resized from elsewhere: the window follows, unless the user has given
+    // it a size of the display's.
+    asked_ = size;
+    if (!fullscreen_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
+        SDL_SetWindowSize(window_, size.x * options_.scale, size.y * options_.scale);
+    }
+}
+
+void Sdl::Impl::Frame() {
+    const bool forced = forceFrame_.exchange(false);
+    if (dirty_.exchange(false)) {
+        Staging::Update u;
+        {
+            std::lock_guard lock(screen_.Lock());
+            u = staging_.Take(screen_);
+        }
+        if (u.resized) {
+            ScreenResized();
+        }
+        if (texture_) {
+            for (const Rect& r : u.rects) {
+                const SDL_Rect area{r.x0, r.y0, r.Width(), r.Height()};
+                SDL_UpdateTexture(texture_, &area, staging_.Row(r.y0) + r.x0,
+                                  static_cast<int>(staging_.Stride() * sizeof(std::uint32_t)));
+            }
+        }
+        needPresent_ = needPresent_ || !u.rects.empty();
+    }
+    if (!needPresent_ && !forced) {
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (texture_) {
+        const SDL_Rect dst{0, 0, staging_.Width() * options_.scale,
+                           staging_.Height() * options_.scale};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    }
+    // Read before presenting (the back buffer is undefined after), answer
+    // after, so that the frame read is already counted.
+    HostFrame read;
+    bool readOk = false;
+    const bool asked = ReadIfAsked(read, readOk);
+    SDL_RenderPresent(renderer_);
+    needPresent_ = false;
+    presents_.fetch_add(1);
+    nextPresent_ = Clock::now() + interval_;
+    if (asked) {
+        Answer(std::move(read), readOk);
+    }
+}
+
+bool Sdl::Impl::ReadIfAsked(HostFrame& f, bool& ok) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!readAsked_) {
+            return false;
+        }
+    }
+    ok = SDL_GetRendererOutputSize(renderer_, &f.width, &f.height) == 0;
+    if (ok) {
+        f.pels.assign(static_cast<std::size_t>(f.width) * static_cast<std::size_t>(f.height), 0);
+        ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, f.pels.data(),
+                                  f.width * static_cast<int>(sizeof(std::uint32_t))) == 0;
+        for (std::uint32_t& p : f.pels) {
+            p &= 0x00FFFFFF; // the unused byte is the renderer's to fill
+        }
+    }
+    return true;
+}
+
+void Sdl::Impl::Answer(HostFrame&& f, bool ok) {
+    {
+        std::lock_guard lock(mutex_);
+        read_ = std::move(f);
+        readOk_ = ok;
+        readDone_ = true;
+        readAsked_ = false;
+    }
+    cv_.notify_all();
+}
+
+bool Sdl::Impl::ReadBack(HostFrame& out, std::chrono::milliseconds timeout) {
+    if (!thread_.joinable() || quit_.load()) {
+        return false;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        readAsked_ = true;
+        readDone_ = false;
+    }
+    forceFrame_.store(true);
+    Wake();
+    std::unique_lock lock(mutex_);
+    if (!cv_.wait_for(lock, timeout, [&] { return readDone_; })) {
+        readAsked_ = false;
+        return false;
+    }
+    if (!readOk_) {
+        return false;
+    }
+    out = std::move(read_);
+    return true;
+}
+
+// ---- the driver -----------------------------------------------------------------
+
+Sdl::Sdl(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Sdl::~Sdl() {
+    Stop();
+}
+
+Operations& Sdl::Ops() {
+    return impl_->ops;
+}
+
+ScriptPlayer& Sdl::Script() {
+    return impl_->script;
+}
+
+bool Sdl::PlayScript(const std::string& path) {
+    return impl_->script.Play(path);
+}
+
+void Sdl::Stop() {
+    impl_->Stop();
+}
+
+std::uint64_t Sdl::PresentCount() const {
+    return impl_->Presents();
+}
+
+bool Sdl::ReadBack(HostFrame& out, std::chrono::milliseconds timeout) {
+    return impl_->ReadBack(out, timeout);
+}
+
+std::unique_ptr<Sdl> StartSdl(win::Screen& screen, const SdlOptions& options, std::string& error) {
+    SdlOptions o = options;
+    o.scale = std::clamp(o.scale, 1, kMaxScale);
+    auto impl = std::make_unique<Sdl::Impl>(screen, o);
+    if (!impl->Start(error)) {
+        return nullptr;
+    }
+    return std::unique_ptr<Sdl>(new Sdl(std::move(impl)));
+}
+
+} // namespace pm::host

@@ -1,0 +1,85 @@
+// The SDL driver: one host window showing the screen, its mouse and keyboard
+// feeding the system input queue.
+//
+// SDL lives on a thread of its own. It pumps host events into the input
+// queue and presents the changed part of the screen at most once per display
+// refresh. Drawing threads never wait for it: the screen's dirty listener
+// only raises a flag and wakes the thread, which takes the window-system lock
+// just to copy the changed pels out (staging.h).
+//
+// What the host window does:
+//   - mouse positions are divided by the scale and turned to the screen's
+//     bottom-left origin; buttons 1 left, 2 right, 3 middle; presses and
+//     releases are passed raw (the window system decides double clicks);
+//   - keys as sdl_keys.h maps them; Shift, Ctrl and Alt are sent as VK_SHIFT,
+//     VK_CTRL, VK_ALT key events of their own and as flags on other keys;
+//   - F11 toggles full screen and is not delivered;
+//   - resizing the window resizes the screen (window size / scale); a screen
+//     resized from elsewhere (a script's hostsize) resizes the window;
+//   - closing the window sends every frame WM_CLOSE.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host/host.h"
+#include "platform/host/operations.h"
+#include "platform/host/script.h"
+
+namespace pm::host {
+
+struct SdlOptions {
+    int scale = 1;           // PM_SCALE: host pels per screen pel, 1..8
+    bool fullscreen = false; // PM_FULLSCREEN=1
+};
+
+// Reads PM_SCALE and PM_FULLSCREEN; false, with a one-line message, for a
+// value that is neither unset nor valid.
+bool SdlOptionsFromEnvironment(SdlOptions& out, std::string& error);
+
+// What the window showed at its last present, read back from SDL's renderer:
+// top-down rows of host pels (0x00RRGGBB), for tests of the present path.
+struct HostFrame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pels;
+    std::uint32_t At(int x, int y) const {
+        return pels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                    static_cast<std::size_t>(x)];
+    }
+};
+
+class Sdl final : public Driver {
+  public:
+    ~Sdl() override;
+
+    // The script player and operations, as the headless driver has them.
+    Operations& Ops();
+    bool PlayScript(const std::string& path);
+    ScriptPlayer& Script();
+
+    // Stops the script, closes the window and ends SDL's thread.
+    void Stop() override;
+
+    // How many frames have been presented so far.
+    std::uint64_t PresentCount() const;
+    // Presents a frame now and reads it back; false on timeout or when the
+    // renderer cannot read its pels.
+    bool ReadBack(HostFrame& out, std::chrono::milliseconds timeout);
+
+    class Impl;
+
+  private:
+    friend std::unique_ptr<Sdl> StartSdl(win::Screen&, const SdlOptions&, std::string&);
+    explicit Sdl(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// Opens the window on SDL's own thread; null, with a one-line message in
+// `error`, when SDL cannot start (no display it can reach, for instance).
+std::unique_ptr<Sdl> StartSdl(win::Screen& screen, const SdlOptions& options, std::string& error);
+
+} // namespace pm::host

@@ -1,0 +1,114 @@
+// Styles and messages of the standard controls.
+#pragma once
+
+#include "platform/win/win.h"
+
+// Static controls (WC_STATIC), the low bits of the style.
+inline constexpr ULONG SS_TEXT = 0x0001;
+inline constexpr ULONG SS_GROUPBOX = 0x0002;
+inline constexpr ULONG SS_ICON = 0x0003;
+inline constexpr ULONG SS_BITMAP = 0x0004;
+inline constexpr ULONG SS_FGNDRECT = 0x0005;
+inline constexpr ULONG SS_HALFTONERECT = 0x0006;
+inline constexpr ULONG SS_BKGNDRECT = 0x0007;
+inline constexpr ULONG SS_FGNDFRAME = 0x0008;
+inline constexpr ULONG SS_HALFTONEFRAME = 0x0009;
+inline constexpr ULONG SS_BKGNDFRAME = 0x000A;
+inline constexpr ULONG SS_TYPEMASK = 0x000F;
+
+// Text alignment (static texts, buttons).
+inline constexpr ULONG DT_LEFT = 0x0000;
+inline constexpr ULONG DT_CENTER = 0x0100;
+inline constexpr ULONG DT_RIGHT = 0x0200;
+inline constexpr ULONG DT_TOP = 0x0000;
+inline constexpr ULONG DT_VCENTER = 0x0400;
+inline constexpr ULONG DT_BOTTOM = 0x0800;
+inline constexpr ULONG DT_MNEMONIC = 0x1000;
+inline constexpr ULONG DT_WORDBREAK = 0x2000;
+
+// The icon a static SS_ICON control shows: its text is "#id" of an RT_POINTER
+// resource.
+
+// Buttons (WC_BUTTON), the low bits of the style.
+inline constexpr ULONG BS_PUSHBUTTON = 0x0000;
+inline constexpr ULONG BS_CHECKBOX = 0x0001;
+inline constexpr ULONG BS_AUTOCHECKBOX = 0x0002;
+inline constexpr ULONG BS_RADIOBUTTON = 0x0003;
+inline constexpr ULONG BS_AUTORADIOBUTTON = 0x0004;
+inline constexpr ULONG BS_TYPEMASK = 0x000F;
+inline constexpr ULONG BS_DEFAULT = 0x0400;
+inline constexpr ULONG BS_NOPOINTERFOCUS = 0x0800;
+
+inline constexpr ULONG BM_CLICK = 0x0200;
+inline constexpr ULONG BM_QUERYCHECK = 0x0201;
+inline constexpr ULONG BM_SETCHECK = 0x0202;
+inline constexpr ULONG BM_SETDEFAULT = 0x0203;
+inline constexpr ULONG BM_QUERYHILITE = 0x0204;
+inline constexpr ULONG BM_SETHILITE = 0x0205;
+
+// WM_CONTROL notification codes of buttons (SHORT2FROMMP(mp1)).
+inline constexpr USHORT BN_CLICKED = 1;
+inline constexpr USHORT BN_DBLCLICKED = 2;
+
+// WM_QUERYDLGCODE answers.
+inline constexpr ULONG DLGC_ENTRYFIELD = 0x0001;
+inline constexpr ULONG DLGC_BUTTON = 0x0002;
+inline constexpr ULONG DLGC_RADIOBUTTON = 0x0004;
+inline constexpr ULONG DLGC_STATIC = 0x0008;
+inline constexpr ULONG DLGC_DEFAULT = 0x0010;
+inline constexpr ULONG DLGC_PUSHBUTTON = 0x0020;
+inline constexpr ULONG DLGC_CHECKBOX = 0x0040;
+inline constexpr ULONG DLGC_SCROLLBAR = 0x0080;
+inline constexpr ULONG DLGC_MENU = 0x0100;
+
+// Menus (WC_MENU). Item styles and attributes.
+inline constexpr USHORT MIS_TEXT = 0x0001;
+inline constexpr USHORT MIS_SEPARATOR = 0x0004;
+inline constexpr USHORT MIS_SUBMENU = 0x0010;
+inline constexpr USHORT MIS_SYSCOMMAND = 0x0040;      // the item sends WM_SYSCOMMAND
+inline constexpr USHORT MIS_HELP = 0x0080;            // the item sends WM_HELP
+inline constexpr USHORT MIS_BUTTONSEPARATOR = 0x0200; // at the right end of the bar
+
+inline constexpr USHORT MIA_NODISMISS = 0x0020;
+inline constexpr USHORT MIA_FRAMED = 0x1000;
+inline constexpr USHORT MIA_CHECKED = 0x2000;
+inline constexpr USHORT MIA_DISABLED = 0x4000;
+inline constexpr USHORT MIA_HILITED = 0x8000;
+
+inline constexpr USHORT MIT_END = 0xFFFF;
+inline constexpr USHORT MIT_NONE = 0xFFFF;
+inline constexpr USHORT MIT_ERROR = 0xFFFF;
+
+// mp1 = MPFROM2SHORT(id, fIncludeSubmenus), mp2 = MPFROMSHORT(mask):
+// returns the item's attributes AND mask.
+inline constexpr ULONG MM_QUERYITEMATTR = 0x0190;
+// mp1 = MPFROM2SHORT(id, fIncludeSubmenus), mp2 = MPFROM2SHORT(mask, values):
+// the attributes in mask take their values; TRUE when the item exists.
+inline constexpr ULONG MM_SETITEMATTR = 0x0191;
+// mp1 = MPFROM2SHORT(fShowSubmenu, fResume): menu mode on the bar, the first
+// item's submenu open when fShowSubmenu.
+inline constexpr ULONG MM_STARTMENUMODE = 0x0192;
+// mp1 = MPFROM2SHORT(fDismiss, fSend): ends menu mode.
+inline constexpr ULONG MM_ENDMENUMODE = 0x0193;
+inline constexpr ULONG MM_QUERYITEMCOUNT = 0x0194;
+inline constexpr ULONG MM_ITEMIDFROMPOSITION = 0x0195;
+// mp1 = MPFROM2SHORT(id, cchMax), mp2 = the buffer: the length copied.
+inline constexpr ULONG MM_QUERYITEMTEXT = 0x0196;
+// mp1 = MPFROMSHORT(id), mp2 = the text.
+inline constexpr ULONG MM_SETITEMTEXT = 0x0197;
+inline constexpr ULONG MM_ISITEMVALID = 0x0198;
+
+// Accelerator options; a table is an RT_ACCELTABLE resource (resources.h).
+inline constexpr USHORT AF_CHAR = 0x0001;
+inline constexpr USHORT AF_VIRTUALKEY = 0x0002;
+inline constexpr USHORT AF_SCANCODE = 0x0004;
+inline constexpr USHORT AF_SHIFT = 0x0008;
+inline constexpr USHORT AF_CONTROL = 0x0010;
+inline constexpr USHORT AF_ALT = 0x0020;
+inline constexpr USHORT AF_LONEKEY = 0x0040;
+inline constexpr USHORT AF_SYSCOMMAND = 0x0100;
+inline constexpr USHORT AF_HELP = 0x0200;
+
+// Creates the menu bar of resource idMenu as a child of hwndFrame (owner
+// hwndFrame, id FID_MENU); a frame places it under its title bar.
+HWND WinLoadMenu(HWND hwndFrame, HMODULE hmod, ULONG idMenu);

@@ -1,0 +1,447 @@
+// The frame window: border, title bar, system menu button, minimise and
+// maximise buttons, menu bar and client, laid out by the frame whenever its
+// size changes; minimise, maximise and restore; closing.
+//
+// Our choices: a minimised frame is an icon window of SV_CXICON + 8 by
+// SV_CYICON + 8 pels in a row along the bottom of the screen, and a double
+// click on it restores the frame. A maximised frame fills the screen with its
+// sizing border just outside it. FCF_SHELLPOSITION centres the first frame at
+// three quarters of the screen's size and cascades the next ones by 24 pels.
+#include <algorithm>
+
+#include "platform/gpi/surface.h"
+#include "platform/win/frame.h"
+#include "platform/win/menu.h"
+#include "platform/win/resources.h"
+
+namespace pm::win {
+
+namespace {
+
+int g_cascade = 0;
+
+HWND Control(HWND frame, ULONG id) {
+    return WinWindowFromID(frame, id);
+}
+
+RECTL MinimisedSlot(HWND frame) {
+    const LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXICON) + 8;
+    const LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYICON) + 8;
+    // The first free slot from the left along the bottom of the screen.
+    int slot = 0;
+    for (;; ++slot) {
+        const LONG x = 8 + slot * (cx + 8);
+        bool taken = false;
+        HENUM he = WinBeginEnumWindows(HWND_DESKTOP);
+        for (HWND h; (h = WinGetNextWindow(he));) {
+            WinLockWindow(h, FALSE);
+            SWP s;
+            if (h != frame && WinQueryWindowPos(h, &s) && (s.fs & SWP_MINIMIZE) &&
+                !(s.fs & SWP_HIDE) && s.x == x && s.y == 8) {
+                taken = true;
+            }
+        }
+        WinEndEnumWindows(he);
+        if (!taken || slot > 64) {
+            return RECTL{x, 8, x + cx, 8 + cy};
+        }
+    }
+}
+
+void ShowControls(HWND frame, BOOL show) {
+    HENUM he = WinBeginEnumWindows(frame);
+    for (HWND h; (h = WinGetNextWindow(he));) {
+        WinLockWindow(h, FALSE);
+        WinShowWindow(h, show);
+    }
+    WinEndEnumWindows(he);
+}
+
+// Places the frame's controls inside it.
+void FormatFrame(HWND frame) {
+    auto fd = FrameDataOf(frame);
+    SWP f;
+    if (!fd || !WinQueryWindowPos(frame, &f) || (f.fs & SWP_MINIMIZE)) {
+        return;
+    }
+    const ULONG style = WinQueryWindowULong(frame, QWL_STYLE);
+    const LONG bx = FrameBorder(style, fd->fcf, false);
+    const LONG by = FrameBorder(style, fd->fcf, true);
+    LONG top = f.cy - by;
+    std::vector<SWP> place;
+    const LONG cyTitle = WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR);
+    if (HWND title = Control(frame, FID_TITLEBAR)) {
+        LONG left = bx;
+        LONG right = f.cx - bx;
+        if (HWND sys = Control(frame, FID_SYSMENU)) {
+            place.push_back(
+                SWP{SWP_MOVE | SWP_SIZE, left, top - cyTitle, cyTitle, cyTitle, 0, sys});
+            left += cyTitle;
+        }
+        if (HWND mm = Control(frame, FID_MINMAX)) {
+            const LONG cxButton = WinQuerySysValue(HWND_DESKTOP, SV_CXMINMAXBUTTON);
+            const LONG n =
+                ((fd->fcf & FCF_MINBUTTON) ? 1 : 0) + ((fd->fcf & FCF_MAXBUTTON) ? 1 : 0);
+            place.push_back(SWP{SWP_MOVE | SWP_SIZE, right - n * cxButton, top - cyTitle,
+                                n * cxButton, cyTitle, 0, mm});
+            right -= n * cxButton;
+        }
+        place.push_back(SWP{SWP_MOVE | SWP_SIZE, left, top - cyTitle,
+                            std::max<LONG>(right - left, 0), cyTitle, 0, title});
+        top -= cyTitle;
+    }
+    if (HWND menu = Control(frame, FID_MENU)) {
+        const LONG cyMenu = WinQuerySysValue(HWND_DESKTOP, SV_CYMENU);
+        place.push_back(SWP{SWP_MOVE | SWP_SIZE, bx, top - cyMenu, f.cx - 2 * bx, cyMenu, 0, menu});
+        top -= cyMenu;
+    }
+    if (HWND client = Control(frame, FID_CLIENT)) {
+        place.push_back(SWP{SWP_MOVE | SWP_SIZE, bx, by, std::max<LONG>(f.cx - 2 * bx, 0),
+                            std::max<LONG>(top - by, 0), 0, client});
+    }
+    if (!place.empty()) {
+        WinSetMultWindowPos(0, place.data(), static_cast<ULONG>(place.size()));
+    }
+}
+
+void PaintFrame(HWND hwnd) {
+    RECTL upd;
+    HPS hps = WinBeginPaint(hwnd, 0, &upd);
+    RECTL r;
+    WinQueryWindowRect(hwnd, &r);
+    SWP s;
+    WinQueryWindowPos(hwnd, &s);
+    const bool active = WinQueryActiveWindow(HWND_DESKTOP) == hwnd;
+    if (s.fs & SWP_MINIMIZE) {
+        // The icon of a minimised frame: the program's icon on a raised tile.
+        DrawRaisedBox(hps, r, SYSCLR_BUTTONMIDDLE);
+        auto fd = FrameDataOf(hwnd);
+        if (fd && (fd->fcf & FCF_ICON)) {
+            DrawIcon(hps, fd->idResources, POINTL{4, 4});
+        }
+        if (active) {
+            WinDrawBorder(hps, &r, 1, 1, SYSCLR_ACTIVETITLE, 0, DB_STANDARD);
+        }
+        WinEndPaint(hps);
+        return;
+    }
+    const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
+    auto fd = FrameDataOf(hwnd);
+    const LONG bx = FrameBorder(style, fd ? fd->fcf : 0, false);
+    const LONG by = FrameBorder(style, fd ? fd->fcf : 0, true);
+    WinFillRect(hps, &r, SYSCLR_DIALOGBACKGROUND);
+    if (bx > 0 || by > 0) {
+        WinDrawBorder(hps, &r, bx, by, active ? SYSCLR_ACTIVEBORDER : SYSCLR_INACTIVEBORDER, 0,
+                      DB_STANDARD);
+        WinDrawBorder(hps, &r, 1, 1, SYSCLR_WINDOWFRAME, 0, DB_STANDARD);
+    }
+    WinEndPaint(hps);
+    if (HWND client = Control(hwnd, FID_CLIENT)) {
+        RECTL cr;
+        WinQueryWindowRect(client, &cr);
+        HPS hpsClient = WinGetPS(client);
+        if (WinSendMsg(client, WM_ERASEBACKGROUND, MPFROMLONG(hpsClient), &cr)) {
+            WinFillRect(hpsClient, &cr, SYSCLR_WINDOW);
+        }
+        WinReleasePS(hpsClient);
+    }
+}
+
+void AdjustForMinMax(HWND hwnd, SWP* swp) {
+    auto fd = FrameDataOf(hwnd);
+    if (!fd || !(swp->fs & (SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE))) {
+        return;
+    }
+    SWP now;
+    WinQueryWindowPos(hwnd, &now);
+    const bool wasMinMax = now.fs & (SWP_MINIMIZE | SWP_MAXIMIZE);
+    if ((swp->fs & (SWP_MINIMIZE | SWP_MAXIMIZE)) && !wasMinMax) {
+        fd->restore = now;
+        fd->haveRestore = true;
+    }
+    swp->fs |= SWP_MOVE | SWP_SIZE;
+    if (swp->fs & SWP_MINIMIZE) {
+        const RECTL slot = MinimisedSlot(hwnd);
+        swp->x = slot.xLeft;
+        swp->y = slot.yBottom;
+        swp->cx = slot.xRight - slot.xLeft;
+        swp->cy = slot.yTop - slot.yBottom;
+        // The controls go before the frame shrinks, so nothing draws into
+        // the icon.
+        ShowControls(hwnd, FALSE);
+    } else if (swp->fs & SWP_MAXIMIZE) {
+        const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
+        const LONG bx = FrameBorder(style, fd->fcf, false);
+        const LONG by = FrameBorder(style, fd->fcf, true);
+        swp->x = -bx;
+        swp->y = -by;
+        swp->cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) + 2 * bx;
+        swp->cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) + 2 * by;
+    } else if (fd->haveRestore) {
+        swp->x = fd->restore.x;
+        swp->y = fd->restore.y;
+        swp->cx = fd->restore.cx;
+        swp->cy = fd->restore.cy;
+    } else {
+        swp->fs &= ~(SWP_MOVE | SWP_SIZE);
+    }
+    if (HWND client = Control(hwnd, FID_CLIENT)) {
+        WinSendMsg(client, WM_MINMAXFRAME, swp, nullptr);
+    }
+}
+
+} // namespace
+
+std::shared_ptr<FrameData> FrameDataOf(HWND hwndFrame) {
+    System* sys = Current();
+    if (!sys) {
+        return nullptr;
+    }
+    auto lock = LockSystem(*sys);
+    Window* w = FindWindow(*sys, hwndFrame);
+    if (!w || !w->cls || w->cls->name != WC_FRAME) {
+        return nullptr;
+    }
+    return std::static_pointer_cast<FrameData>(w->extra);
+}
+
+LONG FrameBorder(ULONG style, ULONG fcf, bool vertical) {
+    if ((style & FS_SIZEBORDER) || (fcf & FCF_SIZEBORDER)) {
+        return WinQuerySysValue(HWND_DESKTOP, vertical ? SV_CYSIZEBORDER : SV_CXSIZEBORDER);
+    }
+    if ((style & FS_DLGBORDER) || (fcf & FCF_DLGBORDER)) {
+        return WinQuerySysValue(HWND_DESKTOP, vertical ? SV_CYDLGFRAME : SV_CXDLGFRAME);
+    }
+    if ((style & FS_BORDER) || (fcf & FCF_BORDER)) {
+        return WinQuerySysValue(HWND_DESKTOP, vertical ? SV_CYBORDER : SV_CXBORDER);
+    }
+    return 0;
+}
+
+MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+        case WM_CREATE: {
+            auto fd = std::make_shared<FrameData>();
+            const auto* cs = static_cast<const CREATESTRUCT*>(mp2);
+            if (cs && cs->pCtlData) {
+                fd->fcf = *static_cast<const ULONG*>(cs->pCtlData);
+            }
+            fd->idResources = cs ? cs->id : 0;
+            System* sys = Current();
+            {
+                auto lock = LockSystem(*sys);
+                if (Window* w = FindWindow(*sys, hwnd)) {
+                    w->extra = fd;
+                }
+            }
+            if (fd->fcf & FCF_SYSMENU) {
+                WinCreateWindow(hwnd, "#sysmenu", nullptr, WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP,
+                                FID_SYSMENU, nullptr, nullptr);
+            }
+            if (fd->fcf & FCF_TITLEBAR) {
+                WinCreateWindow(hwnd, WC_TITLEBAR, nullptr, WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP,
+                                FID_TITLEBAR, nullptr, nullptr);
+            }
+            if (fd->fcf & FCF_MINMAX) {
+                WinCreateWindow(hwnd, "#minmax", nullptr, WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP,
+                                FID_MINMAX, nullptr, nullptr);
+            }
+            if (fd->fcf & FCF_MENU) {
+                CreateFrameMenu(hwnd, fd->idResources);
+            }
+            if (fd->fcf & FCF_ACCELTABLE) {
+                fd->haccel = LoadFrameAccelerators(fd->idResources);
+            }
+            return nullptr;
+        }
+        case WM_PAINT:
+            PaintFrame(hwnd);
+            return nullptr;
+        case WM_ADJUSTWINDOWPOS:
+            AdjustForMinMax(hwnd, static_cast<SWP*>(mp1));
+            return nullptr;
+        case WM_WINDOWPOSCHANGED: {
+            const SWP* now = static_cast<const SWP*>(mp1);
+            const SWP* was = static_cast<const SWP*>(mp2);
+            WinDefWindowProc(hwnd, msg, mp1, mp2);
+            if (now && was && (was->fs & SWP_MINIMIZE) && !(now->fs & SWP_MINIMIZE) &&
+                (now->fs & (SWP_RESTORE | SWP_MAXIMIZE))) {
+                FormatFrame(hwnd);
+                ShowControls(hwnd, TRUE);
+            } else if (now && (now->fs & SWP_SIZE)) {
+                FormatFrame(hwnd);
+            }
+            return nullptr;
+        }
+        case WM_FORMATFRAME:
+            FormatFrame(hwnd);
+            return nullptr;
+        case WM_SETWINDOWPARAMS:
+            WinInvalidateRect(Control(hwnd, FID_TITLEBAR), nullptr, FALSE);
+            return nullptr;
+        case WM_ACTIVATE:
+            WinInvalidateRect(hwnd, nullptr, FALSE);
+            WinInvalidateRect(Control(hwnd, FID_TITLEBAR), nullptr, FALSE);
+            return nullptr;
+        case WM_SETFOCUS:
+            if (SHORT1FROMMP(mp2)) {
+                if (HWND client = Control(hwnd, FID_CLIENT)) {
+                    WinSetFocus(HWND_DESKTOP, client);
+                }
+            }
+            return nullptr;
+        case WM_CHAR:
+            // Keys the client did not want: Alt+F4 closes, then the menu
+            // bar's keys.
+            if (SHORT2FROMMP(mp2) == VK_F1 + 3 && (SHORT1FROMMP(mp1) & KC_ALT) &&
+                !(SHORT1FROMMP(mp1) & KC_KEYUP)) {
+                WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE),
+                           MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
+                return MRFROMLONG(TRUE);
+            }
+            return MRFROMLONG(MenuKey(hwnd, mp1, mp2) ? TRUE : FALSE);
+        case WM_COMMAND:
+        case WM_HELP:
+            if (HWND client = Control(hwnd, FID_CLIENT)) {
+                return WinSendMsg(client, msg, mp1, mp2);
+            }
+            return nullptr;
+        case WM_CLOSE:
+            if (HWND client = Control(hwnd, FID_CLIENT)) {
+                return WinSendMsg(client, WM_CLOSE, mp1, mp2);
+            }
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_SYSCOMMAND:
+            switch (SHORT1FROMMP(mp1)) {
+                case SC_CLOSE:
+                    WinPostMsg(hwnd, WM_CLOSE, nullptr, nullptr);
+                    break;
+                case SC_MINIMIZE:
+                    WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_MINIMIZE);
+                    break;
+                case SC_MAXIMIZE:
+                    WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_MAXIMIZE);
+                    break;
+                case SC_RESTORE:
+                    WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_RESTORE);
+                    break;
+                case SC_MOVE:
+                    WinSendMsg(hwnd, WM_TRACKFRAME, MPFROMLONG(TF_MOVE), nullptr);
+                    break;
+                default:
+                    break;
+            }
+            return nullptr;
+        case WM_BUTTON1DOWN: {
+            SWP s;
+            WinQueryWindowPos(hwnd, &s);
+            if (s.fs & SWP_MINIMIZE) {
+                return MRFROMLONG(TRUE);
+            }
+            // A press on the sizing border sizes from that edge or corner.
+            auto fd = FrameDataOf(hwnd);
+            const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
+            if (!fd || !((style & FS_SIZEBORDER) || (fd->fcf & FCF_SIZEBORDER)) ||
+                (s.fs & SWP_MAXIMIZE)) {
+                return MRFROMLONG(TRUE);
+            }
+            const LONG x = SHORT1FROMMP_SIGNED(mp1);
+            const LONG y = SHORT2FROMMP_SIGNED(mp1);
+            const LONG corner = FrameBorder(style, fd->fcf, false) + 16;
+            ULONG tf = 0;
+            if (x < corner) {
+                tf |= TF_LEFT;
+            } else if (x >= s.cx - corner) {
+                tf |= TF_RIGHT;
+            }
+            if (y < corner) {
+                tf |= TF_BOTTOM;
+            } else if (y >= s.cy - corner) {
+                tf |= TF_TOP;
+            }
+            if (tf) {
+                WinSendMsg(hwnd, WM_TRACKFRAME, MPFROMLONG(tf), nullptr);
+            }
+            return MRFROMLONG(TRUE);
+        }
+        case WM_BUTTON1DBLCLK: {
+            SWP s;
+            WinQueryWindowPos(hwnd, &s);
+            if (s.fs & SWP_MINIMIZE) {
+                WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_RESTORE);
+            }
+            return MRFROMLONG(TRUE);
+        }
+        case WM_TRACKFRAME:
+            return MRFROMLONG(TrackFrame(hwnd, LONGFROMMP(mp1)));
+        case WM_QUERYTRACKINFO: {
+            auto* ti = static_cast<TRACKINFO*>(mp2);
+            if (!ti) {
+                return nullptr;
+            }
+            SWP s;
+            WinQueryWindowPos(hwnd, &s);
+            const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
+            auto fd = FrameDataOf(hwnd);
+            *ti = TRACKINFO{};
+            ti->cxBorder = FrameBorder(style, fd ? fd->fcf : 0, false);
+            ti->cyBorder = FrameBorder(style, fd ? fd->fcf : 0, true);
+            ti->cxGrid = ti->cyGrid = 1;
+            ti->cxKeyboard = ti->cyKeyboard = 8;
+            ti->rclTrack = RECTL{s.x, s.y, s.x + s.cx, s.y + s.cy};
+            ti->rclBoundary = RECTL{-32768, -32768, 32767, 32767};
+            ti->ptlMinTrackSize = POINTL{WinQuerySysValue(HWND_DESKTOP, SV_CXMINMAXTRACK),
+                                         WinQuerySysValue(HWND_DESKTOP, SV_CYMINMAXTRACK)};
+            ti->ptlMaxTrackSize = POINTL{32767, 32767};
+            ti->fs = LONGFROMMP(mp1);
+            return MRFROMLONG(TRUE);
+        }
+        default:
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+} // namespace pm::win
+
+using namespace pm;
+using namespace pm::win;
+
+HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClientClass,
+                        PCSZ pszTitle, ULONG flClientStyle, HMODULE hmod, ULONG idResources,
+                        HWND* phwndClient) {
+    (void)hmod;
+    if (phwndClient) {
+        *phwndClient = 0;
+    }
+    ULONG fcf = pflCreateFlags ? *pflCreateFlags : 0;
+    EnsureStandardClasses();
+    HWND frame = WinCreateWindow(hwndParent, WC_FRAME, pszTitle, flStyle & ~WS_VISIBLE, 0, 0, 0, 0,
+                                 0, HWND_TOP, idResources, &fcf, nullptr);
+    if (!frame) {
+        return 0;
+    }
+    if (pszClientClass && *pszClientClass) {
+        HWND client = WinCreateWindow(frame, pszClientClass, nullptr, flClientStyle | WS_VISIBLE, 0,
+                                      0, 0, 0, frame, HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
+        if (!client) {
+            WinDestroyWindow(frame);
+            return 0;
+        }
+        if (phwndClient) {
+            *phwndClient = client;
+        }
+    }
+    if (fcf & FCF_SHELLPOSITION) {
+        const LONG sx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+        const LONG sy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+        const LONG cx = sx * 3 / 4;
+        const LONG cy = sy * 3 / 4;
+        const LONG step = 24 * (g_cascade++ % 5);
+        WinSetWindowPos(frame, 0, (sx - cx) / 2 + step, (sy - cy) / 2 - step, cx, cy,
+                        SWP_MOVE | SWP_SIZE);
+    }
+    if (flStyle & WS_VISIBLE) {
+        WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+    }
+    return frame;
+}

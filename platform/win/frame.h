@@ -1,0 +1,46 @@
+// The frame window's state, shared by the frame's procedure and its
+// controls (title bar, system menu button, minimise and maximise buttons).
+#pragma once
+
+#include "platform/win/internal.h"
+
+namespace pm::win {
+
+struct FrameData {
+    ULONG fcf = 0; // FCF_* it was created with
+    ULONG idResources = 0;
+    SWP restore{}; // placement to go back to from minimised or maximised
+    bool haveRestore = false;
+    HACCEL haccel = 0;
+    bool tracking = false;
+};
+
+// The frame data of a frame window, or null. Lock NOT held.
+std::shared_ptr<FrameData> FrameDataOf(HWND hwndFrame);
+
+// Border width of a frame with that style and creation flags.
+LONG FrameBorder(ULONG style, ULONG fcf, bool vertical);
+
+MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT TitleBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT SysMenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT MinMaxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2); // button.cpp
+
+// Runs the interactive move or size of a frame (inside WM_TRACKFRAME).
+BOOL TrackFrame(HWND hwndFrame, ULONG flTrack);
+
+// Resource hooks of a frame: the menu bar (FCF_MENU), the accelerator
+// table (FCF_ACCELTABLE) and the icon (FCF_ICON) registered under the
+// frame's resource id. Lock NOT held.
+void CreateFrameMenu(HWND hwndFrame, ULONG idResources);
+HACCEL LoadFrameAccelerators(ULONG idResources);
+void OpenSystemMenu(HWND hwndFrame, HWND hwndButton);
+void DrawIcon(HPS hps, ULONG idIcon, POINTL at); // device coordinates
+
+// Small drawing helpers of the standard controls.
+void DrawRaisedBox(HPS hps, const RECTL& r, LONG face);
+void DrawTextCentered(HPS hps, const RECTL& r, const char* text, LONG color);
+
+} // namespace pm::win

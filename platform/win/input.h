@@ -1,0 +1,36 @@
+// The system input queue, as a host driver feeds it: pointer moves, button
+// presses and releases, keys, a new host size, and the request to close every
+// program (the host window was closed). Coordinates are screen coordinates,
+// origin bottom-left. Times are milliseconds on the host's clock; 0 means
+// "now". The window system, not the host, decides what makes a double click.
+#pragma once
+
+#include <chrono>
+
+#include "platform/base/pmdef.h"
+
+namespace pm::win {
+
+struct InputEvent {
+    enum class Kind { Move, Button, Key, HostSize, CloseAll } kind = Kind::Move;
+    int x = 0;
+    int y = 0;
+    int button = 0;    // 1 left, 2 right, 3 middle
+    bool down = false; // button or key
+    USHORT vkey = 0;   // VK_* or 0
+    USHORT ch = 0;     // the character, or 0
+    USHORT shift = 0;  // KC_SHIFT, KC_CTRL, KC_ALT as held with a key
+    UCHAR scan = 0;
+    int width = 0; // HostSize
+    int height = 0;
+    ULONG time = 0;
+};
+
+// Host side of the system input queue. All calls are thread-safe.
+void PostInput(const InputEvent& event);
+
+// Waits until every queue is empty, no paint is pending, no input is waiting
+// and every thread with a queue is waiting for messages; false on timeout.
+bool WaitIdle(std::chrono::milliseconds timeout);
+
+} // namespace pm::win

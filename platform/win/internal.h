@@ -1,0 +1,58 @@
+// Operations shared by the window manager's files; all with the
+// window-system lock held unless they say otherwise.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "platform/win/system.h"
+
+namespace pm::win {
+
+// Tree links.
+void Unlink(Window* w);
+void LinkAt(Window* w, Window* parent, HWND behind); // HWND_TOP, HWND_BOTTOM or a sibling
+bool WinIsChildLocked(System& sys, HWND hwnd, Window* ancestor);
+
+// The visible regions of every showing window, taken before a change.
+using RegionSnapshot = std::vector<std::pair<Window*, gpi::Region>>;
+RegionSnapshot SnapshotVisible(System& sys);
+
+// A window whose pels moved with it by (dx, dy).
+struct MovedPels {
+    Window* window = nullptr;
+    int dx = 0;
+    int dy = 0;
+};
+
+// After a change of the tree: copies the pels of a moved window, restores
+// the saved bits of windows that went away, and gives every window the part
+// it can show now but could not before as its update region. Windows that
+// appeared take their saved bits.
+void Expose(System& sys, const RegionSnapshot& before, const MovedPels* moved);
+
+// Save-bits of windows over `screenRect` (other than w's own family) no
+// longer match what lies beneath them.
+void SpoilSavedBits(System& sys, Window* w, const Rect& screenRect);
+
+// The standard window classes (frame, title bar, buttons, static ...);
+// registered once per system. Lock NOT held.
+void EnsureStandardClasses();
+
+// Activation and focus. Lock NOT held: they send messages.
+void ActivateWindow(HWND hwnd);
+
+// Sends a message and waits for the result, marshalled to the owner thread.
+// Lock NOT held.
+MRESULT SendTo(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Runs work on the thread that owns hwnd's queue and waits for it; runs it at
+// once when that is the calling thread or the window has no queue. Lock NOT
+// held.
+MRESULT RunOnOwner(HWND hwnd, std::function<MRESULT()> work);
+
+// Serves messages sent from other threads to the calling thread's queue.
+// Returns true when one was served. Lock held (released around each call).
+bool ServeSent(System& sys, Queue* q, Lock& lock);
+
+} // namespace pm::win

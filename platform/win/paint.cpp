@@ -1,0 +1,306 @@
+// Invalidation, WM_PAINT, and the presentation spaces of windows.
+//
+// A window device context draws straight into the screen framebuffer,
+// clipped to the window's visible region as it is at the moment of each
+// primitive, under the window-system lock; any thread may draw with it. A
+// window of a CS_PARENTCLIP class draws with its parent's clipping. The
+// presentation space of WinBeginPaint is clipped to the update region as well.
+#include <map>
+
+#include "platform/gpi/surface.h"
+#include "platform/win/internal.h"
+
+namespace pm::win {
+
+namespace {
+
+class WindowSurface : public gpi::Surface {
+  public:
+    WindowSurface(System* sys, HWND hwnd) : sys_(sys), hwnd_(hwnd) {}
+
+    std::mutex* Lock() override { return Current() == sys_ ? &sys_->screen.Lock() : &orphan_; }
+
+    bool Begin(gpi::DrawTarget& t) override {
+        if (Current() != sys_) {
+            return false;
+        }
+        Window* w = FindWindow(*sys_, hwnd_);
+        if (!w) {
+            return false;
+        }
+        t.pixels = sys_->screen.Pixels();
+        t.origin = ScreenOrigin(w);
+        const bool parentClip = w->cls && (w->cls->style & CS_PARENTCLIP);
+        t.clip = parentClip ? &ParentClipRegion(*sys_, w) : &VisibleRegion(*sys_, w);
+        t.bitCount = 24;
+        return true;
+    }
+
+    void End(const Rect& touched) override { sys_->screen.MarkDirty(touched); }
+
+    Point DeviceSize() override {
+        if (Current() != sys_) {
+            return {};
+        }
+        auto lock = LockSystem(*sys_);
+        Window* w = FindWindow(*sys_, hwnd_);
+        return w ? Point{w->cx, w->cy} : Point{};
+    }
+
+  private:
+    System* sys_;
+    HWND hwnd_;
+    std::mutex orphan_;
+};
+
+// Cached presentation spaces handed out by WinGetPS and WinBeginPaint, with
+// the device context each sits on.
+struct Cached {
+    HDC hdc = 0;
+    bool fromBeginPaint = false;
+    bool own = true; // made here (not the caller's presentation space)
+};
+std::mutex g_cacheMutex;
+std::map<HPS, Cached> g_cached;
+
+HPS MakeCachedPS(System* sys, HWND hwnd, bool fromBeginPaint) {
+    HDC hdc = gpi::CreateSurfaceDC(std::make_shared<WindowSurface>(sys, hwnd));
+    if (!hdc) {
+        return 0;
+    }
+    SIZEL size{0, 0};
+    HPS hps = GpiCreatePS(0, hdc, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+    if (!hps) {
+        DevCloseDC(hdc);
+        return 0;
+    }
+    std::lock_guard guard(g_cacheMutex);
+    g_cached[hps] = Cached{hdc, fromBeginPaint, true};
+    return hps;
+}
+
+void InvalidateTree(System& sys, Window* w, const gpi::Region& screen, bool children) {
+    AddUpdate(sys, w, screen);
+    if (children) {
+        for (Window* c : w->children) {
+            InvalidateTree(sys, c, screen, true);
+        }
+    }
+}
+
+// Paints w and then its children, on the calling thread, which owns them.
+void PaintNow(HWND hwnd) {
+    System* sys = Current();
+    if (!sys) {
+        return;
+    }
+    std::vector<HWND> order;
+    {
+        auto lock = LockSystem(*sys);
+        Window* w = FindWindow(*sys, hwnd);
+        if (!w) {
+            return;
+        }
+        std::vector<Window*> all{w};
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            for (Window* c : all[i]->children) {
+                all.push_back(c);
+            }
+        }
+        for (Window* a : all) {
+            if (!a->update.Empty()) {
+                order.push_back(a->hwnd);
+            }
+        }
+    }
+    for (HWND h : order) {
+        bool pending;
+        {
+            auto lock = LockSystem(*sys);
+            Window* w = FindWindow(*sys, h);
+            pending = w && !w->update.Empty();
+        }
+        if (pending) {
+            QMSG m{h, WM_PAINT, nullptr, nullptr, 0, {}};
+            WinDispatchMsg(0, &m);
+        }
+    }
+}
+
+} // namespace
+
+} // namespace pm::win
+
+using namespace pm;
+using namespace pm::win;
+
+BOOL WinInvalidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) {
+    System* sys = Current();
+    if (!sys) {
+        return FALSE;
+    }
+    auto lock = LockSystem(*sys);
+    Window* w = FindWindow(*sys, hwnd ? hwnd : HWND_DESKTOP);
+    if (!w) {
+        return FALSE;
+    }
+    const Point o = ScreenOrigin(w);
+    Rect r = prcl ? Rect{prcl->xLeft, prcl->yBottom, prcl->xRight, prcl->yTop}
+                  : Rect{0, 0, w->cx, w->cy};
+    r = r.Offset(o.x, o.y);
+    if (r.Empty()) {
+        return TRUE;
+    }
+    SpoilSavedBits(*sys, w, r);
+    InvalidateTree(*sys, w, gpi::Region(r), fIncludeChildren);
+    return TRUE;
+}
+
+BOOL WinValidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) {
+    System* sys = Current();
+    if (!sys) {
+        return FALSE;
+    }
+    auto lock = LockSystem(*sys);
+    Window* w = FindWindow(*sys, hwnd);
+    if (!w) {
+        return FALSE;
+    }
+    std::vector<Window*> all{w};
+    for (std::size_t i = 0; fIncludeChildren && i < all.size(); ++i) {
+        for (Window* c : all[i]->children) {
+            all.push_back(c);
+        }
+    }
+    const Point o = ScreenOrigin(w);
+    for (Window* a : all) {
+        if (!prcl) {
+            a->update = gpi::Region();
+        } else {
+            const Point ao = ScreenOrigin(a);
+            Rect r{prcl->xLeft, prcl->yBottom, prcl->xRight, prcl->yTop};
+            a->update.Subtract(r.Offset(o.x - ao.x, o.y - ao.y));
+        }
+        if (a->update.Empty() && a->queue) {
+            a->queue->needPaint.erase(a->hwnd);
+        }
+    }
+    sys->idleCv.notify_all();
+    return TRUE;
+}
+
+BOOL WinQueryUpdateRect(HWND hwnd, PRECTL prcl) {
+    System* sys = Current();
+    if (!sys) {
+        return FALSE;
+    }
+    auto lock = LockSystem(*sys);
+    Window* w = FindWindow(*sys, hwnd);
+    if (!w) {
+        return FALSE;
+    }
+    const Rect b = w->update.Bounds();
+    if (prcl) {
+        *prcl = RECTL{b.x0, b.y0, b.x1, b.y1};
+    }
+    return !w->update.Empty();
+}
+
+HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
+    System* sys = Current();
+    if (!sys) {
+        return 0;
+    }
+    gpi::Region clip;
+    {
+        auto lock = LockSystem(*sys);
+        Window* w = FindWindow(*sys, hwnd);
+        if (!w) {
+            return 0;
+        }
+        clip = std::move(w->update);
+        w->update = gpi::Region();
+        if (w->queue) {
+            w->queue->needPaint.erase(hwnd);
+        }
+        sys->idleCv.notify_all();
+    }
+    if (prclPaint) {
+        const Rect b = clip.Bounds();
+        *prclPaint = clip.Empty() ? RECTL{0, 0, 0, 0} : RECTL{b.x0, b.y0, b.x1, b.y1};
+    }
+    if (hps) {
+        gpi::SetClipRegion(hps, &clip);
+        std::lock_guard guard(g_cacheMutex);
+        g_cached[hps] = Cached{0, true, false};
+        return hps;
+    }
+    hps = MakeCachedPS(sys, hwnd, true);
+    if (hps) {
+        gpi::SetClipRegion(hps, &clip);
+    }
+    return hps;
+}
+
+BOOL WinEndPaint(HPS hps) {
+    Cached c;
+    {
+        std::lock_guard guard(g_cacheMutex);
+        auto it = g_cached.find(hps);
+        if (it == g_cached.end() || !it->second.fromBeginPaint) {
+            return FALSE;
+        }
+        c = it->second;
+        g_cached.erase(it);
+    }
+    if (!c.own) {
+        gpi::SetClipRegion(hps, nullptr);
+        return TRUE;
+    }
+    GpiDestroyPS(hps);
+    DevCloseDC(c.hdc);
+    return TRUE;
+}
+
+BOOL WinUpdateWindow(HWND hwnd) {
+    if (!WinIsWindow(0, hwnd)) {
+        return FALSE;
+    }
+    RunOnOwner(hwnd, [hwnd] {
+        PaintNow(hwnd);
+        return MRESULT(nullptr);
+    });
+    return TRUE;
+}
+
+HDC WinOpenWindowDC(HWND hwnd) {
+    System* sys = Current();
+    if (!sys || !WinIsWindow(0, hwnd)) {
+        return 0;
+    }
+    return gpi::CreateSurfaceDC(std::make_shared<WindowSurface>(sys, hwnd));
+}
+
+HPS WinGetPS(HWND hwnd) {
+    System* sys = Current();
+    if (!sys || !WinIsWindow(0, hwnd)) {
+        return 0;
+    }
+    return MakeCachedPS(sys, hwnd, false);
+}
+
+BOOL WinReleasePS(HPS hps) {
+    Cached c;
+    {
+        std::lock_guard guard(g_cacheMutex);
+        auto it = g_cached.find(hps);
+        if (it == g_cached.end() || it->second.fromBeginPaint) {
+            return FALSE;
+        }
+        c = it->second;
+        g_cached.erase(it);
+    }
+    GpiDestroyPS(hps);
+    DevCloseDC(c.hdc);
+    return TRUE;
+}

@@ -1,0 +1,24 @@
+// The user profile: application → key → bytes, in one text file.
+//
+//   [PM Zelk!]
+//   PMZELK!=200029000300ffffffff5a00...
+//
+// One "[application]" line, then one "key=hex" line per key, the value's
+// bytes as lower-case hex pairs; "%XX" escapes '%', '=', '[', ']' and control
+// characters inside names. The file is PM_PROFILE, or
+// $XDG_CONFIG_HOME/pmzelk/user-profile ($HOME/.config when the variable is
+// unset). Writes go to a temporary file that is synced and renamed over the
+// old one, under an advisory lock, so a crash never loses the previous
+// contents; other applications' entries are kept. An unreadable or malformed
+// file, or line, reads as "no entry".
+#pragma once
+
+#include "platform/base/pmdef.h"
+
+inline constexpr HAB HINI_USERPROFILE = 0xFFFFFFFF; // hab arguments are not looked at
+
+// Copies the entry into pBuffer (at most *pulBufferLength bytes) and sets
+// *pulBufferLength to the number copied. FALSE when there is no such entry.
+BOOL WinQueryProfileData(HAB hab, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PULONG pulBufferLength);
+// Stores the entry (a null pData removes it). FALSE when it could not be stored.
+BOOL WinWriteProfileData(HAB hab, PCSZ pszApp, PCSZ pszKey, const void* pData, ULONG cbData);

@@ -1,0 +1,46 @@
+// The screen: one framebuffer that every window draws into, the lock that
+// guards it together with the window tree, and the region that has changed
+// since the host last looked. This and input.h are all a host driver sees of
+// the window system.
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+#include "platform/base/pixels.h"
+#include "platform/gpi/region.h"
+
+namespace pm::win {
+
+class Screen {
+  public:
+    Screen(int width, int height);
+
+    // The window-system lock: held for one operation at a time (a primitive,
+    // a window move, a host's copy of the dirty pels), never across a call
+    // into a window procedure.
+    std::mutex& Lock() { return mutex_; }
+
+    // With the lock held.
+    PixelView Pixels() { return buffer_.View(); }
+    int Width() const { return buffer_.Width(); }
+    int Height() const { return buffer_.Height(); }
+    void MarkDirty(const Rect& r);
+    // The changed region since the last call, now clean.
+    gpi::Region TakeDirty();
+    // A new, black buffer of the new size; everything is dirty.
+    void Resize(int width, int height);
+
+    // Called (with the lock held) when the dirty region becomes non-empty, so
+    // a host can wake up; the listener must not take the lock.
+    void SetDirtyListener(std::function<void()> listener);
+
+  private:
+    std::mutex mutex_;
+    PixelBuffer buffer_;
+    gpi::Region dirty_;
+    std::function<void()> listener_;
+};
+
+} // namespace pm::win

@@ -1,0 +1,16 @@
+// Reading the switch list, for the shell's task list.
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "platform/win/win.h"
+
+namespace pm::win {
+
+std::vector<std::pair<HSWITCH, SWCNTRL>> SwitchEntries();
+// Called (on the changing thread) after every change of the list.
+void SetSwitchListListener(std::function<void()> listener);
+void ClearSwitchList(); // a new system starts with an empty list
+} // namespace pm::win

@@ -1,0 +1,529 @@
+// Window classes, creation and destruction, window words and texts.
+#include <algorithm>
+#include <cstring>
+#include <unistd.h>
+
+#include "platform/kernel/dos.h"
+#include "platform/win/internal.h"
+
+namespace pm::win {
+
+namespace {
+
+// Removes w and its subtree from the tree (lock held); returns the windows in
+// the order their WM_DESTROY is sent (parents first).
+void CollectSubtree(Window* w, std::vector<Window*>& out) {
+    out.push_back(w);
+    for (Window* c : w->children) {
+        CollectSubtree(c, out);
+    }
+}
+
+} // namespace
+
+void Unlink(Window* w) {
+    if (w->parent) {
+        auto& sib = w->parent->children;
+        sib.erase(std::remove(sib.begin(), sib.end(), w), sib.end());
+        w->parent = nullptr;
+    }
+}
+
+void LinkAt(Window* w, Window* parent, HWND behind) {
+    w->parent = parent;
+    auto& sib = parent->children;
+    if (behind == HWND_BOTTOM) {
+        sib.push_back(w);
+        return;
+    }
+    if (behind != HWND_TOP && behind != 0) {
+        auto it =
+            std::find_if(sib.begin(), sib.end(), [&](Window* s) { return s->hwnd == behind; });
+        if (it != sib.end()) {
+            sib.insert(it + 1, w);
+            return;
+        }
+    }
+    sib.insert(sib.begin(), w);
+}
+
+} // namespace pm::win
+
+using namespace pm;
+using namespace pm::win;
+
+BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
+                      ULONG cbWindowData) {
+    (void)hab;
+    System* sys = Current();
+    if (!sys || !pszClassName || !*pszClassName || !pfnWndProc || cbWindowData > 1024) {
+        return FALSE;
+    }
+    auto lock = LockSystem(*sys);
+    auto cls = std::make_shared<WindowClass>();
+    cls->name = pszClassName;
+    cls->proc = pfnWndProc;
+    cls->style = flStyle;
+    cls->cbData = cbWindowData;
+    // Registering a class again replaces it for windows made from now on.
+    sys->classes[cls->name] = cls;
+    return TRUE;
+}
+
+HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x, LONG y,
+                     LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind, ULONG id,
+                     PVOID pCtlData, PVOID pPresParams) {
+    System* sys = Current();
+    if (!sys || !pszClass) {
+        return 0;
+    }
+    EnsureStandardClasses();
+    HWND hwnd = 0;
+    {
+        auto lock = LockSystem(*sys);
+        Window* parent = FindWindow(*sys, hwndParent);
+        auto it = sys->classes.find(pszClass);
+        Queue* q = CurrentQueue(*sys);
+        if (!parent || it == sys->classes.end()) {
+            return 0;
+        }
+        auto w = std::make_shared<Window>();
+        w->hwnd = hwnd = sys->nextHwnd++;
+        w->cls = it->second;
+        w->proc = it->second->proc;
+        // The window is shown after WM_CREATE, when the caller asked for it.
+        w->style = flStyle & ~WS_VISIBLE;
+        w->id = id;
+        w->text = pszName ? pszName : "";
+        w->owner = hwndOwner;
+        w->x = x;
+        w->y = y;
+        w->cx = std::max<LONG>(cx, 0);
+        w->cy = std::max<LONG>(cy, 0);
+        w->data.assign(it->second->cbData, 0);
+        w->queue = q;
+        w->tid = DosQueryThreadId();
+        sys->windows[hwnd] = w;
+        LinkAt(w.get(), parent, hwndInsertBehind);
+        Touch(*sys);
+    }
+    CREATESTRUCT cs{pPresParams, pCtlData, id,      hwndInsertBehind, hwndOwner, cy,        cx,
+                    y,           x,        flStyle, pszName,          pszClass,  hwndParent};
+    if (WinSendMsg(hwnd, WM_CREATE, pCtlData, &cs) != nullptr) {
+        WinDestroyWindow(hwnd);
+        return 0;
+    }
+    if (!WinIsWindow(0, hwnd)) {
+        return 0;
+    }
+    if (flStyle & WS_VISIBLE) {
+        WinShowWindow(hwnd, TRUE);
+    }
+    return hwnd;
+}
+
+BOOL WinDestroyWindow(HWND hwnd) {
+    System* sys = Current();
+    if (!sys || hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) {
+        return FALSE;
+    }
+    std::vector<HWND> order;
+    {
+        auto lock = LockSystem(*sys);
+        Window* w = FindWindow(*sys, hwnd);
+        if (!w) {
+            return FALSE;
+        }
+        std::vector<Window*> subtree;
+        CollectSubtree(w, subtree);
+        for (Window* s : subtree) {
+            order.push_back(s->hwnd);
+        }
+    }
+    // Hide first so that what lay beneath is repainted (or restored from the
+    // saved bits) while the windows still exist.
+    WinShowWindow(hwnd, FALSE);
+    for (HWND h : order) {
+        WinSendMsg(h, WM_DESTROY, nullptr, nullptr);
+    }
+    auto lock = LockSystem(*sys);
+    Window* w = FindWindow(*sys, hwnd);
+    if (!w) {
+        return TRUE;
+    }
+    Unlink(w);
+    for (HWND h : order) {
+        auto it = sys->windows.find(h);
+        if (it == sys->windows.end()) {
+            continue;
+        }
+        Window* d = it->second.get();
+        d->destroyed = true;
+        if (d->queue) {
+            d->queue->needPaint.erase(h);
+            auto& t = d->queue->timers;
+            t.erase(
+                std::remove_if(t.begin(), t.end(), [&](const Timer& tm) { return tm.hwnd == h; }),
+                t.end());
+        }
+        if (sys->active == h) {
+            sys->active = 0;
+        }
+        if (sys->focus == h) {
+            sys->focus = 0;
+        }
+        if (sys->capture == h) {
+            sys->capture = 0;
+        }
+        // Messages posted to a destroyed window are dropped when retrieved.
+        sys->windows.erase(it);
+    }
+    Touch(*sys);
+    sys->idleCv.notify_all();
+    return TRUE;
+}
+
+PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp) {
+    System* sys = Current();
+    if (!sys || !pfnwp) {
+        return nullptr;
+    }
+    auto lock = LockSystem(*sys);
+    Window* w = FindWindow(*sys, hwnd);
+    if (!w) {
+        return nullptr;
+    }
+    PFNWP old = w->proc;
+    w->proc = pfnwp;
+    return old;
+}
+
+BOOL WinIsWindow(HAB hab, HWND hwnd) {
+    (void)hab;
+    System* sys = Current();
+    if (!sys) {
+        return FALSE;
+    }
+    auto lock = LockSystem(*sys);
+    return FindWindow(*sys, hwnd) != nullptr;
+}
+
+BOOL WinQueryWindowProcess(HWND hwnd, PID* ppid, TID* ptid) {
+    System* sys = Current();
+    if (!sys) {
+        return FALSE;
+    }
+    auto lock = LockSystem(*sys);
+    Window* w = FindWindow(*sys, hwnd);
+    if (!w) {
+        return FALSE;
+    }
+    if (ppid) {
+        *ppid = static_cast<PID>(getpid());
+    }
+    if (ptid) {
+        *ptid = w->tid;
+    }
+    return TRUE;
+}
+
+HWND WinQueryWindow(HWND hwnd, LONG lCode, BOOL fLock) {
+    System* sys = Current();
+    if (!sys) {
+        return 0;
+    }
+    auto lock = LockSystem(*sys);
+    Window* w = FindWindow(*sys, hwnd);
+    if (!w) {
+        return 0;
+    }
+    Window* r = nullptr;
+    switch (lCode) {
+        case QW_PARENT:
+            r = w->parent;
+            break;
+        case QW_OWNER:
+            return w->owner;
+        case QW_FRAMEOWNER:
+            return w->owner;
+        case QW_TOP:
+            r = w->children.empty() ? nullptr : w->children.front();
+            break;
+        case QW_BOTTOM:
+            r = w->children.empty() ? nullptr : w->children.back();
+            break;
+        case QW_NEXT:
+        case QW_PREV:
+            if (w->parent) {
+                auto& sib = w->parent->children;
+                auto it = std::find(sib.begin(), sib.end(), w);
+                if (lCode == QW_NEXT && it + 1 < sib.end()) {
+                    r = *(it + 1);
+                } else if (lCode == QW_PREV && it != sib.begin()) {
+                    r = *(it - 1);
+                }
+            }
+            break;
+        default:
+            return 0;
+    }
+    if (r && fLock) {
+        ++r->locks;
+    }
+    return r ? r->hwnd : 0;
+}
+
+BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw) {
+    (void)fRedraw;
+    System* sys = Current();
+    if (!sys) {
+        return FALSE;
+    }
+    auto lock = LockSystem(*sys);
+    Window* w = FindWindow(*sys, hwnd);
+    Window* p = FindWindow(*sys, hwndNewParent);
+    if (!w || !p || w == sys->desktop || w == p) {
+        return FALSE;
+    }
+    for (Window* a = p; a; a = a->parent) {
+        if (a == w) {
+            return FALSE; // would make a cycle
+        }
+    }
+    if (w->parent == p) {
+        return TRUE;
+    }
+    const RegionSnapshot before = SnapshotVisible(*sys);
+    Unlink(w);
+    LinkAt(w, p, HWND_TOP);
+    Touch(*sys);
+    Expose(*sys, before, nullptr);
+    return TRUE;
+}
+
+BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner) {
+    System* sys = Current();
+    if (!sys) {
+        return FALSE;
+    }
+    auto lock = LockSystem(*sys);
+    Window* w = FindWindow(*sys, hwnd);
+    if (!w || (hwndNewOwner && !FindWindow(*sys, hwndNewOwner))) {
+        return FALSE;
+    }
+    w->owner = hwndNewOwner;
+    return TRUE;
+}
+
+HWND WinWindowFromID(HWND hwndParent, ULONG id) {
+    System* sys = Current();
+    if (!sys) {
+        return 0;
+    }
+    auto lock = LockSystem(*sys);
+    Window* p = FindWindow(*sys, hwndParent);
+    if (!p) {
+        return 0;
+    }
+    for (Window* c : p->children) {
+        if (c->id == id) {
+            return c->hwnd;
+        }
+    }
+    return 0;
+}
+
+BOOL WinIsChild(HWND hwnd, HWND hwndParent) {
+    System* sys = Current();
+    if (!sys) {
+        return FALSE;
+    }
+    auto lock = LockSystem(*sys);
+    Window* w = FindWindow(*sys, hwnd);
+    Window* p = FindWindow(*sys, hwndParent);
+    for (; w && p; w = w->parent) {
+        if (w == p) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+ULONG WinQueryWindowULong(HWND hwnd, LONG index) {
+    System* sys = Current();
+    if (!sys) {
+        return 0;
+    }
+    auto lock = LockSystem(*sys);
+    Window* w = FindWindow(*sys, hwnd);
+    if (!w) {
+        return 0;
+    }
+    if (index == QWL_STYLE) {
+        return w->style;
+    }
+    if (index == QWS_ID) {
+        return w->id;
+    }
+    if (index < 0 || static_cast<std::size_t>(index) + 4 > w->data.size()) {
+        return 0;
+    }
+    ULONG v;
+    std::memcpy(&v, w->data.data() + index, 4);
+    return v;
+}
+
+BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul) {
+    System* sys = Current();
+    if (!sys) {
+        return FALSE;
+    }
+    auto lock = LockSystem(*sys);
+    Window* w = FindWindow(*sys, hwnd);
+    if (!w) {
+        return FALSE;
+    }
+    if (index == QWL_STYLE) {
+        w->style = ul;
+        Touch(*sys);
+        return TRUE;
+    }
+    if (index < 0 || static_cast<std::size_t>(index) + 4 > w->data.size()) {
+        return FALSE;
+    }
+    std::memcpy(w->data.data() + index, &ul, 4);
+    return TRUE;
+}
+
+USHORT WinQueryWindowUShort(HWND hwnd, LONG index) {
+    System* sys = Current();
+    if (!sys) {
+        return 0;
+    }
+    auto lock = LockSystem(*sys);
+    Window* w = FindWindow(*sys, hwnd);
+    if (!w) {
+        return 0;
+    }
+    if (index == QWS_ID) {
+        return static_cast<USHORT>(w->id);
+    }
+    if (index < 0 || static_cast<std::size_t>(index) + 2 > w->data.size()) {
+        return 0;
+    }
+    USHORT v;
+    std::memcpy(&v, w->data.data() + index, 2);
+    return v;
+}
+
+BOOL WinSetWindowUShort(HWND hwnd, LONG index, USHORT us) {
+    System* sys = Current();
+    if (!sys) {
+        return FALSE;
+    }
+    auto lock = LockSystem(*sys);
+    Window* w = FindWindow(*sys, hwnd);
+    if (!w) {
+        return FALSE;
+    }
+    if (index == QWS_ID) {
+        w->id = us;
+        return TRUE;
+    }
+    if (index < 0 || static_cast<std::size_t>(index) + 2 > w->data.size()) {
+        return FALSE;
+    }
+    std::memcpy(w->data.data() + index, &us, 2);
+    return TRUE;
+}
+
+BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
+    System* sys = Current();
+    if (!sys) {
+        return FALSE;
+    }
+    {
+        auto lock = LockSystem(*sys);
+        Window* w = FindWindow(*sys, hwnd);
+        if (!w) {
+            return FALSE;
+        }
+        w->text = pszText ? pszText : "";
+    }
+    // The window (a control, a frame's title) shows its text; let it know.
+    WinSendMsg(hwnd, WM_SETWINDOWPARAMS, nullptr, nullptr);
+    return TRUE;
+}
+
+LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer) {
+    System* sys = Current();
+    if (!sys || !pchBuffer || cchBufferMax <= 0) {
+        return 0;
+    }
+    auto lock = LockSystem(*sys);
+    Window* w = FindWindow(*sys, hwnd);
+    if (!w) {
+        pchBuffer[0] = 0;
+        return 0;
+    }
+    const LONG n = std::min<LONG>(static_cast<LONG>(w->text.size()), cchBufferMax - 1);
+    std::memcpy(pchBuffer, w->text.data(), static_cast<std::size_t>(n));
+    pchBuffer[n] = 0;
+    return n;
+}
+
+LONG WinQueryWindowTextLength(HWND hwnd) {
+    System* sys = Current();
+    if (!sys) {
+        return 0;
+    }
+    auto lock = LockSystem(*sys);
+    Window* w = FindWindow(*sys, hwnd);
+    return w ? static_cast<LONG>(w->text.size()) : 0;
+}
+
+BOOL WinEnableWindow(HWND hwnd, BOOL fEnable) {
+    System* sys = Current();
+    if (!sys) {
+        return FALSE;
+    }
+    bool changed = false;
+    bool loseFocus = false;
+    {
+        auto lock = LockSystem(*sys);
+        Window* w = FindWindow(*sys, hwnd);
+        if (!w) {
+            return FALSE;
+        }
+        const ULONG style = fEnable ? (w->style & ~WS_DISABLED) : (w->style | WS_DISABLED);
+        changed = style != w->style;
+        w->style = style;
+        loseFocus = !fEnable && sys->focus && WinIsChildLocked(*sys, sys->focus, w);
+    }
+    if (loseFocus) {
+        WinSetFocus(HWND_DESKTOP, 0); // a disabled window cannot keep the focus
+    }
+    if (changed) {
+        WinSendMsg(hwnd, WM_ENABLE, MPFROMSHORT(fEnable ? TRUE : FALSE), nullptr);
+    }
+    return TRUE;
+}
+
+BOOL WinIsWindowEnabled(HWND hwnd) {
+    System* sys = Current();
+    if (!sys) {
+        return FALSE;
+    }
+    auto lock = LockSystem(*sys);
+    Window* w = FindWindow(*sys, hwnd);
+    return w && !(w->style & WS_DISABLED);
+}
+
+BOOL WinIsWindowVisible(HWND hwnd) {
+    System* sys = Current();
+    if (!sys) {
+        return FALSE;
+    }
+    auto lock = LockSystem(*sys);
+    return IsShowing(FindWindow(*sys, hwnd));
+}

@@ -1,0 +1,289 @@
+// Input scripts: the parser's verdict on good and bad lines, and scripts
+// played end to end against a live window system.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <unistd.h>
+
+#include "fixture.h"
+#include "platform/gpi/png.h"
+#include "platform/host/headless.h"
+#include "platform/host/script.h"
+
+namespace pm::host {
+namespace {
+
+using Op = ScriptCommand::Op;
+using test::Desk;
+using test::Recorded;
+
+// A command written back in the script's own syntax, for comparing.
+std::string Describe(const ScriptCommand& c) {
+    const auto n = [](int v) { return std::to_string(v); };
+    switch (c.op) {
+        case Op::Wait:
+            return "wait " + n(c.ms);
+        case Op::Idle:
+            return "idle";
+        case Op::Move:
+            return "move " + n(c.x) + " " + n(c.y);
+        case Op::Down:
+            return "down " + n(c.button);
+        case Op::Up:
+            return "up " + n(c.button);
+        case Op::Click:
+            return "click " + n(c.button) + " " + n(c.x) + " " + n(c.y);
+        case Op::DoubleClick:
+            return "dblclick " + n(c.button) + " " + n(c.x) + " " + n(c.y);
+        case Op::Key:
+            return "key vk" + n(c.key.vkey) + " ch" + n(c.key.ch) + " fs" + n(c.key.shift);
+        case Op::Type:
+            return "type [" + c.text + "]";
+        case Op::HoldShift:
+            return "hold shift";
+        case Op::ReleaseShift:
+            return "release shift";
+        case Op::Shot:
+            return "shot [" + c.text + "]";
+        case Op::HostSize:
+            return "hostsize " + n(c.width) + " " + n(c.height);
+        case Op::Quit:
+            return "quit";
+    }
+    return "?";
+}
+
+TEST(ScriptParser, GoodLines) {
+    const struct {
+        const char* line;
+        std::string want;
+    } cases[] = {
+        {"wait 250", "wait 250"},
+        {"wait 0", "wait 0"},
+        {"  idle  ", "idle"},
+        {"\tmove 10 -5", "move 10 -5"},
+        {"move -32768 32767", "move -32768 32767"},
+        {"down 1", "down 1"},
+        {"up 3", "up 3"},
+        {"click 2 100 200 # the OK button", "click 2 100 200"},
+        {"click 1 10 20\r", "click 1 10 20"},
+        {"dblclick 1 5 6", "dblclick 1 5 6"},
+        {"key ctrl+shift+r", "key vk0 ch82 fs48"},
+        {"key esc", "key vk15 ch0 fs0"},
+        {"key f11 # full screen", "key vk330 ch0 fs0"},
+        {"type Hello, world # all of it", "type [Hello, world # all of it]"},
+        {"type   two  spaces ", "type [two  spaces ]"},
+        {"type #", "type [#]"},
+        {"hold shift", "hold shift"},
+        {"release shift", "release shift"},
+        {"shot out/a b.png # first", "shot [out/a b.png]"},
+        {"shot x#1.png", "shot [x#1.png]"},
+        {"hostsize 800 600", "hostsize 800 600"},
+        {"hostsize 1 16384", "hostsize 1 16384"},
+        {"quit", "quit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ScriptCommand got;
+        std::string problem;
+        ASSERT_EQ(ParseScriptLine(c.line, got, problem), ScriptLine::Command) << problem;
+        EXPECT_EQ(Describe(got), c.want);
+    }
+}
+
+TEST(ScriptParser, EmptyLines) {
+    for (const char* line : {"", "   ", "\t", "\r", "# a comment", "   # indented", "#wait 5"}) {
+        SCOPED_TRACE(line);
+        ScriptCommand got;
+        std::string problem;
+        EXPECT_EQ(ParseScriptLine(line, got, problem), ScriptLine::Empty);
+    }
+}
+
+TEST(ScriptParser, BadLinesSayWhy) {
+    const struct {
+        const char* line;
+        const char* mentions;
+    } cases[] = {
+        {"clik 1 2 3", "unknown command \"clik\""},
+        {"Click 1 2 3", "unknown command"},
+        {"wait", "too few arguments: wait MS"},
+        {"wait -1", "MS must be"},
+        {"wait 10ms", "MS must be"},
+        {"wait 99999999999", "MS must be"},
+        {"idle now", "too many arguments: idle"},
+        {"move 1", "too few arguments: move X Y"},
+        {"move 1 2 3", "too many"},
+        {"move x 2", "X must be"},
+        {"move 1 40000", "Y must be"},
+        {"down 4", "BUTTON must be"},
+        {"up", "too few"},
+        {"click 0 1 2", "BUTTON must be"},
+        {"click 1 2", "too few arguments: click BUTTON X Y"},
+        {"dblclick 1 2 3 4", "too many"},
+        {"key", "too few"},
+        {"key ctrl+banana", "unknown key \"banana\""},
+        {"key a b", "too many"},
+        {"type", "needs the text"},
+        {"type caf\xc3\xa9", "cannot type"},
+        {"hold ctrl", "only shift"},
+        {"release", "too few"},
+        {"shot", "needs a file name"},
+        {"shot # nothing", "needs a file name"},
+        {"hostsize 0 600", "W must be"},
+        {"hostsize 800 20000", "H must be"},
+        {"quit now", "too many"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ScriptCommand got;
+        std::string problem;
+        ASSERT_EQ(ParseScriptLine(c.line, got, problem), ScriptLine::Bad);
+        EXPECT_NE(problem.find(c.mentions), std::string::npos) << problem;
+    }
+}
+
+TEST(ScriptParser, WholeScriptsNumberTheirLines) {
+    std::vector<ScriptCommand> commands;
+    int bad = 0;
+    std::string problem;
+    ASSERT_TRUE(ParseScript("# start\n\nwait 5\r\nclick 1 2 3\nquit", commands, bad, problem));
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0].line, 3);
+    EXPECT_EQ(commands[1].line, 4);
+    EXPECT_EQ(commands[2].line, 5); // no line break after the last line
+
+    commands.clear();
+    EXPECT_FALSE(ParseScript("wait 5\nidle\nclik 1 2 3\nquit\n", commands, bad, problem));
+    EXPECT_EQ(bad, 3);
+    EXPECT_NE(problem.find("clik"), std::string::npos);
+    EXPECT_TRUE(commands.empty());
+}
+
+// A headless host on a test desk whose script reports are kept.
+class ScriptPlay : public ::testing::Test {
+  protected:
+    ScriptPlay() : host(StartHeadless(desk.Screen())) {
+        host->Script().SetReport([this](const std::string& line) {
+            std::lock_guard guard(mutex);
+            reports.push_back(line);
+        });
+    }
+    ~ScriptPlay() override { host->Stop(); }
+
+    std::vector<std::string> Reports() {
+        std::lock_guard guard(mutex);
+        return reports;
+    }
+
+    static std::filesystem::path Temp(const std::string& name) {
+        return std::filesystem::temp_directory_path() /
+               ("host_script_" + std::to_string(::getpid()) + "_" + name);
+    }
+
+    Desk desk;
+    std::unique_ptr<Headless> host;
+    std::mutex mutex;
+    std::vector<std::string> reports;
+};
+
+TEST_F(ScriptPlay, FilePlaysToTheEnd) {
+    const auto shot = Temp("shot.png");
+    const auto file = Temp("demo.txt");
+    {
+        std::ofstream out(file);
+        out << "# a short demonstration\n"
+               "wait 10\n"
+               "idle\n"
+               "dblclick 1 50 40\n"
+               "hold shift\n"
+               "key a\n"
+               "release shift\n"
+               "type ok\n"
+               "idle\n"
+               "shot "
+            << shot.string()
+            << "\n"
+               "quit\n";
+    }
+    ASSERT_TRUE(host->PlayScript(file.string()));
+    ASSERT_TRUE(host->Script().WaitFinished(std::chrono::seconds(60)));
+    std::filesystem::remove(file);
+
+    std::vector<ULONG> buttons;
+    std::string typed;
+    int closes = 0;
+    for (const Recorded& r : desk.Take()) {
+        if (r.msg >= WM_BUTTON1DOWN && r.msg <= WM_BUTTON1DBLCLK) {
+            buttons.push_back(r.msg);
+        }
+        if (r.msg == WM_CHAR && !(r.mp1 & KC_KEYUP) && (r.mp1 & KC_CHAR)) {
+            typed += static_cast<char>(r.mp2 & 0xFFFF);
+        }
+        if (r.msg == WM_CLOSE && r.hwnd == desk.Frame()) {
+            ++closes;
+        }
+    }
+    EXPECT_EQ(buttons,
+              (std::vector<ULONG>{WM_BUTTON1DOWN, WM_BUTTON1UP, WM_BUTTON1DBLCLK, WM_BUTTON1UP}));
+    EXPECT_EQ(typed, "Aok");
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(Reports().empty());
+
+    PixelBuffer picture;
+    ASSERT_TRUE(gpi::ReadPng(shot.string().c_str(), picture));
+    std::filesystem::remove(shot);
+    EXPECT_EQ(picture.Width(), 160);
+    EXPECT_EQ(picture.Height(), 120);
+    EXPECT_EQ(picture.At(50, 40), Desk::kWindowColour);
+}
+
+TEST_F(ScriptPlay, BadLineIsReportedAndNothingPlays) {
+    EXPECT_FALSE(host->Script().PlayText("demo.txt", "click 1 50 40\n\nbogus 1\nquit\n"));
+    EXPECT_EQ(Reports(), (std::vector<std::string>{"demo.txt:3: unknown command \"bogus\""}));
+    EXPECT_TRUE(desk.Take({WM_BUTTON1DOWN, WM_CLOSE}).empty());
+}
+
+TEST_F(ScriptPlay, UnreadableFileIsReported) {
+    const std::string missing = Temp("missing.txt").string();
+    EXPECT_FALSE(host->PlayScript(missing));
+    const auto got = Reports();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].rfind(missing + ": cannot read the script", 0), 0u) << got[0];
+    // A folder is no script either.
+    EXPECT_FALSE(host->PlayScript(std::filesystem::temp_directory_path().string()));
+    EXPECT_EQ(Reports().size(), 2u);
+}
+
+TEST_F(ScriptPlay, FailedShotStopsTheScript) {
+    ASSERT_TRUE(host->Script().PlayText("s", "shot /nonexistent-dir/x.png\nclick 1 50 40\nquit\n"));
+    ASSERT_TRUE(host->Script().WaitFinished(std::chrono::seconds(60)));
+    EXPECT_EQ(Reports(), (std::vector<std::string>{
+                             "s:1: cannot write the picture \"/nonexistent-dir/x.png\""}));
+    EXPECT_TRUE(desk.Take({WM_BUTTON1DOWN, WM_CLOSE}).empty());
+}
+
+TEST_F(ScriptPlay, WithoutQuitTheHostRunsOn) {
+    ASSERT_TRUE(host->Script().PlayText("s", "click 1 50 40\n"));
+    ASSERT_TRUE(host->Script().WaitFinished(std::chrono::seconds(60)));
+    const auto got = desk.Take({WM_BUTTON1DOWN, WM_CLOSE});
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].msg, WM_BUTTON1DOWN);
+    // The API still drives the system afterwards.
+    host->Quit();
+    EXPECT_EQ(desk.Take({WM_CLOSE}).size(), 1u);
+}
+
+TEST_F(ScriptPlay, StopInterruptsAWait) {
+    ASSERT_TRUE(host->Script().PlayText("s", "wait 100000000\nclick 1 50 40\n"));
+    EXPECT_FALSE(host->Script().WaitFinished(std::chrono::milliseconds(50)));
+    host->Stop(); // returns well before the wait would end
+    EXPECT_TRUE(host->Script().WaitFinished(std::chrono::milliseconds(0)));
+    EXPECT_TRUE(desk.Take({WM_BUTTON1DOWN}).empty());
+}
+
+} // namespace
+} // namespace pm::host

@@ -1,0 +1,190 @@
+// The SDL driver's present path on SDL's dummy video driver (no X server):
+// what the staging copy takes from the screen, and what the renderer shows
+// after a start, a change and a resize; and that Stop leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "fixture.h"
+#include "platform/host/sdl.h"
+#include "platform/host/staging.h"
+
+namespace pm::host {
+namespace {
+
+using test::Desk;
+
+constexpr auto kWait = std::chrono::seconds(10);
+
+void Paint(win::Screen& screen, const Rect& r, std::uint32_t colour) {
+    std::lock_guard lock(screen.Lock());
+    const PixelView v = screen.Pixels();
+    for (int y = r.y0; y < r.y1; ++y) {
+        for (int x = r.x0; x < r.x1; ++x) {
+            v.At(x, y) = colour;
+        }
+    }
+    screen.MarkDirty(r);
+}
+
+TEST(Staging, CopiesTheDirtyPelsTopDown) {
+    win::Screen screen(8, 6);
+    Staging staging;
+    {
+        std::lock_guard lock(screen.Lock());
+        const Staging::Update first = staging.Take(screen);
+        EXPECT_TRUE(first.resized);
+        EXPECT_EQ(first.rects, (std::vector<Rect>{{0, 0, 8, 6}}));
+    }
+    Paint(screen, {1, 0, 3, 2}, 0x123456); // the bottom rows
+    std::lock_guard lock(screen.Lock());
+    const Staging::Update u = staging.Take(screen);
+    EXPECT_FALSE(u.resized);
+    EXPECT_EQ(u.rects, (std::vector<Rect>{{1, 4, 3, 6}})); // rows 4 and 5 from the top
+    EXPECT_EQ(staging.Row(5)[1], 0x123456u);
+    EXPECT_EQ(staging.Row(4)[2], 0x123456u);
+    EXPECT_EQ(staging.Row(3)[1], 0u);
+    EXPECT_EQ(staging.Row(5)[0], 0u);
+    EXPECT_TRUE(staging.Take(screen).rects.empty()); // taken: clean now
+}
+
+TEST(Staging, ManyRectanglesBecomeTheirBounds) {
+    win::Screen screen(64, 8);
+    Staging staging;
+    {
+        std::lock_guard lock(screen.Lock());
+        staging.Take(screen);
+    }
+    for (int i = 0; i <= Staging::kMaxRects; ++i) {
+        Paint(screen, {i * 3, 2, i * 3 + 1, 3}, 0xFFFFFF);
+    }
+    std::lock_guard lock(screen.Lock());
+    const Staging::Update u = staging.Take(screen);
+    ASSERT_EQ(u.rects.size(), 1u);
+    EXPECT_EQ(u.rects[0], (Rect{0, 5, Staging::kMaxRects * 3 + 1, 6}));
+    EXPECT_EQ(staging.Row(5)[Staging::kMaxRects * 3], 0xFFFFFFu);
+}
+
+TEST(Staging, AResizedScreenIsCopiedWhole) {
+    win::Screen screen(8, 6);
+    Staging staging;
+    std::lock_guard lock(screen.Lock());
+    staging.Take(screen);
+    screen.Resize(10, 4);
+    const Staging::Update u = staging.Take(screen);
+    EXPECT_TRUE(u.resized);
+    EXPECT_EQ(staging.Width(), 10);
+    EXPECT_EQ(staging.Height(), 4);
+    EXPECT_EQ(u.rects, (std::vector<Rect>{{0, 0, 10, 4}}));
+}
+
+class SdlDummy : public ::testing::Test {
+  protected:
+    SdlDummy() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+
+    // The next frame that shows `colour` at host pel (x, y), or the last one
+    // read when none does within the wait.
+    static HostFrame FrameShowing(Sdl& sdl, int x, int y, std::uint32_t colour) {
+        HostFrame f;
+        const auto deadline = std::chrono::steady_clock::now() + kWait;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (sdl.ReadBack(f, kWait) && x < f.width && y < f.height && f.At(x, y) == colour) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return f;
+    }
+};
+
+TEST_F(SdlDummy, PresentsTheScreenAndItsChanges) {
+    Desk desk(160, 120, {20, 10, 120, 90});
+    std::string error;
+    auto sdl = StartSdl(desk.Screen(), {}, error);
+    ASSERT_NE(sdl, nullptr) << error;
+    ASSERT_TRUE(win::WaitIdle(kWait));
+
+    // Screen (20, 10) is host row 120 - 1 - 10.
+    HostFrame f = FrameShowing(*sdl, 20, 109, Desk::kWindowColour);
+    ASSERT_EQ(f.width, 160);
+    ASSERT_EQ(f.height, 120);
+    EXPECT_EQ(f.At(20, 109), Desk::kWindowColour);
+    EXPECT_EQ(f.At(119, 30), Desk::kWindowColour);
+    EXPECT_NE(f.At(19, 109), Desk::kWindowColour);
+    EXPECT_NE(f.At(20, 110), Desk::kWindowColour);
+
+    // A change drawn afterwards is presented without being asked for.
+    const std::uint64_t before = sdl->PresentCount();
+    Paint(desk.Screen(), {0, 0, 4, 2}, 0x00FF00);
+    const auto deadline = std::chrono::steady_clock::now() + kWait;
+    while (sdl->PresentCount() == before && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GT(sdl->PresentCount(), before);
+    f = FrameShowing(*sdl, 0, 119, 0x00FF00);
+    EXPECT_EQ(f.At(3, 118), 0x00FF00u);
+    EXPECT_NE(f.At(4, 118), 0x00FF00u);
+    EXPECT_NE(f.At(3, 117), 0x00FF00u);
+
+    sdl->Stop();
+    const std::uint64_t stopped = sdl->PresentCount();
+    Paint(desk.Screen(), {0, 0, 4, 2}, 0x0000FF); // no listener left to call
+    HostFrame none;
+    EXPECT_FALSE(sdl->ReadBack(none, std::chrono::milliseconds(100)));
+    EXPECT_EQ(sdl->PresentCount(), stopped);
+}
+
+TEST_F(SdlDummy, ScaleMakesEachPelASquare) {
+    Desk desk(80, 60, {10, 10, 30, 30});
+    std::string error;
+    auto sdl = StartSdl(desk.Screen(), {2, false}, error);
+    ASSERT_NE(sdl, nullptr) << error;
+    ASSERT_TRUE(win::WaitIdle(kWait));
+    // Screen (10, 10) covers host (20..21, 98..99).
+    const HostFrame f = FrameShowing(*sdl, 20, 99, Desk::kWindowColour);
+    ASSERT_EQ(f.width, 160);
+    ASSERT_EQ(f.height, 120);
+    EXPECT_EQ(f.At(21, 98), Desk::kWindowColour);
+    EXPECT_NE(f.At(19, 99), Desk::kWindowColour);
+    EXPECT_NE(f.At(20, 100), Desk::kWindowColour);
+    EXPECT_EQ(f.At(59, 60), Desk::kWindowColour); // screen (29, 29)
+    EXPECT_NE(f.At(60, 60), Desk::kWindowColour);
+}
+
+TEST_F(SdlDummy, HostSizeFromAScriptResizesTheWindow) {
+    Desk desk(80, 60, {0, 0, 20, 20});
+    std::string error;
+    auto sdl = StartSdl(desk.Screen(), {}, error);
+    ASSERT_NE(sdl, nullptr) << error;
+    sdl->Ops().HostSize(100, 70);
+    ASSERT_TRUE(win::WaitIdle(kWait));
+    // The window follows the screen to its new size.
+    HostFrame f;
+    const auto deadline = std::chrono::steady_clock::now() + kWait;
+    while (std::chrono::steady_clock::now() < deadline &&
+           (!sdl->ReadBack(f, kWait) || f.width != 100 || f.height != 70)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(f.width, 100);
+    EXPECT_EQ(f.height, 70);
+    std::lock_guard lock(desk.Screen().Lock());
+    EXPECT_EQ(desk.Screen().Width(), 100);
+    EXPECT_EQ(desk.Screen().Height(), 70);
+}
+
+TEST_F(SdlDummy, StartsAndStopsAgain) {
+    win::Screen screen(32, 24);
+    for (int i = 0; i < 3; ++i) {
+        std::string error;
+        auto sdl = StartSdl(screen, {}, error);
+        ASSERT_NE(sdl, nullptr) << error;
+        HostFrame f;
+        EXPECT_TRUE(sdl->ReadBack(f, kWait));
+        sdl->Stop();
+        sdl->Stop(); // twice is harmless
+    }
+}
+
+} // namespace
+} // namespace pm::host
