@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gpi/png.h"
+
 extern char** environ;
 
 namespace {
@@ -218,3 +220,78 @@ TEST(PmzelkCore, SettingsFileIsUsedAndHostileValuesAreClamped) {
 }
 
 } // namespace
+
+// --render: the frames drawn by the program's own drawing code into a PNG.
+namespace {
+
+struct Picture {
+    pm::PixelBuffer pels;
+    int cPainted = 0; // pels that are not the black background
+};
+
+Picture Render(std::vector<std::string> astrArgs, const std::string& strName) {
+    const std::string strPath =
+        testing::TempDir() + std::to_string(getpid()) + "-" + strName + ".png";
+    astrArgs.insert(astrArgs.end(), {"--render", strPath, "--width", "320", "--height", "240"});
+    ToolRun run = RunTool(astrArgs);
+    EXPECT_EQ(run.iStatus, 0) << run.strError;
+    Picture pic;
+    EXPECT_TRUE(pm::gpi::ReadPng(strPath.c_str(), pic.pels)) << strPath;
+    for (int y = 0; y < pic.pels.Height(); ++y) {
+        for (int x = 0; x < pic.pels.Width(); ++x) {
+            pic.cPainted += (pic.pels.At(x, y) & 0xFFFFFF) != 0;
+        }
+    }
+    std::remove(strPath.c_str());
+    return pic;
+}
+
+bool Same(const pm::PixelBuffer& a, const pm::PixelBuffer& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) {
+        return false;
+    }
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            if (a.At(x, y) != b.At(x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(PmzelkCore, RendersEveryShapeWithAndWithoutPlaidAndMemoryPigGivesTheSamePicture) {
+    for (const char* pszShapes : {"1", "2", "4", "8", "16"}) {
+        for (const char* pszPlaid : {"0", "1"}) {
+            const std::vector<std::string> astrArgs = {"--seed",   "3",       "--frames", "60",
+                                                       "--shapes", pszShapes, "--plaid",  pszPlaid};
+            const std::string strName = std::string("shape") + pszShapes + "-plaid" + pszPlaid;
+            Picture direct = Render(astrArgs, strName);
+            EXPECT_EQ(direct.pels.Width(), 320);
+            EXPECT_EQ(direct.pels.Height(), 240);
+            EXPECT_GT(direct.cPainted, 1000) << strName;
+            std::vector<std::string> astrPig = astrArgs;
+            astrPig.insert(astrPig.end(), {"--mempig", "1"});
+            Picture viaMemory = Render(astrPig, strName + "-mempig");
+            EXPECT_TRUE(Same(direct.pels, viaMemory.pels)) << strName;
+        }
+    }
+}
+
+TEST(PmzelkCore, BadRenderOptionsExitWithStatusTwo) {
+    for (std::vector<std::string> astrArgs : {std::vector<std::string>{"--render"},
+                                              {"--render", ""},
+                                              {"--render", "x.png", "--width", "0"},
+                                              {"--render", "x.png", "--height", "99999"},
+                                              {"--render", "x.png", "--plaid", "2"},
+                                              {"--render", "x.png", "--mempig", "yes"}}) {
+        ToolRun run = RunTool(astrArgs);
+        EXPECT_EQ(run.iStatus, 2) << astrArgs.back();
+        EXPECT_TRUE(run.astrLines.empty());
+    }
+    // A file that cannot be written is a failure of the run, not of the options.
+    ToolRun run = RunTool({"--frames", "1", "--render", "/nonexistent-dir/x.png"});
+    EXPECT_EQ(run.iStatus, 1);
+}

@@ -11,8 +11,11 @@ const char szUsage[] =
     "                   [--min-tubes N] [--max-tubes N] [--min-mass N] [--max-mass N]\n"
     "                   [--shapes MASK] [--background COLOR] [--speed ID] [--size ID]\n"
     "                   [--friction 0|1] [--variable-color 0|1] [--color-cycle N]\n"
+    "                   [--render FILE.png [--width W] [--height H] [--plaid 0|1] [--mempig 0|1]]\n"
     "Runs the simulation with the clock standing at second N (default 1) and prints\n"
-    "frame 0 and then every K-th of N frames (default 100, K = 1) as JSON lines.\n";
+    "frame 0 and then every K-th of N frames (default 100, K = 1) as JSON lines.\n"
+    "--render also draws every frame into a W x H picture (default 600 x 600) and\n"
+    "writes it as a PNG file at the end.\n";
 
 namespace {
 
@@ -45,6 +48,10 @@ const NumberOption aNumberOptions[] = {
     {"--friction", 0, 1, [](CoreOptions& o, std::int64_t v) { o.fFriction = SHORT(v); }},
     {"--variable-color", 0, 1, [](CoreOptions& o, std::int64_t v) { o.fVariableColor = SHORT(v); }},
     {"--color-cycle", 1, 32000, [](CoreOptions& o, std::int64_t v) { o.cColorCycle = SHORT(v); }},
+    {"--width", 1, 16384, [](CoreOptions& o, std::int64_t v) { o.cxRender = int(v); }},
+    {"--height", 1, 16384, [](CoreOptions& o, std::int64_t v) { o.cyRender = int(v); }},
+    {"--plaid", 0, 1, [](CoreOptions& o, std::int64_t v) { o.fPlaid = SHORT(v); }},
+    {"--mempig", 0, 1, [](CoreOptions& o, std::int64_t v) { o.fMemPig = SHORT(v); }},
 };
 
 std::optional<std::int64_t> ParseInteger(std::string_view sv) {
@@ -110,6 +117,17 @@ bool ParseOptions(int argc, const char* const argv[], CoreOptions& opts, std::st
             return true;
         };
 
+        if (svName == "--render") {
+            if (!needValue()) {
+                return false;
+            }
+            if (svValue->empty()) {
+                strError = "--render: the file name is empty";
+                return false;
+            }
+            opts.strRenderFile = std::string(*svValue);
+            continue;
+        }
         if (svName == "--settings") {
             if (!needValue()) {
                 return false;
@@ -167,6 +185,7 @@ bool AmendSettings(const CoreOptions& opts, std::string& strError) {
     amend(SETTINGS.fFriction, opts.fFriction);
     amend(SETTINGS.fVariableColor, opts.fVariableColor);
     amend(SETTINGS.cColorCycle, opts.cColorCycle);
+    amend(SETTINGS.fPlaid, opts.fPlaid);
     return CheckOrder("--min-tubes", "--max-tubes", opts.cMinTubes || opts.cMaxTubes,
                       SETTINGS.cMinTubes, SETTINGS.cMaxTubes, strError) &&
            CheckOrder("--min-mass", "--max-mass", opts.usMinMass || opts.usMaxMass,

@@ -22,6 +22,12 @@ struct CoreOptions {
     std::optional<SHORT> fFriction, fVariableColor;
     std::optional<SHORT> cColorCycle;
 
+    // --render: draw every frame into a picture of cx × cy pels, saved as PNG.
+    std::string strRenderFile;
+    int cxRender = 600;
+    int cyRender = 600;
+    std::optional<SHORT> fPlaid, fMemPig;
+
     bool fHelp = false;
 };
 

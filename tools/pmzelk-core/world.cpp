@@ -1,5 +1,8 @@
 #include "tools/pmzelk-core/world.h"
 
+#include "render/drawbodies.h"
+#include "tools/pmzelk-core/picture.h"
+
 #include "core/bodies.h"
 #include "core/colorcycle.h"
 #include "core/gravity.h"
@@ -78,13 +81,20 @@ bool StartWorld(const CoreOptions& opts, std::string& strError) {
     return true;
 }
 
-bool RunFrame() {
+bool RunFrame(bool fDraw) {
     GravityStep();
-    CycleColors();
+    if (fDraw) {
+        DrawBodies(aBodies);
+    } else {
+        CycleColors();
+    }
     if (!fEscaped) {
         return false;
     }
     NewPattern();
+    if (fDraw) {
+        ClearPicture();
+    }
     fEscaped = 0;
     return true;
 }

@@ -17,5 +17,7 @@
 bool StartWorld(const CoreOptions& opts, std::string& strError);
 
 // One frame: the gravity step and the colour cycling, then, after an escape, a
-// new pattern. Returns whether a body escaped.
-bool RunFrame();
+// new pattern. With fDraw the frame is drawn into the picture (DrawBodies runs
+// the colour cycling), and a new pattern clears the picture as the program's
+// New Pattern command clears the window. Returns whether a body escaped.
+bool RunFrame(bool fDraw = false);

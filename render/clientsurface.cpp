@@ -1,0 +1,173 @@
+// The client presentation space and the Memory Pig surface. Both map a page
+// of 1200 × 1200 units, translated so that world (0, 0) is the centre, onto
+// the client window through the same page viewport, so a point has the same
+// device coordinates on both.
+#include "core/settings.h"
+#include "render/surfaces.h"
+#include "shell/app.h"
+
+namespace {
+
+constexpr LONG L_PAGE = 1200;
+constexpr LONG L_CENTRE = 600;
+
+// The attributes both surfaces share; TRUE when at least one call took.
+BOOL SetUpAttributes(HPS hps) {
+    MATRIXLF m;
+    BOOL ok = GpiQueryModelTransformMatrix(hps, 9, &m);
+    m.lM31 = L_CENTRE;
+    m.lM32 = L_CENTRE;
+    ok |= GpiSetModelTransformMatrix(hps, 9, &m, TRANSFORM_REPLACE);
+    ok |= GpiSetBackMix(hps, BM_OVERPAINT);
+    LINEBUNDLE lb{};
+    lb.lColor = CLR_BLACK;
+    ok |= GpiSetAttrs(hps, PRIM_LINE, LBB_COLOR, 0, &lb);
+    ok |= GpiSetPattern(hps, PATSYM_NOSHADE);
+    return ok;
+}
+
+} // namespace
+
+BOOL CreateClientPS(void) {
+    HDC hdc = WinOpenWindowDC(hwndClient);
+    if (!hdc) {
+        return FALSE;
+    }
+    SIZEL sizl{L_PAGE, L_PAGE};
+    hpsClient = GpiCreatePS(hab, hdc, &sizl, PU_ARBITRARY | GPIT_NORMAL | GPIA_ASSOC);
+    if (!hpsClient) {
+        return FALSE;
+    }
+    SetUpAttributes(hpsClient);
+    if (SETTINGS.fMemPig && !CreateMemPig()) {
+        SETTINGS.fMemPig = 0;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CreateMemPig(void) {
+    DosSemRequest(&semDraw, SEM_INDEFINITE_WAIT);
+    BOOL fOk = FALSE;
+    HDC hdcMem = 0;
+    HBITMAP hbm = 0;
+    if (GpiQueryDevice(hpsClient)) {
+        hdcMem = DevOpenDC(hab, OD_MEMORY, "*", 0, nullptr, 0);
+    }
+    if (hdcMem) {
+        SIZEL sizl{L_PAGE, L_PAGE};
+        hpsMem = GpiCreatePS(hab, hdcMem, &sizl, PU_ARBITRARY | GPIT_MICRO | GPIA_ASSOC);
+        if (!hpsMem) {
+            DevCloseDC(hdcMem);
+        }
+    }
+    if (hdcMem && hpsMem) {
+        LONG alCaps[2] = {0, 0};
+        DevQueryCaps(hdcMem, CAPS_COLOR_PLANES, 2, alCaps);
+        BITMAPINFOHEADER bmp{12, static_cast<USHORT>(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN)),
+                             static_cast<USHORT>(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)),
+                             static_cast<USHORT>(alCaps[0]), static_cast<USHORT>(alCaps[1])};
+        hbm = GpiCreateBitmap(hpsMem, &bmp, 0, nullptr, nullptr);
+        if (!hbm) {
+            GpiDestroyPS(hpsMem);
+            DevCloseDC(hdcMem);
+        } else if (GpiSetBitmap(hpsMem, hbm) == HBM_ERROR) {
+            GpiDeleteBitmap(hbm);
+            GpiDestroyPS(hpsMem);
+            DevCloseDC(hdcMem);
+            hbm = 0;
+        }
+    }
+    if (hbm) {
+        // Six set-up calls; only all six failing counts as a failure.
+        MATRIXLF m;
+        BOOL ok = GpiQueryModelTransformMatrix(hpsMem, 9, &m);
+        m.lM31 = L_CENTRE;
+        m.lM32 = L_CENTRE;
+        ok |= GpiSetModelTransformMatrix(hpsMem, 9, &m, TRANSFORM_REPLACE);
+        RECTL r{0, 0, L_PAGE, L_PAGE};
+        ok |= WinFillRect(hpsMem, &r, lBackColor);
+        ok |= GpiSetBackMix(hpsMem, BM_OVERPAINT);
+        LINEBUNDLE lb{};
+        lb.lColor = CLR_BLACK;
+        ok |= GpiSetAttrs(hpsMem, PRIM_LINE, LBB_COLOR, 0, &lb);
+        ok |= GpiSetPattern(hpsMem, PATSYM_NOSHADE);
+        if (ok) {
+            SETTINGS.fMemPig = 1;
+            fOk = TRUE;
+        } else {
+            GpiSetBitmap(hpsMem, 0);
+            GpiDeleteBitmap(hbm);
+            GpiDestroyPS(hpsMem);
+            DevCloseDC(hdcMem);
+        }
+    }
+    if (!fOk) {
+        hpsMem = 0;
+    }
+    DosSemClear(&semDraw);
+    return fOk;
+}
+
+BOOL DestroyMemPig(void) {
+    DosSemRequest(&semDraw, SEM_INDEFINITE_WAIT);
+    HBITMAP hbm = GpiSetBitmap(hpsMem, 0);
+    if (hbm == HBM_ERROR || !GpiDeleteBitmap(hbm)) {
+        DosSemClear(&semDraw);
+        return FALSE;
+    }
+    HDC hdc = GpiQueryDevice(hpsMem);
+    const BOOL fDestroyed = GpiDestroyPS(hpsMem);
+    const LONG lClosed = DevCloseDC(hdc);
+    if (hdc == HDC_ERROR && !fDestroyed && lClosed != DEV_OK) {
+        DosSemClear(&semDraw);
+        return FALSE;
+    }
+    SETTINGS.fMemPig = 0;
+    hpsMem = 0;
+    DosSemClear(&semDraw);
+    return TRUE;
+}
+
+void ResetViewport(LONG cx, LONG cy) {
+    DosSemRequest(&semDraw, SEM_INDEFINITE_WAIT);
+    RECTL r;
+    WinSetRect(hab, &r, 0, 0, cx, cy);
+    BOOL ok = GpiSetPageViewport(hpsClient, &r);
+    if (SETTINGS.fMemPig && GpiSetPageViewport(hpsMem, &r)) {
+        ok = TRUE;
+    }
+    DosSemClear(&semDraw);
+    if (!ok) {
+        ErrorBox(709);
+    }
+}
+
+void PaintClient(void) {
+    RECTL r;
+    HPS hps = WinBeginPaint(hwndClient, 0, &r);
+    if (SETTINGS.fMemPig && hpsMem) {
+        r.xLeft -= 1;
+        r.yBottom -= 1;
+        POINTL aptl[4] = {
+            {r.xLeft, r.yBottom}, {r.xRight, r.yTop}, {r.xLeft, r.yBottom}, {r.xRight, r.yTop}};
+        DosSemRequest(&semDraw, SEM_INDEFINITE_WAIT);
+        GpiBitBlt(hps, hpsMem, 4, aptl, ROP_SRCCOPY, BBO_IGNORE);
+        DosSemClear(&semDraw);
+    } else {
+        WinFillRect(hps, &r, lBackColor);
+    }
+    WinEndPaint(hps);
+}
+
+void ClearWindow(void) {
+    if (SETTINGS.fMemPig) {
+        RECTL r;
+        DosSemRequest(&semDraw, SEM_INDEFINITE_WAIT);
+        WinQueryWindowRect(hwndClient, &r);
+        WinFillRect(hpsMem, &r, lBackColor);
+        DosSemClear(&semDraw);
+    }
+    WinInvalidateRect(hwndClient, nullptr, TRUE);
+    WinUpdateWindow(hwndClient);
+}

@@ -1,0 +1,27 @@
+// The drawing surfaces the bodies go to, and the lock that guards them.
+#pragma once
+
+#include "core/types.h"
+#include "platform/pm.h"
+
+// The client window's presentation space, for the whole run.
+extern HPS hpsClient;
+// The Memory Pig surface's presentation space; meaningful only while
+// SETTINGS.fMemPig is set.
+extern HPS hpsMem;
+// The drawing lock: every use of the two surfaces and of the pattern happens
+// while one thread holds it.
+extern ULONG semDraw;
+
+// The client window's surfaces (clientsurface.cpp, part of the program).
+// CreateClientPS makes hpsClient and, when SETTINGS.fMemPig is set, the
+// Memory Pig surface; FALSE on failure.
+BOOL CreateClientPS(void);
+BOOL CreateMemPig(void);
+BOOL DestroyMemPig(void);
+// The page viewport of both surfaces for a client of cx × cy pels.
+void ResetViewport(LONG cx, LONG cy);
+// WM_PAINT of the client: from the bitmap in Memory Pig Mode, else a fill.
+void PaintClient(void);
+// The Clear Window command: the whole client in lBackColor, at once.
+void ClearWindow(void);

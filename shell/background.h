@@ -1,0 +1,20 @@
+// Background Mode: the frame stretched so that its borders and bars lie
+// just outside the screen, kept at the bottom, with a pop-up menu instead of
+// the menu bar.
+#pragma once
+
+#include "core/types.h"
+#include "platform/pm.h"
+
+extern HWND hwndPopupMenu; // the pop-up menu while in Background Mode, else 0
+extern USHORT fInSysColorChange;
+extern SWP swpBackground; // the frame's placement in Background Mode
+extern SWP swpRestore;    // the placement to go back to
+
+// Enters (fEnter) or leaves the mode; FALSE when it stopped part-way.
+BOOL SetBackgroundMode(HWND hwndClient, BOOL fEnter);
+BOOL CalcBackgroundPos(HWND hwndFrame);
+BOOL ChangeDesktopColor(HWND hwndClient, BOOL fApply);
+BOOL ApplyDesktopColor(HWND hwndClient);
+void KeepFrameAtBottom(void);
+MRESULT FRAMESUBWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

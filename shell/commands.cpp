@@ -1,0 +1,158 @@
+// Every command, whatever its source (menu bar, accelerator, pop-up menu,
+// double click, AutoRestart timer, a dialog's posted command, the paint
+// thread after an escape), comes through DoCommand.
+#include "shell/commands.h"
+
+#include "core/bodies.h"
+#include "core/pattern.h"
+#include "core/settings.h"
+#include "dialogs/rundialog.h"
+#include "render/surfaces.h"
+#include "shell/app.h"
+#include "shell/background.h"
+#include "shell/paintthread.h"
+#include "shell/settingsio.h"
+
+namespace {
+
+SHORT Toggled(SHORT f) {
+    return f ? 0 : 1;
+}
+
+} // namespace
+
+void SetMenuCheck(HWND hwnd, USHORT id, USHORT usAttr, BOOL fSet) {
+    HWND hwndMenu = WinWindowFromID(WinQueryWindow(hwnd, QW_PARENT, FALSE), FID_MENU);
+    const USHORT usCurrent = SHORT1FROMMR(
+        WinSendMsg(hwndMenu, MM_QUERYITEMATTR, MPFROM2SHORT(id, TRUE), MPFROMSHORT(usAttr)));
+    if (!!usCurrent != !!fSet) {
+        WinSendMsg(hwndMenu, MM_SETITEMATTR, MPFROM2SHORT(id, TRUE),
+                   MPFROM2SHORT(usAttr, fSet ? usAttr : 0));
+    }
+}
+
+void InitMenuChecks(void) {
+    SetMenuCheck(hwndClient, IDM_AUTORESTART, MIA_CHECKED, SETTINGS.fAutoRestart);
+    SetMenuCheck(hwndClient, IDM_PLAID, MIA_CHECKED, SETTINGS.fPlaid);
+    SetMenuCheck(hwndClient, IDM_FRICTION, MIA_CHECKED, SETTINGS.fFriction);
+    SetMenuCheck(hwndClient, IDM_VARIABLECOLOR, MIA_CHECKED, SETTINGS.fVariableColor);
+    SetMenuCheck(hwndClient, static_cast<USHORT>(SETTINGS.idSpeed), MIA_CHECKED, TRUE);
+    SetMenuCheck(hwndClient, static_cast<USHORT>(SETTINGS.idSize), MIA_CHECKED, TRUE);
+}
+
+void AutoRestartTick(HWND hwnd, USHORT idTimer) {
+    if (!SETTINGS.fAutoRestart || idTimer != ID_RESTARTTIMER || fInDialog || SETTINGS.fPaused) {
+        return;
+    }
+    const SHORT n = cRestartSeconds;
+    cRestartSeconds = static_cast<SHORT>(n + 1);
+    if (SETTINGS.usRestartTime > n) {
+        return;
+    }
+    cRestartSeconds = 0;
+    DoCommand(hwnd, IDM_NEWPATTERN);
+}
+
+BOOL DoCommand(HWND hwnd, USHORT idCommand) {
+    switch (idCommand) {
+        case IDM_CLEARWINDOW:
+            ClearWindow();
+            return TRUE;
+        case IDM_NEWPATTERN:
+            DosSemRequest(&semDraw, SEM_INDEFINITE_WAIT);
+            NewPattern();
+            DosSemClear(&semDraw);
+            ClearWindow();
+            return TRUE;
+        case IDM_ABOUT:
+            RunDialog(100, hwndFrame);
+            return TRUE;
+        case IDM_PAUSE:
+            SETTINGS.fPaused = Toggled(SETTINGS.fPaused);
+            if (SETTINGS.fBackground) {
+                WinSendMsg(hwndPopupMenu, MM_SETITEMATTR, MPFROM2SHORT(IDM_PAUSE, TRUE),
+                           MPFROM2SHORT(MIA_CHECKED, SETTINGS.fPaused ? MIA_CHECKED : 0));
+            }
+            SetMenuCheck(hwnd, IDM_PAUSE, MIA_CHECKED, SETTINGS.fPaused);
+            if (SETTINGS.fPaused) {
+                DosSemSet(&semPause);
+            } else {
+                DosSemClear(&semPause);
+            }
+            return TRUE;
+        case IDM_BACKGROUND:
+            SETTINGS.fBackground = Toggled(SETTINGS.fBackground);
+            SuspendPainting();
+            if (!SetBackgroundMode(hwnd, SETTINGS.fBackground)) {
+                ErrorBox(711);
+            } else {
+                SetMenuCheck(hwnd, IDM_BACKGROUND, MIA_CHECKED, SETTINGS.fBackground);
+            }
+            ResumePainting();
+            return TRUE;
+        case IDM_PLAID:
+            SETTINGS.fPlaid = Toggled(SETTINGS.fPlaid);
+            if (!SETTINGS.fPlaid) {
+                DosSemRequest(&semDraw, SEM_INDEFINITE_WAIT);
+                GpiSetPattern(hpsClient, PATSYM_NOSHADE);
+                if (SETTINGS.fMemPig) {
+                    GpiSetPattern(hpsMem, PATSYM_NOSHADE);
+                }
+                DosSemClear(&semDraw);
+            }
+            SetMenuCheck(hwnd, IDM_PLAID, MIA_CHECKED, SETTINGS.fPlaid);
+            return TRUE;
+        case IDM_AUTORESTART:
+            SETTINGS.fAutoRestart = Toggled(SETTINGS.fAutoRestart);
+            cRestartSeconds = 0;
+            if (SETTINGS.fAutoRestart) {
+                WinStartTimer(hab, hwndClient, ID_RESTARTTIMER, 1000);
+            }
+            SetMenuCheck(hwnd, IDM_AUTORESTART, MIA_CHECKED, SETTINGS.fAutoRestart);
+            return TRUE;
+        case IDM_FRICTION:
+            SETTINGS.fFriction = Toggled(SETTINGS.fFriction);
+            SetMenuCheck(hwnd, IDM_FRICTION, MIA_CHECKED, SETTINGS.fFriction);
+            return TRUE;
+        case IDM_VARIABLECOLOR:
+            SETTINGS.fVariableColor = Toggled(SETTINGS.fVariableColor);
+            cColorFrames = 0;
+            SetMenuCheck(hwnd, IDM_VARIABLECOLOR, MIA_CHECKED, SETTINGS.fVariableColor);
+            return TRUE;
+        case IDM_OPTIONS:
+            RunDialog(200, hwndFrame);
+            return TRUE;
+        case IDM_SLOW:
+        case IDM_MEDIUM:
+        case IDM_FAST:
+        case IDM_TURBO:
+            SetMenuCheck(hwnd, static_cast<USHORT>(SETTINGS.idSpeed), MIA_CHECKED, FALSE);
+            SETTINGS.idSpeed = static_cast<SHORT>(idCommand);
+            SetMenuCheck(hwnd, idCommand, MIA_CHECKED, TRUE);
+            ApplySpeed();
+            return TRUE;
+        case IDM_SMALL:
+        case IDM_REGULAR:
+        case IDM_LARGE:
+        case IDM_HUNKIN:
+            SetMenuCheck(hwnd, static_cast<USHORT>(SETTINGS.idSize), MIA_CHECKED, FALSE);
+            SETTINGS.idSize = static_cast<SHORT>(idCommand);
+            SetMenuCheck(hwnd, idCommand, MIA_CHECKED, TRUE);
+            ApplySize();
+            return TRUE;
+        case IDM_SHAPES:
+            RunDialog(600, hwndFrame);
+            return TRUE;
+        case IDM_QUIT:
+            WinPostMsg(hwnd, WM_CLOSE, nullptr, nullptr);
+            return TRUE;
+        case IDM_SAVE:
+            SaveSettings();
+            return TRUE;
+        case IDM_HELP:
+            RunDialog(503, hwndFrame);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}

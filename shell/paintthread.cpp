@@ -1,0 +1,66 @@
+// The paint thread loops without delay: the gate, then the frame under
+// semDraw, then a new pattern if a body escaped.
+//
+// A New Pattern from the main thread must stay out of the whole frame, the
+// physics and the colour cycling included, because it rewrites the bodies
+// the frame reads and writes. So the paint thread holds semDraw from the
+// gate to the end of the drawing, and draws with DrawFrame, which does not
+// ask for the lock again; the main thread's New Pattern takes semDraw and
+// therefore waits for the frame to end. The thread's only semaphore calls
+// are the gate and that one request, so a suspension, which takes effect at
+// the next semaphore call, always stops it between frames.
+#include "shell/paintthread.h"
+
+#include <atomic>
+
+#include "core/bodies.h"
+#include "core/colorcycle.h"
+#include "core/gravity.h"
+#include "render/drawbodies.h"
+#include "render/surfaces.h"
+#include "shell/app.h"
+#include "shell/commands.h"
+#include "shell/stats.h"
+
+ULONG semPause = 0;
+USHORT fPausedBeforeMinimize = 0;
+USHORT fInDialog = 0;
+
+namespace {
+std::atomic<ULONG> cFramesDrawn{0};
+} // namespace
+
+ULONG QueryFramesDrawn(void) {
+    return cFramesDrawn.load(std::memory_order_relaxed);
+}
+
+void PaintThread(void) {
+    if (DosR2StackRealloc(4096) != 0) {
+        ErrorBox(707);
+        return;
+    }
+    NotePaintThread();
+    for (;;) {
+        DosSemWait(&semPause, SEM_INDEFINITE_WAIT);
+        DosSemRequest(&semDraw, SEM_INDEFINITE_WAIT);
+        GravityStep();
+        CycleColors();
+        DrawFrame(aBodies);
+        DosSemClear(&semDraw);
+        cFramesDrawn.fetch_add(1, std::memory_order_relaxed);
+        if (fEscaped) {
+            DoCommand(hwndClient, IDM_NEWPATTERN);
+            fEscaped = 0;
+        }
+    }
+}
+
+void SuspendPainting(void) {
+    DosSemRequest(&semDraw, SEM_INDEFINITE_WAIT);
+    DosSuspendThread(tidPaint);
+    DosSemClear(&semDraw);
+}
+
+void ResumePainting(void) {
+    DosResumeThread(tidPaint);
+}

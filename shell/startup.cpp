@@ -1,0 +1,217 @@
+// Start-up, message loop and shutdown on the main thread.
+//
+// Our choices where the design leaves them open:
+// - A pause saved in the profile is not honoured at start: start-up releases
+//   the paint thread and leaves Pause unchecked, so the saved flag is reset
+//   to 0 with it, and the AutoRestart tick and the end of a frame drag agree.
+// - The page viewport is set for the client's size during start-up in both
+//   modes, since the window system reports no size change at the first
+//   display of a window that was sized while hidden.
+// - The exit status is 0 after a normal end and 1 after a failed start, as
+//   the shell expects of a program; the platform's own results are not
+//   passed on as the status.
+#include "shell/startup.h"
+
+#include <cstring>
+
+#include "core/bodies.h"
+#include "core/pattern.h"
+#include "core/settings.h"
+#include "render/surfaces.h"
+#include "resources/resources.h"
+#include "shell/app.h"
+#include "shell/background.h"
+#include "shell/commands.h"
+#include "shell/mainwnd.h"
+#include "shell/paintthread.h"
+#include "shell/settingsio.h"
+#include "shell/stats.h"
+
+HAB hab = 0;
+HMQ hmq = 0;
+PSZ pszTitle = nullptr;
+HWND hwndFrame = 0;
+HWND hwndClient = 0;
+SHORT cyEm = 0;
+SHORT cxAveChar = 0;
+USHORT usDosVersion = 0;
+HWND hwndShellMain = 0;
+HWND hwndShellTasks = 0;
+SWCNTRL swctl{};
+HSWITCH hswitch = 0;
+PFNWP pfnOldFrameProc = nullptr;
+TID tidPaint = 0;
+USHORT fInitialized = 0;
+
+namespace {
+
+constexpr ULONG FCF_ZELK = 0x0000C43F; // the standard set without the task list entry
+
+ULONG QueryPlatformTime(void) {
+    ULONG ulSeconds = 0;
+    DosGetCalendarTime(&ulSeconds);
+    return ulSeconds;
+}
+
+// Fails with message n: show it and give up; nothing made so far is undone.
+BOOL Fail(USHORT idString) {
+    ErrorBox(idString);
+    return FALSE;
+}
+
+} // namespace
+
+BOOL InitApp(int argc, char* argv[]) {
+    hab = WinInitialize(0);
+    if (!hab) {
+        return Fail(704);
+    }
+    hmq = WinCreateMsgQueue(hab, 0);
+    if (!hmq) {
+        return Fail(703);
+    }
+
+    CHAR szTitle[80];
+    const LONG cchTitle = WinLoadString(hab, 0, 713, sizeof szTitle, szTitle);
+    if (cchTitle == 0) {
+        return Fail(704);
+    }
+    SEL sel = 0;
+    if (DosAllocSeg(static_cast<USHORT>(cchTitle + 1), &sel, 0) != 0) {
+        return Fail(703);
+    }
+    pszTitle = static_cast<PSZ>(MAKEP(sel, 0));
+    WinLoadString(hab, 0, 713, cchTitle + 1, pszTitle);
+
+    if (FindTopWindow(pszTitle)) {
+        return Fail(701);
+    }
+    if (!WinRegisterClass(hab, pszTitle, MAINWNDPROC, 0, 0)) {
+        return Fail(703);
+    }
+    ULONG flCreate = FCF_ZELK;
+    hwndFrame = WinCreateStdWindow(HWND_DESKTOP, 0, &flCreate, pszTitle, pszTitle, 0, 0,
+                                   ID_RESOURCES, &hwndClient);
+    if (!hwndFrame || !hwndClient) {
+        return Fail(703);
+    }
+    WinSetWindowText(hwndFrame, pszTitle);
+
+    HPS hps = WinGetPS(hwndClient);
+    if (!hps) {
+        return Fail(703);
+    }
+    FONTMETRICS fm;
+    GpiQueryFontMetrics(hps, sizeof fm, &fm);
+    WinReleasePS(hps);
+    cyEm = static_cast<SHORT>(fm.lEmHeight);
+    cxAveChar = static_cast<SHORT>(fm.lAveCharWidth);
+
+    DosGetVersion(&usDosVersion);
+    const bool fNewShell = (usDosVersion & 0xFF) > 10;
+    hwndShellMain = FindTopWindow(fNewShell ? "Desktop Manager" : "Start Programs");
+    if (!hwndShellMain && !ErrorBox(714)) {
+        return FALSE;
+    }
+    hwndShellTasks = FindTopWindow(fNewShell ? "Task List" : "Task Manager");
+    if (!hwndShellTasks && !ErrorBox(714)) {
+        return FALSE;
+    }
+    CalcBackgroundPos(hwndFrame);
+
+    PID pid = 0;
+    WinQueryWindowProcess(hwndFrame, &pid, nullptr);
+    swctl.hwnd = hwndFrame;
+    swctl.hwndIcon = 0;
+    swctl.hprog = 0;
+    swctl.idProcess = static_cast<USHORT>(pid);
+    swctl.idSession = 0;
+    swctl.uchVisibility = SWL_VISIBLE;
+    swctl.fbJump = SWL_JUMPABLE;
+    CopyString(pszTitle, swctl.szSwtitle);
+    hswitch = WinAddSwitchEntry(&swctl);
+    if (!hswitch && !ErrorBox(706)) {
+        return FALSE;
+    }
+
+    InitShapeTable();
+    LoadSettings();
+    if (argc > 1) {
+        ParseCommandLine(argc, argv);
+    }
+    SETTINGS.fPaused = 0;
+    ShapesFromMask();
+    InitColorTable();
+    InitMenuChecks();
+    ApplySpeed();
+    ApplySize();
+    pfnCalendarTime = QueryPlatformTime;
+    NewPattern();
+
+    pfnOldFrameProc = WinSubclassWindow(hwndFrame, FRAMESUBWNDPROC);
+    if (!pfnOldFrameProc) {
+        return Fail(704);
+    }
+    if (!CreateClientPS()) {
+        return Fail(703);
+    }
+    SWP swp;
+    WinQueryWindowPos(hwndClient, &swp);
+    ResetViewport(swp.cx, swp.cy);
+
+    SEL selStack = 0;
+    if (DosAllocSeg(4096, &selStack, 0) != 0) {
+        return Fail(703);
+    }
+    PBYTE pbStack = static_cast<PBYTE>(MAKEP(selStack, 0)) + 4096;
+    if (DosCreateThread(PaintThread, &tidPaint, pbStack) != 0) {
+        return Fail(715);
+    }
+    if (SETTINGS.fAutoRestart) {
+        WinStartTimer(hab, hwndClient, ID_RESTARTTIMER, 1000);
+    }
+    return TRUE;
+}
+
+int RunZelk(int argc, char* argv[]) {
+    if (!RegisterResources()) {
+        return 1;
+    }
+    DosSemSet(&semPause);
+    fInitialized = static_cast<USHORT>(InitApp(argc, argv));
+    if (!fInitialized) {
+        return 1;
+    }
+    if (!WinShowWindow(hwndFrame, TRUE)) {
+        ErrorBox(704);
+        return 1;
+    }
+    WinInvalidateRect(hwndFrame, nullptr, FALSE);
+    WinUpdateWindow(hwndFrame);
+    StartStats();
+    DosSemClear(&semPause);
+
+    QMSG qmsg;
+    while (WinGetMsg(hab, &qmsg, 0, 0, 0)) {
+        WinDispatchMsg(hab, &qmsg);
+    }
+
+    DosSemRequest(&semDraw, SEM_INDEFINITE_WAIT);
+    DosSuspendThread(tidPaint);
+    DosSemClear(&semDraw);
+    StopStats();
+    if (SETTINGS.fMemPig) {
+        DestroyMemPig();
+    }
+    if (hwndPopupMenu) {
+        ChangeDesktopColor(hwndFrame, FALSE);
+        WinDestroyWindow(hwndPopupMenu);
+    }
+    if (!SETTINGS.fBackground) {
+        WinRemoveSwitchEntry(hswitch);
+    }
+    WinDestroyWindow(hwndFrame);
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+    return 0;
+}

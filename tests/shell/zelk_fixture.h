@@ -1,0 +1,71 @@
+// The program running in this process on a headless desktop: started on a
+// thread of its own as it would start as a process, driven through the
+// headless host's input, looked at through the screen and the window system.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/settings.h"
+#include "platform/boot.h"
+#include "platform/host/headless.h"
+#include "platform/pm.h"
+
+namespace zelktest {
+
+class ZelkTest : public ::testing::Test {
+  protected:
+    static constexpr int kWidth = 640;
+    static constexpr int kHeight = 480;
+
+    // Stores the settings record as it is now in the profile the program reads.
+    void StoreSettings();
+    void Start(std::vector<std::string> args = {});
+    // Ends the program with Quit if it still runs; returns its exit status.
+    int Stop();
+    // Waits for the program to end by itself; its exit status.
+    int StopWhenEnded();
+    static ULONG QueryFramesDrawnForTest();
+    void TearDown() override;
+
+    pm::host::Headless& Host() { return desktop_->Host(); }
+    bool Idle() { return Host().WaitIdle(std::chrono::seconds(10)); }
+    void Key(const char* spec) {
+        Host().Key(spec);
+        Idle();
+    }
+    void Command(USHORT id);
+
+    HWND Frame() const { return frame_; }
+    HWND Client() const { return client_; }
+    HWND Menu() const { return WinWindowFromID(frame_, FID_MENU); }
+    bool Checked(USHORT id);
+    // The client's rectangle on the screen.
+    RECTL ClientOnScreen();
+    // The pels of the client's rectangle now.
+    std::vector<ULONG> ClientPels();
+    // How many pels of the client are not the background colour (black).
+    int Painted();
+    // Waits until the paint thread has drawn n more frames.
+    void WaitFrames(int n);
+    std::string ProfileText();
+
+    std::string profile_;
+
+  private:
+    std::unique_ptr<pm::HeadlessDesktop> desktop_;
+    std::thread program_;
+    int status_ = -1;
+    std::atomic<bool> ended_{false};
+    bool running_ = false;
+    HWND frame_ = 0;
+    HWND client_ = 0;
+    std::vector<std::string> args_;
+};
+
+} // namespace zelktest

@@ -1,0 +1,335 @@
+// The program in its window: start-up, the commands and their check marks,
+// pausing, clearing, resizing, minimising, AutoRestart, escapes, Memory Pig
+// Mode and the end.
+#include <thread>
+
+#include "core/bodies.h"
+#include "zelk_fixture.h"
+
+namespace zelktest {
+namespace {
+
+using namespace std::chrono_literals;
+using Program = ZelkTest;
+
+TEST_F(Program, StartsInItsFrameAndPaintsTrailsUntilQuit) {
+    Start();
+    char title[80];
+    WinQueryWindowText(Frame(), sizeof title, title);
+    EXPECT_STREQ(title, "PM Zelk!");
+    EXPECT_NE(Menu(), 0u);
+    WaitFrames(50);
+    Idle();
+    EXPECT_GT(Painted(), 500);
+    // Speed Medium and size Regular start checked, Pause not.
+    EXPECT_TRUE(Checked(32));
+    EXPECT_TRUE(Checked(41));
+    EXPECT_TRUE(Checked(23)); // AutoRestart
+    EXPECT_FALSE(Checked(14));
+    EXPECT_EQ(Stop(), 0);
+    EXPECT_EQ(ProfileText(), ""); // nothing saved at the end
+}
+
+TEST_F(Program, PauseStopsTheScreenAndNewPatternAndClearLeaveTheBackground) {
+    Start();
+    WaitFrames(20);
+    Key("ctrl+h");
+    EXPECT_TRUE(Checked(14));
+    EXPECT_EQ(SETTINGS.fPaused, 1);
+    Idle();
+    const auto a = ClientPels();
+    std::this_thread::sleep_for(100ms);
+    Idle();
+    EXPECT_EQ(ClientPels(), a); // nothing moves
+    EXPECT_GT(Painted(), 0);
+
+    Key("ctrl+r");
+    EXPECT_EQ(Painted(), 0); // cleared, and paused: no frame since
+    Key("ctrl+h");
+    EXPECT_FALSE(Checked(14));
+    WaitFrames(20);
+    Key("ctrl+h");
+    Idle();
+    EXPECT_GT(Painted(), 0);
+    Key("ctrl+c");
+    EXPECT_EQ(Painted(), 0);
+    EXPECT_EQ(Stop(), 0);
+}
+
+TEST_F(Program, TogglesFollowTheirCheckMarks) {
+    Start();
+    const struct {
+        const char* key;
+        USHORT id;
+        const Shared<SHORT>& flag;
+    } toggles[] = {
+        {"ctrl+p", 22, SETTINGS.fPlaid},         {"ctrl+f", 24, SETTINGS.fFriction},
+        {"ctrl+v", 25, SETTINGS.fVariableColor}, {"ctrl+a", 23, SETTINGS.fAutoRestart},
+        {"ctrl+shift+p", 22, SETTINGS.fPlaid},
+    };
+    for (const auto& t : toggles) {
+        const SHORT before = t.flag;
+        Key(t.key);
+        EXPECT_EQ(t.flag, before ? 0 : 1) << t.key;
+        EXPECT_EQ(Checked(t.id), t.flag != 0) << t.key;
+    }
+    EXPECT_EQ(Stop(), 0);
+}
+
+TEST_F(Program, SpeedAndSizeKeepExactlyOneCheckEach) {
+    Start();
+    const USHORT commands[] = {33, 31, 31, 34, 32, 42, 40, 43, 43, 41};
+    for (USHORT id : commands) {
+        Command(id);
+        const USHORT first = id < 40 ? 31 : 40;
+        int checked = 0;
+        for (USHORT k = first; k < first + 4; ++k) {
+            checked += Checked(k);
+        }
+        EXPECT_EQ(checked, 1) << id;
+        EXPECT_TRUE(Checked(id)) << id;
+    }
+    EXPECT_EQ(SETTINGS.idSpeed, 32);
+    EXPECT_EQ(SETTINGS.idSize, 41);
+    EXPECT_EQ(Stop(), 0);
+}
+
+TEST_F(Program, AResizeClearsThePicture) {
+    Start();
+    WaitFrames(30);
+    Key("ctrl+h");
+    Idle();
+    ASSERT_GT(Painted(), 0);
+    SWP s;
+    WinQueryWindowPos(Frame(), &s);
+    WinSetWindowPos(Frame(), 0, 0, 0, s.cx - 40, s.cy - 30, SWP_SIZE);
+    Idle();
+    EXPECT_EQ(Painted(), 0);
+    // A move without a size change keeps the picture.
+    Key("ctrl+h");
+    WaitFrames(30);
+    Key("ctrl+h");
+    Idle();
+    const int before = Painted();
+    WinSetWindowPos(Frame(), 0, s.x + 10, s.y, 0, 0, SWP_MOVE);
+    Idle();
+    EXPECT_GT(Painted(), before / 2);
+    EXPECT_EQ(Stop(), 0);
+}
+
+TEST_F(Program, MinimisePausesAndRestoreResumes) {
+    Start();
+    WinSetWindowPos(Frame(), 0, 0, 0, 0, 0, SWP_MINIMIZE);
+    Idle();
+    EXPECT_EQ(SETTINGS.fPaused, 1);
+    const ULONG frames = QueryFramesDrawnForTest();
+    std::this_thread::sleep_for(50ms);
+    EXPECT_LE(QueryFramesDrawnForTest(), frames + 1);
+    WinSetWindowPos(Frame(), 0, 0, 0, 0, 0, SWP_RESTORE);
+    Idle();
+    EXPECT_EQ(SETTINGS.fPaused, 0);
+    WaitFrames(10);
+    EXPECT_GT(QueryFramesDrawnForTest(), frames + 5);
+    // Minimised while paused stays paused after the restore.
+    Key("ctrl+h");
+    WinSetWindowPos(Frame(), 0, 0, 0, 0, 0, SWP_MINIMIZE);
+    Idle();
+    WinSetWindowPos(Frame(), 0, 0, 0, 0, 0, SWP_RESTORE);
+    Idle();
+    EXPECT_EQ(SETTINGS.fPaused, 1);
+    EXPECT_EQ(Stop(), 0);
+}
+
+TEST_F(Program, AutoRestartComesOnTheCountedTickAfterTheRestartTime) {
+    Start();
+    // The real timer out of the way: the ticks come from here.
+    WinStopTimer(0, Client(), 666);
+    for (int i = 0; i < 90; ++i) {
+        WinPostMsg(Client(), WM_TIMER, MPFROMSHORT(666), nullptr);
+    }
+    Idle();
+    EXPECT_EQ(cRestartSeconds, 90);
+    // Ticks while paused, or of another timer, do not count.
+    Key("ctrl+h");
+    WinPostMsg(Client(), WM_TIMER, MPFROMSHORT(666), nullptr);
+    Key("ctrl+h");
+    WinPostMsg(Client(), WM_TIMER, MPFROMSHORT(667), nullptr);
+    Idle();
+    EXPECT_EQ(cRestartSeconds, 90);
+    // The 91st: a new pattern.
+    WinPostMsg(Client(), WM_TIMER, MPFROMSHORT(666), nullptr);
+    Idle();
+    EXPECT_EQ(cRestartSeconds, 0);
+    EXPECT_EQ(Stop(), 0);
+}
+
+TEST_F(Program, AShortRestartTimeRestartsEverySecondTick) {
+    // Two tubes of this seed never escape: every clearing is a restart.
+    SetDefaultSettings();
+    SETTINGS.usRestartTime = 1;
+    SETTINGS.cMaxTubes = 2;
+    StoreSettings();
+    Start();
+    // The counted ticks over a little more than four seconds: 0, 1, and on
+    // the second tick a restart back to 0.
+    const auto start = std::chrono::steady_clock::now();
+    int restarts = 0;
+    SHORT highest = 0;
+    SHORT last = cRestartSeconds;
+    while (std::chrono::steady_clock::now() - start < 4500ms) {
+        std::this_thread::sleep_for(10ms);
+        const SHORT now = cRestartSeconds;
+        restarts += now < last;
+        highest = std::max(highest, now);
+        last = now;
+    }
+    EXPECT_EQ(restarts, 2);
+    EXPECT_EQ(highest, 1);
+    EXPECT_EQ(Stop(), 0);
+}
+
+TEST_F(Program, AnEscapeGivesANewPatternAndAClearedWindow) {
+    // Turbo with heavy bodies escapes within a few seconds of frames.
+    SetDefaultSettings();
+    SETTINGS.idSpeed = 34;
+    SETTINGS.usMinMass = 500;
+    SETTINGS.usMaxMass = 500;
+    SETTINGS.fAutoRestart = 0;
+    StoreSettings();
+    Start();
+    int clears = 0;
+    int last = Painted();
+    for (int i = 0; i < 300 && clears == 0; ++i) {
+        std::this_thread::sleep_for(10ms);
+        const int now = Painted();
+        clears += now < last / 2 && last > 200;
+        last = now;
+    }
+    EXPECT_GE(clears, 1);
+    EXPECT_EQ(Stop(), 0);
+}
+
+MRESULT CoverProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_PAINT) {
+        RECTL r;
+        HPS hps = WinBeginPaint(hwnd, 0, &r);
+        WinFillRect(hps, &r, CLR_WHITE);
+        WinEndPaint(hps);
+        return nullptr;
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+// Another program's window, made on the test's thread, painted white.
+class Cover {
+  public:
+    explicit Cover(RECTL r) {
+        hab_ = WinInitialize(0);
+        hmq_ = WinCreateMsgQueue(hab_, 0);
+        WinRegisterClass(hab_, "cover", CoverProc, 0, 0);
+        hwnd_ = WinCreateWindow(HWND_DESKTOP, "cover", "", WS_VISIBLE, r.xLeft, r.yBottom,
+                                r.xRight - r.xLeft, r.yTop - r.yBottom, 0, HWND_TOP, 0, nullptr,
+                                nullptr);
+    }
+    void Pump(pm::host::Headless& host) {
+        for (int i = 0; i < 100; ++i) {
+            QMSG q;
+            while (WinPeekMsg(hab_, &q, 0, 0, 0, PM_REMOVE)) {
+                WinDispatchMsg(hab_, &q);
+            }
+            if (host.WaitIdle(20ms)) {
+                return;
+            }
+        }
+    }
+    void Remove() { WinDestroyWindow(hwnd_); }
+    ~Cover() { WinDestroyMsgQueue(hmq_); }
+
+  private:
+    HAB hab_;
+    HMQ hmq_;
+    HWND hwnd_;
+};
+
+void CoverAndUncover(ZelkTest* t, pm::host::Headless& host, RECTL client) {
+    RECTL part{client.xLeft + 20, client.yBottom + 20, client.xLeft + 220, client.yBottom + 160};
+    Cover cover(part);
+    cover.Pump(host);
+    cover.Remove();
+    cover.Pump(host);
+    (void)t;
+}
+
+TEST_F(Program, MemoryPigRestoresCoveredTrailsExactly) {
+    SetDefaultSettings();
+    SETTINGS.fMemPig = 1;
+    SETTINGS.cMaxTubes = 12;
+    StoreSettings();
+    Start();
+    EXPECT_EQ(SETTINGS.fMemPig, 1);
+    WaitFrames(200);
+    Key("ctrl+h");
+    Idle();
+    const auto before = ClientPels();
+    CoverAndUncover(this, Host(), ClientOnScreen());
+    Idle();
+    EXPECT_EQ(ClientPels(), before);
+    EXPECT_EQ(Stop(), 0);
+}
+
+TEST_F(Program, WithoutMemoryPigTheUncoveredPartShowsTheBackground) {
+    SetDefaultSettings();
+    SETTINGS.cMaxTubes = 12;
+    StoreSettings();
+    Start();
+    WaitFrames(200);
+    Key("ctrl+h");
+    Idle();
+    const RECTL c = ClientOnScreen();
+    CoverAndUncover(this, Host(), c);
+    Idle();
+    const pm::PixelBuffer shot = Host().Shot();
+    int painted = 0;
+    for (LONG y = c.yBottom + 20; y < c.yBottom + 160; ++y) {
+        for (LONG x = c.xLeft + 20; x < c.xLeft + 220; ++x) {
+            painted += (shot.At(x, y) & 0xFFFFFF) != 0;
+        }
+    }
+    EXPECT_EQ(painted, 0);
+    EXPECT_EQ(Stop(), 0);
+}
+
+TEST_F(Program, CommandsArriveWhileThePaintThreadRuns) {
+    Start();
+    const char* keys[] = {"ctrl+p", "ctrl+f", "ctrl+v", "ctrl+r", "ctrl+c", "ctrl+p",
+                          "ctrl+f", "ctrl+v", "ctrl+r", "ctrl+a", "ctrl+a"};
+    for (int round = 0; round < 3; ++round) {
+        for (const char* k : keys) {
+            Host().Key(k); // without waiting: the commands overtake the frames
+        }
+        for (USHORT id : {33, 34, 31, 43, 40, 41, 32}) {
+            WinPostMsg(Client(), WM_COMMAND, MPFROMSHORT(id), nullptr);
+        }
+        SWP s;
+        WinQueryWindowPos(Frame(), &s);
+        WinSetWindowPos(Frame(), 0, 0, 0, s.cx - 10 + 20 * (round % 2), s.cy, SWP_SIZE);
+    }
+    Idle();
+    EXPECT_EQ(SETTINGS.fPlaid, 0);
+    EXPECT_EQ(Stop(), 0);
+}
+
+TEST_F(Program, CloseFromTheSystemMenuEndsWithStatusZero) {
+    Start();
+    HWND sysmenu = WinWindowFromID(Frame(), FID_SYSMENU);
+    SWP b;
+    WinQueryWindowPos(sysmenu, &b);
+    POINTL p{b.cx / 2, b.cy / 2};
+    WinMapWindowPoints(sysmenu, HWND_DESKTOP, &p, 1);
+    Host().DoubleClick(1, p.x, p.y);
+    // The program ends by itself.
+    EXPECT_EQ(StopWhenEnded(), 0);
+}
+
+} // namespace
+} // namespace zelktest
