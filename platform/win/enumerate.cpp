@@ -55,19 +55,12 @@ BOOL WinEndEnumWindows(HENUM henum) {
 }
 
 BOOL WinLockWindow(HWND hwnd, BOOL fLock) {
-    System* sys = Current();
-    if (!sys) {
-        return FALSE;
-    }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwnd);
-    if (!w) {
-        return FALSE;
-    }
-    if (fLock) {
-        ++w->locks;
-    } else if (w->locks > 0) {
-        --w->locks;
-    }
-    return TRUE;
+    return WithWindow(hwnd, FALSE, [&](System&, Window& w) {
+        if (fLock) {
+            ++w.locks;
+        } else if (w.locks > 0) {
+            --w.locks;
+        }
+        return TRUE;
+    });
 }

@@ -9,6 +9,19 @@
 
 namespace pm::win {
 
+// Runs fn(sys, window) with the window-system lock held when hwnd names a
+// window of the running system; otherwise returns fallback. Lock NOT held.
+template <class R, class F>
+R WithWindow(HWND hwnd, R fallback, F fn) {
+    System* sys = Current();
+    if (!sys) {
+        return fallback;
+    }
+    auto lock = LockSystem(*sys);
+    Window* w = FindWindow(*sys, hwnd);
+    return w ? static_cast<R>(fn(*sys, *w)) : fallback;
+}
+
 // Tree links.
 void Unlink(Window* w);
 void LinkAt(Window* w, Window* parent, HWND behind); // HWND_TOP, HWND_BOTTOM or a sibling

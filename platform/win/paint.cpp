@@ -190,20 +190,13 @@ BOOL WinValidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) {
 }
 
 BOOL WinQueryUpdateRect(HWND hwnd, PRECTL prcl) {
-    System* sys = Current();
-    if (!sys) {
-        return FALSE;
-    }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwnd);
-    if (!w) {
-        return FALSE;
-    }
-    const Rect b = w->update.Bounds();
-    if (prcl) {
-        *prcl = RECTL{b.x0, b.y0, b.x1, b.y1};
-    }
-    return !w->update.Empty();
+    return WithWindow(hwnd, FALSE, [&](System&, Window& w) {
+        const Rect b = w.update.Bounds();
+        if (prcl) {
+            *prcl = RECTL{b.x0, b.y0, b.x1, b.y1};
+        }
+        return w.update.Empty() ? FALSE : TRUE;
+    });
 }
 
 HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {

@@ -203,17 +203,13 @@ BOOL WinShowWindow(HWND hwnd, BOOL fShow) {
 }
 
 BOOL WinQueryWindowRect(HWND hwnd, PRECTL prcl) {
-    System* sys = Current();
-    if (!sys || !prcl) {
+    if (!prcl) {
         return FALSE;
     }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwnd);
-    if (!w) {
-        return FALSE;
-    }
-    *prcl = RECTL{0, 0, w->cx, w->cy};
-    return TRUE;
+    return WithWindow(hwnd, FALSE, [&](System&, Window& w) {
+        *prcl = RECTL{0, 0, w.cx, w.cy};
+        return TRUE;
+    });
 }
 
 BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL aptl, LONG cwpt) {

@@ -184,47 +184,31 @@ BOOL WinDestroyWindow(HWND hwnd) {
 }
 
 PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp) {
-    System* sys = Current();
-    if (!sys || !pfnwp) {
+    if (!pfnwp) {
         return nullptr;
     }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwnd);
-    if (!w) {
-        return nullptr;
-    }
-    PFNWP old = w->proc;
-    w->proc = pfnwp;
-    return old;
+    return WithWindow(hwnd, PFNWP(nullptr), [&](System&, Window& w) {
+        PFNWP old = w.proc;
+        w.proc = pfnwp;
+        return old;
+    });
 }
 
 BOOL WinIsWindow(HAB hab, HWND hwnd) {
     (void)hab;
-    System* sys = Current();
-    if (!sys) {
-        return FALSE;
-    }
-    auto lock = LockSystem(*sys);
-    return FindWindow(*sys, hwnd) != nullptr;
+    return WithWindow(hwnd, FALSE, [](System&, Window&) { return TRUE; });
 }
 
 BOOL WinQueryWindowProcess(HWND hwnd, PID* ppid, TID* ptid) {
-    System* sys = Current();
-    if (!sys) {
-        return FALSE;
-    }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwnd);
-    if (!w) {
-        return FALSE;
-    }
-    if (ppid) {
-        *ppid = static_cast<PID>(getpid());
-    }
-    if (ptid) {
-        *ptid = w->tid;
-    }
-    return TRUE;
+    return WithWindow(hwnd, FALSE, [&](System&, Window& w) {
+        if (ppid) {
+            *ppid = static_cast<PID>(getpid());
+        }
+        if (ptid) {
+            *ptid = w.tid;
+        }
+        return TRUE;
+    });
 }
 
 HWND WinQueryWindow(HWND hwnd, LONG lCode, BOOL fLock) {
@@ -302,35 +286,24 @@ BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw) {
 }
 
 BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner) {
-    System* sys = Current();
-    if (!sys) {
-        return FALSE;
-    }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwnd);
-    if (!w || (hwndNewOwner && !FindWindow(*sys, hwndNewOwner))) {
-        return FALSE;
-    }
-    w->owner = hwndNewOwner;
-    return TRUE;
+    return WithWindow(hwnd, FALSE, [&](System& sys, Window& w) {
+        if (hwndNewOwner && !FindWindow(sys, hwndNewOwner)) {
+            return FALSE;
+        }
+        w.owner = hwndNewOwner;
+        return TRUE;
+    });
 }
 
 HWND WinWindowFromID(HWND hwndParent, ULONG id) {
-    System* sys = Current();
-    if (!sys) {
-        return 0;
-    }
-    auto lock = LockSystem(*sys);
-    Window* p = FindWindow(*sys, hwndParent);
-    if (!p) {
-        return 0;
-    }
-    for (Window* c : p->children) {
-        if (c->id == id) {
-            return c->hwnd;
+    return WithWindow(hwndParent, HWND(0), [&](System&, Window& p) {
+        for (Window* c : p.children) {
+            if (c->id == id) {
+                return c->hwnd;
+            }
         }
-    }
-    return 0;
+        return HWND(0);
+    });
 }
 
 BOOL WinIsChild(HWND hwnd, HWND hwndParent) {
@@ -350,91 +323,61 @@ BOOL WinIsChild(HWND hwnd, HWND hwndParent) {
 }
 
 ULONG WinQueryWindowULong(HWND hwnd, LONG index) {
-    System* sys = Current();
-    if (!sys) {
-        return 0;
-    }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwnd);
-    if (!w) {
-        return 0;
-    }
-    if (index == QWL_STYLE) {
-        return w->style;
-    }
-    if (index == QWS_ID) {
-        return w->id;
-    }
-    if (index < 0 || static_cast<std::size_t>(index) + 4 > w->data.size()) {
-        return 0;
-    }
-    ULONG v;
-    std::memcpy(&v, w->data.data() + index, 4);
-    return v;
+    return WithWindow(hwnd, ULONG(0), [&](System&, Window& w) -> ULONG {
+        if (index == QWL_STYLE) {
+            return w.style;
+        }
+        if (index == QWS_ID) {
+            return w.id;
+        }
+        ULONG v = 0;
+        if (index >= 0 && static_cast<std::size_t>(index) + 4 <= w.data.size()) {
+            std::memcpy(&v, w.data.data() + index, 4);
+        }
+        return v;
+    });
 }
 
 BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul) {
-    System* sys = Current();
-    if (!sys) {
-        return FALSE;
-    }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwnd);
-    if (!w) {
-        return FALSE;
-    }
-    if (index == QWL_STYLE) {
-        w->style = ul;
-        Touch(*sys);
+    return WithWindow(hwnd, FALSE, [&](System& sys, Window& w) -> BOOL {
+        if (index == QWL_STYLE) {
+            w.style = ul;
+            Touch(sys);
+            return TRUE;
+        }
+        if (index < 0 || static_cast<std::size_t>(index) + 4 > w.data.size()) {
+            return FALSE;
+        }
+        std::memcpy(w.data.data() + index, &ul, 4);
         return TRUE;
-    }
-    if (index < 0 || static_cast<std::size_t>(index) + 4 > w->data.size()) {
-        return FALSE;
-    }
-    std::memcpy(w->data.data() + index, &ul, 4);
-    return TRUE;
+    });
 }
 
 USHORT WinQueryWindowUShort(HWND hwnd, LONG index) {
-    System* sys = Current();
-    if (!sys) {
-        return 0;
-    }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwnd);
-    if (!w) {
-        return 0;
-    }
-    if (index == QWS_ID) {
-        return static_cast<USHORT>(w->id);
-    }
-    if (index < 0 || static_cast<std::size_t>(index) + 2 > w->data.size()) {
-        return 0;
-    }
-    USHORT v;
-    std::memcpy(&v, w->data.data() + index, 2);
-    return v;
+    return WithWindow(hwnd, USHORT(0), [&](System&, Window& w) -> USHORT {
+        if (index == QWS_ID) {
+            return static_cast<USHORT>(w.id);
+        }
+        USHORT v = 0;
+        if (index >= 0 && static_cast<std::size_t>(index) + 2 <= w.data.size()) {
+            std::memcpy(&v, w.data.data() + index, 2);
+        }
+        return v;
+    });
 }
 
 BOOL WinSetWindowUShort(HWND hwnd, LONG index, USHORT us) {
-    System* sys = Current();
-    if (!sys) {
-        return FALSE;
-    }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwnd);
-    if (!w) {
-        return FALSE;
-    }
-    if (index == QWS_ID) {
-        w->id = us;
+    return WithWindow(hwnd, FALSE, [&](System&, Window& w) -> BOOL {
+        if (index == QWS_ID) {
+            w.id = us;
+            return TRUE;
+        }
+        if (index < 0 || static_cast<std::size_t>(index) + 2 > w.data.size()) {
+            return FALSE;
+        }
+        std::memcpy(w.data.data() + index, &us, 2);
         return TRUE;
-    }
-    if (index < 0 || static_cast<std::size_t>(index) + 2 > w->data.size()) {
-        return FALSE;
-    }
-    std::memcpy(w->data.data() + index, &us, 2);
-    return TRUE;
+    });
 }
 
 BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
@@ -456,30 +399,21 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
 }
 
 LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer) {
-    System* sys = Current();
-    if (!sys || !pchBuffer || cchBufferMax <= 0) {
+    if (!pchBuffer || cchBufferMax <= 0) {
         return 0;
     }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwnd);
-    if (!w) {
-        pchBuffer[0] = 0;
-        return 0;
-    }
-    const LONG n = std::min<LONG>(static_cast<LONG>(w->text.size()), cchBufferMax - 1);
-    std::memcpy(pchBuffer, w->text.data(), static_cast<std::size_t>(n));
-    pchBuffer[n] = 0;
-    return n;
+    pchBuffer[0] = 0;
+    return WithWindow(hwnd, LONG(0), [&](System&, Window& w) {
+        const LONG n = std::min<LONG>(static_cast<LONG>(w.text.size()), cchBufferMax - 1);
+        std::memcpy(pchBuffer, w.text.data(), static_cast<std::size_t>(n));
+        pchBuffer[n] = 0;
+        return n;
+    });
 }
 
 LONG WinQueryWindowTextLength(HWND hwnd) {
-    System* sys = Current();
-    if (!sys) {
-        return 0;
-    }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwnd);
-    return w ? static_cast<LONG>(w->text.size()) : 0;
+    return WithWindow(hwnd, LONG(0),
+                      [](System&, Window& w) { return static_cast<LONG>(w.text.size()); });
 }
 
 BOOL WinEnableWindow(HWND hwnd, BOOL fEnable) {
@@ -510,20 +444,10 @@ BOOL WinEnableWindow(HWND hwnd, BOOL fEnable) {
 }
 
 BOOL WinIsWindowEnabled(HWND hwnd) {
-    System* sys = Current();
-    if (!sys) {
-        return FALSE;
-    }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwnd);
-    return w && !(w->style & WS_DISABLED);
+    return WithWindow(hwnd, FALSE,
+                      [](System&, Window& w) { return (w.style & WS_DISABLED) ? FALSE : TRUE; });
 }
 
 BOOL WinIsWindowVisible(HWND hwnd) {
-    System* sys = Current();
-    if (!sys) {
-        return FALSE;
-    }
-    auto lock = LockSystem(*sys);
-    return IsShowing(FindWindow(*sys, hwnd));
+    return WithWindow(hwnd, FALSE, [](System&, Window& w) { return IsShowing(&w) ? TRUE : FALSE; });
 }
