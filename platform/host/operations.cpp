@@ -44,71 +44,49 @@ void Operations::Move(int x, int y) {
 }
 
 bool Operations::Down(int button) {
-    if (!ValidButton(button) || stopped_.load()) {
-        return false;
-    }
-    std::lock_guard guard(mutex_);
-    win::InputEvent e;
-    e.kind = Kind::Button;
-    e.x = x_;
-    e.y = y_;
-    e.button = button;
-    e.down = true;
-    PostLocked(e);
-    return true;
+    return Presses(button, nullptr, 0, true);
 }
 
 bool Operations::Up(int button) {
+    return Presses(button, nullptr, 0, false);
+}
+
+bool Operations::Click(int button, int x, int y) {
+    const Point at{x, y};
+    return Presses(button, &at, 1, true);
+}
+
+bool Operations::DoubleClick(int button, int x, int y) {
+    const Point at{x, y};
+    return Presses(button, &at, 2, true);
+}
+
+// `clicks` presses with their releases at `at` (after a move there); with no
+// clicks, one press (down) or release (!down) where the pointer is.
+bool Operations::Presses(int button, const Point* at, int clicks, bool down) {
     if (!ValidButton(button) || stopped_.load()) {
         return false;
     }
     std::lock_guard guard(mutex_);
     win::InputEvent e;
+    if (at) {
+        x_ = at->x;
+        y_ = at->y;
+        e.kind = Kind::Move;
+        e.x = x_;
+        e.y = y_;
+        PostLocked(e);
+    }
     e.kind = Kind::Button;
     e.x = x_;
     e.y = y_;
     e.button = button;
-    e.down = false;
-    PostLocked(e);
-    return true;
-}
-
-bool Operations::Click(int button, int x, int y) {
-    if (!ValidButton(button) || stopped_.load()) {
-        return false;
+    if (clicks == 0) {
+        e.down = down;
+        PostLocked(e);
+        return true;
     }
-    std::lock_guard guard(mutex_);
-    x_ = x;
-    y_ = y;
-    win::InputEvent e;
-    e.kind = Kind::Move;
-    e.x = x;
-    e.y = y;
-    PostLocked(e);
-    e.kind = Kind::Button;
-    e.button = button;
-    e.down = true;
-    PostLocked(e);
-    e.down = false;
-    PostLocked(e);
-    return true;
-}
-
-bool Operations::DoubleClick(int button, int x, int y) {
-    if (!ValidButton(button) || stopped_.load()) {
-        return false;
-    }
-    std::lock_guard guard(mutex_);
-    x_ = x;
-    y_ = y;
-    win::InputEvent e;
-    e.kind = Kind::Move;
-    e.x = x;
-    e.y = y;
-    PostLocked(e);
-    e.kind = Kind::Button;
-    e.button = button;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < clicks; ++i) {
         e.down = true;
         PostLocked(e);
         e.down = false;

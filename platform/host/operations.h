@@ -80,6 +80,7 @@ class Operations {
 
   private:
     void PostLocked(const win::InputEvent& e);
+    bool Presses(int button, const Point* at, int clicks, bool down);
     void KeyLocked(const KeyStroke& key);
 
     win::Screen& screen_;
