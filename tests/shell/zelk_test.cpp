@@ -170,20 +170,27 @@ TEST_F(Program, AShortRestartTimeRestartsEverySecondTick) {
     SETTINGS.cMaxTubes = 2;
     StoreSettings();
     Start();
-    // The counted ticks over a little more than four seconds: 0, 1, and on
-    // the second tick a restart back to 0.
-    const auto start = std::chrono::steady_clock::now();
-    int restarts = 0;
+    // The counted ticks go 0, 1, and on the second tick a restart puts them
+    // back to 0: two restarts come about two seconds apart, and the count
+    // never reaches 2.
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    std::vector<Clock::time_point> restarts;
     SHORT highest = 0;
     SHORT last = cRestartSeconds;
-    while (std::chrono::steady_clock::now() - start < 4500ms) {
-        std::this_thread::sleep_for(10ms);
+    while (restarts.size() < 2 && Clock::now() - start < 10s) {
+        std::this_thread::sleep_for(5ms);
         const SHORT now = cRestartSeconds;
-        restarts += now < last;
+        if (now < last) {
+            restarts.push_back(Clock::now());
+        }
         highest = std::max(highest, now);
         last = now;
     }
-    EXPECT_EQ(restarts, 2);
+    ASSERT_EQ(restarts.size(), 2u);
+    const auto apart = restarts[1] - restarts[0];
+    EXPECT_GT(apart, 1500ms);
+    EXPECT_LT(apart, 3000ms);
     EXPECT_EQ(highest, 1);
     EXPECT_EQ(Stop(), 0);
 }
