@@ -51,6 +51,7 @@
 #include "platform/gpi/surface.h"
 #include "platform/win/controls.h"
 #include "platform/win/frame.h"
+#include "platform/win/msgbox.h"
 
 namespace pm::win {
 
@@ -63,29 +64,6 @@ constexpr LONG WRAP_CHARS = 52; // widest text line, in average characters
 struct ButtonSpec {
     USHORT id;
     const char* text;
-};
-
-struct MsgBox {
-    // Layout, in client coordinates.
-    std::vector<std::string> lines;
-    ULONG icon = 0; // one MB_ICON* value, or 0
-    POINTL iconAt{};
-    LONG cxIcon = 0;
-    LONG xText = 0;
-    LONG yFirstBaseline = 0;
-    LONG cyLine = 0;
-    // Buttons, left to right.
-    std::vector<HWND> buttons;
-    std::vector<USHORT> ids;
-    std::size_t current = 0; // the default button, which follows the focus
-    USHORT escape = 0;       // the answer of Esc, 0 for none
-    USHORT dismiss = MBID_CANCEL;
-    HWND owner = 0; // a real owner window, or 0
-    USHORT idWindow = 0;
-    HWND client = 0;
-    bool waiting = false; // the loop is inside WinGetMsg
-    bool done = false;
-    USHORT result = MBID_ERROR;
 };
 
 std::vector<ButtonSpec> ButtonsFor(ULONG flStyle) {
@@ -130,73 +108,6 @@ ULONG IconFor(ULONG flStyle) {
     return 0;
 }
 
-LONG Width(std::string_view s) {
-    return gpi::QueryTextWidth(s, 0);
-}
-
-std::string_view TrimRight(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
-void WrapParagraph(std::string_view p, LONG maxWidth, std::vector<std::string>& out) {
-    if (p.empty()) {
-        out.emplace_back();
-        return;
-    }
-    while (!p.empty()) {
-        if (Width(p) <= maxWidth) {
-            out.emplace_back(p);
-            return;
-        }
-        // The most whole words that fit.
-        std::size_t cut = std::string_view::npos;
-        for (std::size_t i = p.find(' '); i != std::string_view::npos; i = p.find(' ', i + 1)) {
-            const std::string_view head = TrimRight(p.substr(0, i));
-            if (head.empty()) {
-                continue;
-            }
-            if (Width(head) > maxWidth) {
-                break;
-            }
-            cut = i;
-        }
-        if (cut != std::string_view::npos) {
-            out.emplace_back(TrimRight(p.substr(0, cut)));
-            p.remove_prefix(cut);
-        } else {
-            // A word wider than a line is broken where it must be.
-            std::size_t n = 1;
-            while (n < p.size() && Width(p.substr(0, n + 1)) <= maxWidth) {
-                ++n;
-            }
-            out.emplace_back(p.substr(0, n));
-            p.remove_prefix(n);
-        }
-        while (!p.empty() && p.front() == ' ') {
-            p.remove_prefix(1); // the spaces at a break vanish
-        }
-    }
-}
-
-std::vector<std::string> Wrap(std::string_view text, LONG maxWidth) {
-    std::vector<std::string> lines;
-    for (;;) {
-        const std::size_t nl = text.find('\n');
-        std::string_view para = text.substr(0, nl);
-        if (!para.empty() && para.back() == '\r') {
-            para.remove_suffix(1);
-        }
-        WrapParagraph(para, maxWidth, lines);
-        if (nl == std::string_view::npos) {
-            return lines;
-        }
-        text.remove_prefix(nl + 1);
-    }
-}
-
 void AppendLog(const std::string& line) {
     const char* path = std::getenv("PM_LOG");
     if (!path || !*path) {
@@ -224,107 +135,6 @@ std::shared_ptr<MsgBox> BoxOf(HWND client) {
         return nullptr;
     }
     return std::static_pointer_cast<MsgBox>(w->extra);
-}
-
-// ---- drawing ------------------------------------------------------------------
-
-void Fill(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1, LONG color) {
-    RECTL r{x0, y0, x1, y1};
-    WinFillRect(hps, &r, color);
-}
-
-void Disc(HPS hps, POINTL at, LONG s, LONG fill, LONG edge) {
-    POINTL far{at.x + s - 1, at.y + s - 1};
-    GpiSetColor(hps, fill);
-    GpiMove(hps, &at);
-    GpiBox(hps, DRO_FILL, &far, s, s);
-    GpiSetColor(hps, edge);
-    GpiBox(hps, DRO_OUTLINE, &far, s, s);
-}
-
-// The icons, drawn on a grid of 32 units scaled to s pels.
-void DrawBoxIcon(HPS hps, ULONG icon, POINTL at, LONG s) {
-    auto u = [s](LONG v) { return v * s / 32; };
-    auto block = [&](LONG x0, LONG y0, LONG x1, LONG y1, LONG color) {
-        Fill(hps, at.x + u(x0), at.y + u(y0), at.x + u(x1), at.y + u(y1), color);
-    };
-    switch (icon) {
-        case MB_ICONHAND: {
-            // A red disc with a white cross.
-            Disc(hps, at, s, CLR_RED, CLR_DARKRED);
-            GpiSetColor(hps, CLR_WHITE);
-            const LONG a = u(10), b = u(21);
-            for (LONG d = -1; d <= 1; ++d) {
-                POINTL p0{at.x + a + d, at.y + a};
-                POINTL p1{at.x + b + d, at.y + b};
-                POINTL q0{at.x + a + d, at.y + b};
-                POINTL q1{at.x + b + d, at.y + a};
-                GpiMove(hps, &p0);
-                GpiLine(hps, &p1);
-                GpiMove(hps, &q0);
-                GpiLine(hps, &q1);
-            }
-            break;
-        }
-        case MB_ICONEXCLAMATION: {
-            // A yellow triangle with a black '!'.
-            POINTL corners[4] = {{at.x, at.y + 1},
-                                 {at.x + s - 1, at.y + 1},
-                                 {at.x + (s - 1) / 2, at.y + s - 1},
-                                 {at.x, at.y + 1}};
-            GpiSetColor(hps, CLR_YELLOW);
-            GpiBeginPath(hps, 1);
-            GpiMove(hps, &corners[0]);
-            GpiPolyLine(hps, 3, &corners[1]);
-            GpiEndPath(hps);
-            GpiFillPath(hps, 1, FPATH_ALTERNATE);
-            GpiSetColor(hps, CLR_BLACK);
-            GpiMove(hps, &corners[0]);
-            GpiPolyLine(hps, 3, &corners[1]);
-            block(14, 12, 18, 24, CLR_BLACK);
-            block(14, 5, 18, 9, CLR_BLACK);
-            break;
-        }
-        case MB_ICONQUESTION:
-            // A blue disc with a white '?'.
-            Disc(hps, at, s, CLR_BLUE, CLR_DARKBLUE);
-            block(11, 23, 20, 26, CLR_WHITE);
-            block(9, 20, 12, 25, CLR_WHITE);
-            block(19, 17, 22, 25, CLR_WHITE);
-            block(14, 15, 21, 18, CLR_WHITE);
-            block(14, 11, 17, 16, CLR_WHITE);
-            block(14, 6, 17, 9, CLR_WHITE);
-            break;
-        case MB_ICONASTERISK:
-            // Information: a blue disc with a white 'i'.
-            Disc(hps, at, s, CLR_BLUE, CLR_DARKBLUE);
-            block(14, 21, 18, 25, CLR_WHITE);
-            block(14, 7, 18, 18, CLR_WHITE);
-            block(12, 16, 14, 18, CLR_WHITE);
-            block(12, 7, 20, 9, CLR_WHITE);
-            break;
-        default:
-            break;
-    }
-}
-
-void PaintBox(HWND hwnd, const MsgBox& box) {
-    HPS hps = WinBeginPaint(hwnd, 0, nullptr);
-    if (!hps) {
-        return;
-    }
-    RECTL r;
-    WinQueryWindowRect(hwnd, &r);
-    WinFillRect(hps, &r, SYSCLR_DIALOGBACKGROUND);
-    if (box.icon) {
-        DrawBoxIcon(hps, box.icon, box.iconAt, box.cxIcon);
-    }
-    LONG y = box.yFirstBaseline;
-    for (const std::string& line : box.lines) {
-        gpi::DrawText(hps, POINTL{box.xText, y}, line, SYSCLR_WINDOWTEXT, 0);
-        y -= box.cyLine;
-    }
-    WinEndPaint(hps);
 }
 
 // ---- behaviour ------------------------------------------------------------------
