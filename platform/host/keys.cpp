@@ -94,9 +94,9 @@ KeyStroke Shifted(KeyStroke key) {
     return key;
 }
 
-bool ParseKey(std::string_view spec, KeyStroke& out, std::string& error) {
+bool ParseKey(std::string_view keyName, KeyStroke& out, std::string& error) {
     KeyStroke k;
-    std::string rest = Lower(spec);
+    std::string rest = Lower(keyName);
     for (;;) {
         // "+" is no key name of ours, so a plus always ends a modifier.
         const std::size_t plus = rest.find('+');
@@ -123,7 +123,7 @@ bool ParseKey(std::string_view spec, KeyStroke& out, std::string& error) {
         rest.erase(0, plus + 1);
     }
     if (rest.empty()) {
-        error = "no key named in \"" + std::string(spec) + "\"";
+        error = "no key named in \"" + std::string(keyName) + "\"";
         return false;
     }
     if (!BaseKey(rest, k)) {

@@ -33,7 +33,7 @@ struct KeyStroke {
 // Parses "[ctrl+][shift+][alt+]NAME" (case-insensitive; the modifiers in any
 // order, each at most once). NAME is a letter, a digit or one of the names
 // above. False, with the problem in `error`, for anything else.
-bool ParseKey(std::string_view spec, KeyStroke& out, std::string& error);
+bool ParseKey(std::string_view keyName, KeyStroke& out, std::string& error);
 
 // The key that types the printable ASCII character c (or '\n', '\r', '\t')
 // on a US layout: KC_SHIFT set in `shift` when Shift is needed. False for

@@ -128,13 +128,13 @@ void Operations::KeyLocked(const KeyStroke& key) {
     }
 }
 
-bool Operations::Key(std::string_view spec, std::string* error) {
+bool Operations::Key(std::string_view keyName, std::string* error) {
     if (stopped_.load()) {
         return false;
     }
     KeyStroke key;
     std::string problem;
-    if (!ParseKey(spec, key, problem)) {
+    if (!ParseKey(keyName, key, problem)) {
         if (error) {
             *error = problem;
         }

@@ -46,7 +46,7 @@ class Operations {
     // A key in the script syntax, "ctrl+shift+r" (keys.h): the modifiers
     // down, the key down and up, the modifiers up. False, posting nothing,
     // for an unknown key; `error` (when given) says why.
-    bool Key(std::string_view spec, std::string* error = nullptr);
+    bool Key(std::string_view keyName, std::string* error = nullptr);
     void Key(const KeyStroke& key);
     // Types printable ASCII text ('\n' is Enter, '\t' Tab), pressing Shift
     // for the characters that need it. False, posting nothing, when a

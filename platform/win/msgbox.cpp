@@ -299,7 +299,7 @@ struct Geometry {
 
 // Sizes the box for its text and buttons and fills in the layout.
 Geometry Layout(MsgBox& box, std::string_view text, PCSZ caption,
-                const std::vector<ButtonSpec>& specs, HWND owner) {
+                const std::vector<ButtonSpec>& buttonKinds, HWND owner) {
     FONTMETRICS fm{};
     HPS hps = WinGetPS(HWND_DESKTOP);
     GpiQueryFontMetrics(hps, sizeof fm, &fm);
@@ -329,11 +329,11 @@ Geometry Layout(MsgBox& box, std::string_view text, PCSZ caption,
     g.gap = cxAve;
     g.cyButton = fm.lMaxBaselineExt + 8;
     g.cxButton = 8 * cxAve;
-    for (const ButtonSpec& b : specs) {
+    for (const ButtonSpec& b : buttonKinds) {
         g.cxButton =
             std::max(g.cxButton, gpi::QueryTextWidth(b.text, gpi::TEXT_MNEMONIC) + 4 * cxAve);
     }
-    const auto n = static_cast<LONG>(specs.size());
+    const auto n = static_cast<LONG>(buttonKinds.size());
     const LONG cxRow = n * g.cxButton + (n - 1) * g.gap;
 
     const LONG cxCaption = gpi::QueryTextWidth(caption, 0) + 2 * cxAve;
@@ -468,10 +468,10 @@ USHORT ShowBox(HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, USHORT idWindow, U
     box->icon = IconFor(flStyle);
     box->owner = owner;
     box->idWindow = idWindow;
-    const std::vector<ButtonSpec> specs = ButtonsFor(flStyle);
+    const std::vector<ButtonSpec> buttonKinds = ButtonsFor(flStyle);
     const std::size_t def = (flStyle & (MB_DEFBUTTON2 | MB_DEFBUTTON3)) / MB_DEFBUTTON2;
-    box->current = def < specs.size() ? def : 0;
-    for (const ButtonSpec& b : specs) {
+    box->current = def < buttonKinds.size() ? def : 0;
+    for (const ButtonSpec& b : buttonKinds) {
         box->ids.push_back(b.id);
     }
     auto has = [&](USHORT id) {
@@ -483,7 +483,7 @@ USHORT ShowBox(HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, USHORT idWindow, U
                    : has(MBID_NO)                        ? MBID_NO
                    : box->ids[box->current] != MBID_HELP ? box->ids[box->current]
                                                          : box->ids[0];
-    const Geometry g = Layout(*box, text, caption, specs, owner);
+    const Geometry g = Layout(*box, text, caption, buttonKinds, owner);
 
     const HWND prevActive = WinQueryActiveWindow(HWND_DESKTOP);
     const HWND prevFocus = WinQueryFocus(HWND_DESKTOP);
@@ -530,13 +530,13 @@ USHORT ShowBox(HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, USHORT idWindow, U
         WinSubclassWindow(WinWindowFromID(frame, FID_TITLEBAR), FixedTitleBarProc);
     }
     WinSetWindowPos(frame, 0, g.frame.x, g.frame.y, g.frame.cx, g.frame.cy, SWP_MOVE | SWP_SIZE);
-    for (std::size_t i = 0; i < specs.size(); ++i) {
+    for (std::size_t i = 0; i < buttonKinds.size(); ++i) {
         const ULONG style =
             WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | (i == box->current ? BS_DEFAULT : 0);
         const LONG x = g.xButtons + static_cast<LONG>(i) * (g.cxButton + g.gap);
-        box->buttons.push_back(WinCreateWindow(client, WC_BUTTON, specs[i].text, style, x,
+        box->buttons.push_back(WinCreateWindow(client, WC_BUTTON, buttonKinds[i].text, style, x,
                                                g.yButtons, g.cxButton, g.cyButton, client,
-                                               HWND_BOTTOM, specs[i].id, nullptr, nullptr));
+                                               HWND_BOTTOM, buttonKinds[i].id, nullptr, nullptr));
     }
 
     AppendLog("msgbox " + OneLine(caption) + ": " + OneLine(text));

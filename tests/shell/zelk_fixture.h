@@ -35,8 +35,8 @@ class ZelkTest : public ::testing::Test {
 
     pm::host::Headless& Host() { return desktop_->Host(); }
     bool Idle() { return Host().WaitIdle(std::chrono::seconds(10)); }
-    void Key(const char* spec) {
-        Host().Key(spec);
+    void Key(const char* keyName) {
+        Host().Key(keyName);
         Idle();
     }
     void Command(USHORT id);

@@ -106,7 +106,7 @@ TEST(Headless, OtherButtonNumbersPostNothing) {
 TEST(Headless, KeysArriveAsWmCharDownAndUp) {
     const USHORT C = KC_CHAR, V = KC_VIRTUALKEY, U = KC_KEYUP;
     const struct {
-        const char* spec;
+        const char* keyName;
         Char down; // the key's own down event; its up is the same plus KC_KEYUP
     } cases[] = {
         {"a", {C, 'a', 0}},
@@ -130,8 +130,8 @@ TEST(Headless, KeysArriveAsWmCharDownAndUp) {
     Desk desk;
     auto host = StartHeadless(desk.Screen());
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.spec);
-        ASSERT_TRUE(host->Key(c.spec));
+        SCOPED_TRACE(c.keyName);
+        ASSERT_TRUE(host->Key(c.keyName));
         const std::vector<Char> got = Chars(desk.Take({WM_CHAR}));
         // Modifiers go down before the key and up after it, innermost last.
         std::vector<Char> want;

@@ -12,7 +12,7 @@ namespace {
 
 TEST(Keys, NamesParse) {
     const struct {
-        const char* spec;
+        const char* keyName;
         KeyStroke want;
     } cases[] = {
         {"a", {0, 'a', 0}},
@@ -46,17 +46,17 @@ TEST(Keys, NamesParse) {
         {"insert", {VK_INSERT, 0, 0}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.keyName);
         KeyStroke got;
         std::string error;
-        ASSERT_TRUE(ParseKey(c.spec, got, error)) << error;
+        ASSERT_TRUE(ParseKey(c.keyName, got, error)) << error;
         EXPECT_EQ(got, c.want);
     }
 }
 
 TEST(Keys, BadNamesSayWhy) {
     const struct {
-        const char* spec;
+        const char* keyName;
         const char* mentions;
     } cases[] = {
         {"", "no key"},         {"ctrl+", "no key"},    {"f0", "unknown key"},
@@ -65,10 +65,10 @@ TEST(Keys, BadNamesSayWhy) {
         {"+", "modifier"},      {"ctrl++", "modifier"}, {"esc+a", "modifier"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.keyName);
         KeyStroke got{1, 2, 3};
         std::string error;
-        EXPECT_FALSE(ParseKey(c.spec, got, error));
+        EXPECT_FALSE(ParseKey(c.keyName, got, error));
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
         EXPECT_EQ(got, (KeyStroke{1, 2, 3})); // untouched
     }
