@@ -19,6 +19,20 @@ SHORT Toggled(SHORT f) {
     return f ? 0 : 1;
 }
 
+// Flips an on/off setting and its menu item's check mark.
+void ToggleChecked(HWND hwnd, USHORT id, Shared<SHORT>& f) {
+    f = Toggled(f);
+    SetMenuCheck(hwnd, id, MIA_CHECKED, f);
+}
+
+// Makes item id the checked one of its group (speed or size), stored in
+// setting.
+void CheckOneOf(HWND hwnd, USHORT id, Shared<SHORT>& setting) {
+    SetMenuCheck(hwnd, static_cast<USHORT>(setting), MIA_CHECKED, FALSE);
+    setting = static_cast<SHORT>(id);
+    SetMenuCheck(hwnd, id, MIA_CHECKED, TRUE);
+}
+
 } // namespace
 
 void SetMenuCheck(HWND hwnd, USHORT id, USHORT usAttr, BOOL fSet) {
@@ -111,13 +125,11 @@ BOOL DoCommand(HWND hwnd, USHORT idCommand) {
             SetMenuCheck(hwnd, IDM_AUTORESTART, MIA_CHECKED, SETTINGS.fAutoRestart);
             return TRUE;
         case IDM_FRICTION:
-            SETTINGS.fFriction = Toggled(SETTINGS.fFriction);
-            SetMenuCheck(hwnd, IDM_FRICTION, MIA_CHECKED, SETTINGS.fFriction);
+            ToggleChecked(hwnd, IDM_FRICTION, SETTINGS.fFriction);
             return TRUE;
         case IDM_VARIABLECOLOR:
-            SETTINGS.fVariableColor = Toggled(SETTINGS.fVariableColor);
+            ToggleChecked(hwnd, IDM_VARIABLECOLOR, SETTINGS.fVariableColor);
             cColorFrames = 0;
-            SetMenuCheck(hwnd, IDM_VARIABLECOLOR, MIA_CHECKED, SETTINGS.fVariableColor);
             return TRUE;
         case IDM_OPTIONS:
             RunDialog(200, hwndFrame);
@@ -126,18 +138,14 @@ BOOL DoCommand(HWND hwnd, USHORT idCommand) {
         case IDM_MEDIUM:
         case IDM_FAST:
         case IDM_TURBO:
-            SetMenuCheck(hwnd, static_cast<USHORT>(SETTINGS.idSpeed), MIA_CHECKED, FALSE);
-            SETTINGS.idSpeed = static_cast<SHORT>(idCommand);
-            SetMenuCheck(hwnd, idCommand, MIA_CHECKED, TRUE);
+            CheckOneOf(hwnd, idCommand, SETTINGS.idSpeed);
             ApplySpeed();
             return TRUE;
         case IDM_SMALL:
         case IDM_REGULAR:
         case IDM_LARGE:
         case IDM_HUNKIN:
-            SetMenuCheck(hwnd, static_cast<USHORT>(SETTINGS.idSize), MIA_CHECKED, FALSE);
-            SETTINGS.idSize = static_cast<SHORT>(idCommand);
-            SetMenuCheck(hwnd, idCommand, MIA_CHECKED, TRUE);
+            CheckOneOf(hwnd, idCommand, SETTINGS.idSize);
             ApplySize();
             return TRUE;
         case IDM_SHAPES:

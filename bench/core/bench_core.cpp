@@ -1,6 +1,7 @@
 // The gravity step and the new pattern, and how close the 30-body step comes
 // to the machine's own limit: a step of 30 bodies performs 435 pairs × 6 =
 // 2610 32-bit divisions, so 2610 independent divisions on their own bound it.
+#include "bench/world.h"
 #include "core/bodies.h"
 #include "core/gravity.h"
 #include "core/pattern.h"
@@ -16,24 +17,8 @@
 
 namespace {
 
-ULONG ulBenchTime = 1;
-ULONG QueryBenchTime(void) {
-    return ulBenchTime;
-}
-
 void StartWorld(SHORT cTubes) {
-    pfnCalendarTime = QueryBenchTime;
-    ulBenchTime = 1;
-    InitShapeTable();
-    SetDefaultSettings();
-    SETTINGS.cMinTubes = SETTINGS.cMaxTubes = cTubes;
-    SETTINGS.fsActiveShapes = FS_ALLSHAPES;
-    ClampSettings();
-    ShapesFromMask();
-    InitColorTable();
-    ApplySpeed();
-    ApplySize();
-    NewPattern();
+    StartBenchWorld(cTubes);
 }
 
 void BM_GravityStep(benchmark::State& state) {

@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/world.h"
 #include "core/bodies.h"
 #include "core/gravity.h"
 #include "core/pattern.h"
@@ -50,28 +51,13 @@ namespace {
 constexpr int CX = 1200;
 constexpr int CY = 1200;
 constexpr int C_WARMUP_STEPS = 200;
-constexpr ULONG UL_BENCH_TIME = 1;
-
-ULONG QueryBenchTime(void) {
-    return UL_BENCH_TIME;
-}
 
 // The world after the warm-up, put back before every case.
 BODY abodyStart[C_BODIES_MAX];
 SHORT cBodiesStart = 0;
 
 bool StartWorld() {
-    pfnCalendarTime = QueryBenchTime;
-    InitShapeTable();
-    SetDefaultSettings();
-    SETTINGS.cMinTubes = SETTINGS.cMaxTubes = C_BODIES_MAX;
-    SETTINGS.fsActiveShapes = FS_ALLSHAPES;
-    ClampSettings();
-    ShapesFromMask();
-    InitColorTable();
-    ApplySpeed();
-    ApplySize();
-    NewPattern();
+    StartBenchWorld(C_BODIES_MAX);
     for (int i = 0; i < C_WARMUP_STEPS; i++) {
         GravityStep();
         if (fEscaped) {

@@ -262,8 +262,7 @@ void PaintCheckBox(HWND hwnd, HPS hps, const RECTL& all, const std::string& text
     const LONG xText = x0 + s + 4;
     FONTMETRICS fm{};
     GpiQueryFontMetrics(hps, sizeof fm, &fm);
-    const LONG h = all.yTop - all.yBottom;
-    const LONG base = all.yBottom + (h - fm.lMaxAscender - fm.lMaxDescender) / 2 + fm.lMaxDescender;
+    const LONG base = CentredBaseline(fm, all);
     gpi::DrawText(hps, POINTL{xText, base}, text, enabled ? SYSCLR_WINDOWTEXT : SYSCLR_BUTTONDARK,
                   gpi::TEXT_MNEMONIC);
     if (focused && !text.empty()) {

@@ -29,8 +29,10 @@ struct InputEvent {
 // Host side of the system input queue. All calls are thread-safe.
 void PostInput(const InputEvent& event);
 
-// Waits until every queue is empty, no paint is pending, no input is waiting
-// and every thread with a queue is waiting for messages; false on timeout.
+// Waits until some program (a thread other than the desktop's) has a queue,
+// every queue is empty, no paint is pending, no input is waiting and every
+// thread with a queue is waiting for messages; false on timeout. A script
+// that starts with `idle` therefore waits for the program to be up.
 bool WaitIdle(std::chrono::milliseconds timeout);
 
 } // namespace pm::win

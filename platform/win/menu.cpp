@@ -79,9 +79,7 @@ void PaintMenu(HWND hwnd) {
             WinFillRect(hps, &h, SYSCLR_MENUHILITEBGND);
             text = SYSCLR_MENUHILITE;
         }
-        const LONG baseline = r.yBottom +
-                              (r.yTop - r.yBottom - fm.lMaxAscender - fm.lMaxDescender) / 2 +
-                              fm.lMaxDescender;
+        const LONG baseline = CentredBaseline(fm, r);
         if (m->bar) {
             gpi::DrawText(hps, POINTL{r.xLeft + CX_MARGIN, baseline}, label, text,
                           gpi::TEXT_MNEMONIC);
