@@ -34,6 +34,12 @@ void ZelkTest::Start(std::vector<std::string> args) {
     setenv("PM_PROFILE", profile_.c_str(), 1);
     setenv("PM_CLOCK", "1", 1);
     unsetenv("PM_VERSION");
+    // A second start in one test begins on a fresh desktop, as a new process
+    // would.
+    desktop_.reset();
+    frame_ = client_ = 0;
+    ended_ = false;
+    status_ = -1;
     desktop_ = std::make_unique<pm::HeadlessDesktop>(kWidth, kHeight);
     args_ = {"pmzelk"};
     args_.insert(args_.end(), args.begin(), args.end());

@@ -25,6 +25,8 @@ class ZelkTest : public ::testing::Test {
 
     // Stores the settings record as it is now in the profile the program reads.
     void StoreSettings();
+    // Starts the program; again after Stop, it starts anew on a new desktop
+    // with the same profile.
     void Start(std::vector<std::string> args = {});
     // Ends the program with Quit if it still runs; returns its exit status.
     int Stop();
