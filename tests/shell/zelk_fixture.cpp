@@ -182,6 +182,23 @@ bool ZelkTest::Still() {
     return false;
 }
 
+bool ZelkTest::DrawThenPause(int painted, int frames) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < deadline) {
+        Key("ctrl+h");
+        WaitFrames(frames);
+        Key("ctrl+h");
+        if (!Still()) {
+            return false;
+        }
+        if (Painted() >= painted) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string ZelkTest::ProfileText() {
     std::ifstream in(profile_);
     std::stringstream s;

@@ -60,6 +60,11 @@ class ZelkTest : public ::testing::Test {
     // frame in progress when the pause came has been drawn. False after
     // 30 s. Use it before comparing pictures of a paused program.
     bool Still();
+    // From a paused program: lets the paint thread run `frames` frames at a
+    // time, pausing again after each round, until the still picture shows
+    // at least `painted` pels. A round can end with an escape, whose new
+    // pattern clears the picture after the frame. False after 60 s.
+    bool DrawThenPause(int painted = 1, int frames = 20);
     std::string ProfileText();
 
     std::string profile_;
