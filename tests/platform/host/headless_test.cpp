@@ -264,7 +264,10 @@ TEST(Headless, HostSizeResizesTheScreen) {
     EXPECT_EQ(shot.Width(), 200);
     EXPECT_EQ(shot.Height(), 150);
     EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), 200);
-    EXPECT_EQ(shot.At(30, 20), Desk::kWindowColour); // repainted after the resize
+    // Repainted after the resize, 30 pels higher: windows keep their
+    // distance from the top.
+    EXPECT_EQ(shot.At(30, 110), Desk::kWindowColour);
+    EXPECT_NE(shot.At(30, 20), Desk::kWindowColour);
 }
 
 TEST(Headless, QuitClosesEveryFrame) {
