@@ -33,7 +33,7 @@ void ZelkTest::Start(std::vector<std::string> args) {
     setenv("PM_PROFILE", profile_.c_str(), 1);
     setenv("PM_CLOCK", "1", 1);
     unsetenv("PM_VERSION");
-    desktop_ = std::make_unique<pm::HeadlessDesktop>(kWidth, kHeight);
+    desktop_ = std::make_unique<pm::HeadlessDesktop>(screenWidth_, screenHeight_);
     args_ = {"pmzelk"};
     args_.insert(args_.end(), args.begin(), args.end());
     running_ = true;
@@ -122,7 +122,8 @@ RECTL ZelkTest::ClientOnScreen() {
     POINTL p[2] = {{r.xLeft, r.yBottom}, {r.xRight, r.yTop}};
     WinMapWindowPoints(client_, HWND_DESKTOP, p, 2);
     return RECTL{std::max<LONG>(p[0].x, 0), std::max<LONG>(p[0].y, 0),
-                 std::min<LONG>(p[1].x, kWidth), std::min<LONG>(p[1].y, kHeight)};
+                 std::min<LONG>(p[1].x, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN)),
+                 std::min<LONG>(p[1].y, WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN))};
 }
 
 std::vector<ULONG> ZelkTest::ClientPels() {

@@ -25,6 +25,12 @@ class ZelkTest : public ::testing::Test {
 
     // Stores the settings record as it is now in the profile the program reads.
     void StoreSettings();
+    // The screen the next Start gives the program (kWidth x kHeight unless
+    // said otherwise).
+    void SetScreen(int width, int height) {
+        screenWidth_ = width;
+        screenHeight_ = height;
+    }
     void Start(std::vector<std::string> args = {});
     // Ends the program with Quit if it still runs; returns its exit status.
     int Stop();
@@ -66,6 +72,8 @@ class ZelkTest : public ::testing::Test {
     HWND frame_ = 0;
     HWND client_ = 0;
     std::vector<std::string> args_;
+    int screenWidth_ = kWidth;
+    int screenHeight_ = kHeight;
 };
 
 } // namespace zelktest
