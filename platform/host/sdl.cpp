@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <thread>
 
 #include "platform/host/sdl_impl.h"
 #include "platform/win/input.h"
@@ -122,16 +123,24 @@ bool Sdl::Impl::Open(std::string& error) {
         asked_ = {screen_.Width(), screen_.Height()};
     }
     const int s = options_.scale;
+    const Point fit = FitDisplay(asked_);
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options_.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         fullscreen_ = true;
     }
-    window_ = SDL_CreateWindow("PM", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, asked_.x * s,
-                               asked_.y * s, flags);
+    // Full screen, the window's size is the one it comes back to.
+    window_ = SDL_CreateWindow("PM", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, fit.x * s,
+                               fit.y * s, flags);
     if (!window_) {
         error = SdlError("cannot open the host window");
         return false;
+    }
+    if (fit != asked_ && !fullscreen_) {
+        std::fprintf(stderr,
+                     "the screen of %dx%d at scale %d does not fit on the display; it is %dx%d\n",
+                     asked_.x, asked_.y, s, fit.x, fit.y);
+        ShrinkScreen(fit);
     }
     SDL_SetWindowMinimumSize(window_, std::min(kMinScreen, asked_.x) * s,
                              std::min(kMinScreen, asked_.y) * s);
@@ -154,6 +163,37 @@ bool Sdl::Impl::Open(std::string& error) {
     });
     dirty_.store(true);
     return true;
+}
+
+Point Sdl::Impl::FitDisplay(Point size) const {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        return size;
+    }
+    const int s = options_.scale;
+    return {std::clamp(usable.w / s, std::min(kMinScreen, size.x), size.x),
+            std::clamp(usable.h / s, std::min(kMinScreen, size.y), size.y)};
+}
+
+void Sdl::Impl::ShrinkScreen(Point size) {
+    // As if the user had made the window that small at once; start-up waits
+    // for it, so the program's windows are placed on the screen it will see.
+    asked_ = size;
+    pending_.push_back(size);
+    ops.HostSize(size.x, size.y);
+    const auto deadline = SdlClock::now() + std::chrono::seconds(2);
+    for (;;) {
+        {
+            std::lock_guard lock(screen_.Lock());
+            if (screen_.Width() == size.x && screen_.Height() == size.y) {
+                return;
+            }
+        }
+        if (SdlClock::now() >= deadline) {
+            return; // no window system routes input yet: it comes later
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void Sdl::Impl::Close() {

@@ -14,6 +14,9 @@
 //   - keys as sdl_keys.h maps them; Shift, Ctrl and Alt are sent as VK_SHIFT,
 //     VK_CTRL, VK_ALT key events of their own and as flags on other keys;
 //   - F11 toggles full screen and is not delivered;
+//   - the window never starts larger than the display's usable area: a
+//     screen that does not fit at the scale is made smaller to fit, with a
+//     one-line note on standard error;
 //   - resizing the window resizes the screen (window size / scale); a screen
 //     resized from elsewhere (a script's hostsize) resizes the window;
 //   - closing the window sends every frame WM_CLOSE.

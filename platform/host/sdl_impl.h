@@ -52,6 +52,11 @@ class Sdl::Impl {
     void Answer(HostFrame&& f, bool ok);
     void ToggleFullscreen();
     void QueryRefresh();
+    // The largest size up to `size` whose window fits in the display's usable
+    // area at our scale.
+    Point FitDisplay(Point size) const;
+    // Asks the window system for a smaller screen and waits for it.
+    void ShrinkScreen(Point size);
     Point ToScreen(int x, int y) const;
 
     // Any thread.
