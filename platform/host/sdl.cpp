@@ -138,7 +138,8 @@ bool Sdl::Impl::Open(std::string& error) {
     }
     if (fit != asked_ && !fullscreen_) {
         std::fprintf(stderr,
-                     "the screen of %dx%d at scale %d does not fit on the display; it is %dx%d\n",
+                     "PM_SCREEN=%dx%d at PM_SCALE=%d does not fit on the display: the screen is "
+                     "made %dx%d\n",
                      asked_.x, asked_.y, s, fit.x, fit.y);
         ShrinkScreen(fit);
     }
