@@ -59,6 +59,11 @@ class ZelkTest : public ::testing::Test {
     int Painted();
     // Waits until the paint thread has drawn n more frames.
     void WaitFrames(int n);
+    // Waits until nothing draws: the queues are idle and the paint thread is
+    // stopped in a semaphore call (at its gate, when paused), so that the
+    // frame in progress when the pause came has been drawn. False after
+    // 30 s. Use it before comparing pictures of a paused program.
+    bool Still();
     std::string ProfileText();
 
     std::string profile_;

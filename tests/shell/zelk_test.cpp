@@ -38,7 +38,7 @@ TEST_F(Program, PauseStopsTheScreenAndNewPatternAndClearLeaveTheBackground) {
     Key("ctrl+h");
     EXPECT_TRUE(Checked(14));
     EXPECT_EQ(SETTINGS.fPaused, 1);
-    Idle();
+    ASSERT_TRUE(Still());
     const auto a = ClientPels();
     std::this_thread::sleep_for(100ms);
     Idle();
@@ -51,7 +51,7 @@ TEST_F(Program, PauseStopsTheScreenAndNewPatternAndClearLeaveTheBackground) {
     EXPECT_FALSE(Checked(14));
     WaitFrames(20);
     Key("ctrl+h");
-    Idle();
+    ASSERT_TRUE(Still());
     EXPECT_GT(Painted(), 0);
     Key("ctrl+c");
     EXPECT_EQ(Painted(), 0);
@@ -100,7 +100,7 @@ TEST_F(Program, AResizeClearsThePicture) {
     Start();
     WaitFrames(30);
     Key("ctrl+h");
-    Idle();
+    ASSERT_TRUE(Still());
     ASSERT_GT(Painted(), 0);
     SWP s;
     WinQueryWindowPos(Frame(), &s);
@@ -111,7 +111,7 @@ TEST_F(Program, AResizeClearsThePicture) {
     Key("ctrl+h");
     WaitFrames(30);
     Key("ctrl+h");
-    Idle();
+    ASSERT_TRUE(Still());
     const int before = Painted();
     WinSetWindowPos(Frame(), 0, s.x + 10, s.y, 0, 0, SWP_MOVE);
     Idle();
@@ -124,9 +124,10 @@ TEST_F(Program, MinimisePausesAndRestoreResumes) {
     WinSetWindowPos(Frame(), 0, 0, 0, 0, 0, SWP_MINIMIZE);
     Idle();
     EXPECT_EQ(SETTINGS.fPaused, 1);
+    ASSERT_TRUE(Still());
     const ULONG frames = QueryFramesDrawnForTest();
     std::this_thread::sleep_for(50ms);
-    EXPECT_LE(QueryFramesDrawnForTest(), frames + 1);
+    EXPECT_EQ(QueryFramesDrawnForTest(), frames);
     WinSetWindowPos(Frame(), 0, 0, 0, 0, 0, SWP_RESTORE);
     Idle();
     EXPECT_EQ(SETTINGS.fPaused, 0);
@@ -278,7 +279,7 @@ TEST_F(Program, MemoryPigRestoresCoveredTrailsExactly) {
     EXPECT_EQ(SETTINGS.fMemPig, 1);
     WaitFrames(200);
     Key("ctrl+h");
-    Idle();
+    ASSERT_TRUE(Still());
     const auto before = ClientPels();
     CoverAndUncover(this, Host(), ClientOnScreen());
     Idle();
@@ -293,7 +294,7 @@ TEST_F(Program, WithoutMemoryPigTheUncoveredPartShowsTheBackground) {
     Start();
     WaitFrames(200);
     Key("ctrl+h");
-    Idle();
+    ASSERT_TRUE(Still());
     const RECTL c = ClientOnScreen();
     CoverAndUncover(this, Host(), c);
     Idle();
@@ -334,15 +335,7 @@ class MemPig : public ZelkTest {
     void PauseAndPark() {
         Key("ctrl+h");
         ASSERT_EQ(SETTINGS.fPaused, 1);
-        ULONG last = ~0u;
-        for (int i = 0; i < 500; ++i) {
-            const ULONG now = QueryFramesDrawnForTest();
-            if (now == last) {
-                break;
-            }
-            last = now;
-            std::this_thread::sleep_for(20ms);
-        }
+        ASSERT_TRUE(Still());
     }
 
     // The bitmap's size and how many of its pels are not `colour`, read
