@@ -40,9 +40,9 @@ bool TitleBarRect(System& sys, const Window* frame, Rect& out);
 // bar outside the screen (FrameData::barsOutside). Lock held.
 void NotePlacement(System& sys, Window* frame);
 
-// After a change of the screen's size from oldWidth x oldHeight: keeps the
-// top-level windows in reach (reach.cpp). Lock NOT held.
-void KeepWindowsInReach(System& sys, int oldWidth, int oldHeight);
+// After a change of the screen's size (from a height of oldHeight): keeps
+// the top-level windows in reach (reach.cpp). Lock NOT held.
+void KeepWindowsInReach(System& sys, int oldHeight);
 
 MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT TitleBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

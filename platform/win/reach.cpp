@@ -97,8 +97,7 @@ void NotePlacement(System& sys, Window* frame) {
                       bar.Intersect(screen).Empty();
 }
 
-void KeepWindowsInReach(System& sys, int oldWidth, int oldHeight) {
-    (void)oldWidth; // windows keep their distance from the left edge
+void KeepWindowsInReach(System& sys, int oldHeight) {
     std::vector<SWP> moves;
     std::vector<HWND> restores;
     int w = 0;
@@ -114,7 +113,7 @@ void KeepWindowsInReach(System& sys, int oldWidth, int oldHeight) {
             if (c->destroyed || (fd && fd->barsOutside)) {
                 continue;
             }
-            if (fd && fd->haveRestore && (c->style & (WS_MINIMIZED | WS_MAXIMIZED))) {
+            if (fd && (c->style & (WS_MINIMIZED | WS_MAXIMIZED))) {
                 restores.push_back(c->hwnd);
             }
             if (c->style & WS_MINIMIZED) {
@@ -143,7 +142,7 @@ void KeepWindowsInReach(System& sys, int oldWidth, int oldHeight) {
         WinSetMultWindowPos(0, &s, 1);
     }
     // The restore placement belongs to the frame's own thread (frame.cpp
-    // reads it there without the lock).
+    // keeps it there without the lock).
     for (HWND f : restores) {
         RunOnOwner(f, [&sys, f, dy, w, h]() -> MRESULT {
             auto lock = LockSystem(sys);

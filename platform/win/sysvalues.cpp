@@ -35,7 +35,6 @@ void ResizeScreen(System& sys, Lock& lock, int width, int height) {
         (width == sys.screen.Width() && height == sys.screen.Height())) {
         return;
     }
-    const int oldWidth = sys.screen.Width();
     const int oldHeight = sys.screen.Height();
     const RegionSnapshot before = SnapshotVisible(sys);
     sys.screen.Resize(width, height);
@@ -52,7 +51,7 @@ void ResizeScreen(System& sys, Lock& lock, int width, int height) {
     Expose(sys, {}, nullptr);
     lock.unlock();
     // The windows are in reach before anyone hears of the new size.
-    KeepWindowsInReach(sys, oldWidth, oldHeight);
+    KeepWindowsInReach(sys, oldHeight);
     Announce(sys, WM_SYSVALUECHANGED, MPFROMLONG(SV_CXSCREEN), MPFROMLONG(SV_CYSCREEN));
     lock.lock();
 }
