@@ -25,8 +25,8 @@ void LoadPace(void) {
     CHAR achPace[sizeof szUnlimited + 8]; // room to see that a longer value is none of ours
     ULONG cb = sizeof achPace;
     const BOOL fFound = WinQueryProfileData(hab, pszTitle, PSZ_PACEKEY, achPace, &cb);
-    fUnlimitedFrames = fFound && cb == std::strlen(szUnlimited) &&
-                       std::memcmp(achPace, szUnlimited, cb) == 0;
+    fUnlimitedFrames =
+        fFound && cb == std::strlen(szUnlimited) && std::memcmp(achPace, szUnlimited, cb) == 0;
 }
 
 } // namespace

@@ -247,8 +247,7 @@ void Sdl::Impl::Refresh() {
 }
 
 void Sdl::Impl::FollowVisibility() {
-    const bool shown =
-        !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+    const bool shown = !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
     if (shown && !shown_) {
         needPresent_ = true;
         nextRefresh_ = Clock::now() + interval_;

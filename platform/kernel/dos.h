@@ -4,10 +4,9 @@
 //
 // Suspension is cooperative and counted. DosSuspendThread marks the thread;
 // the thread stops when it next requests or waits on a semaphore (or waits
-// for the display clock), before it takes the semaphore it asked for, and stays stopped until as many
-// DosResumeThread calls as there were suspensions. A thread therefore never
-// stops while it holds a lock it is requesting, and nested suspend/resume
-// pairs work.
+// for the display clock), before it takes the semaphore it asked for, and stays stopped until as
+// many DosResumeThread calls as there were suspensions. A thread therefore never stops while it
+// holds a lock it is requesting, and nested suspend/resume pairs work.
 //
 // A RAM semaphore is a 32-bit cell of the caller's, 0 when clear. The kernel
 // reads and writes the cell atomically; the cell must stay where it is while

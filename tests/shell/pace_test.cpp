@@ -162,8 +162,8 @@ TEST_F(Pace, ThePaceIsSavedBesideTheUnchangedBlock) {
 }
 
 // Only the exact bytes "unlimited" switch the pace off.
-class PaceKey : public ZelkTest, public ::testing::WithParamInterface<std::pair<std::string, int>> {
-};
+class PaceKey : public ZelkTest,
+                public ::testing::WithParamInterface<std::pair<std::string, int>> {};
 
 TEST_P(PaceKey, IsComparedExactly) {
     SetDefaultSettings();
