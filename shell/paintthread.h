@@ -5,7 +5,7 @@
 // render/surfaces.h) is the drawing lock. The main thread suspends the paint
 // thread only inside the bracket: take semDraw, DosSuspendThread, release
 // semDraw; suspension is cooperative, so the thread stops at its next
-// semaphore call, which is always outside a frame (see PaintThread).
+// kernel wait, which is always outside a frame (see PaintThread).
 //
 // The pace: by default the thread draws one frame per refresh of the display,
 // waiting for the display clock (DosWaitDisplayTick) at the top of the loop,
