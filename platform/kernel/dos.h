@@ -4,9 +4,10 @@
 //
 // Suspension is cooperative and counted. DosSuspendThread marks the thread;
 // the thread stops when it next requests or waits on a semaphore (or waits
-// for the display clock), before it takes the semaphore it asked for, and stays stopped until as
-// many DosResumeThread calls as there were suspensions. A thread therefore never stops while it
-// holds a lock it is requesting, and nested suspend/resume pairs work.
+// for the display clock), before it takes the semaphore it asked for, and
+// stays stopped until as many DosResumeThread calls as there were
+// suspensions. A thread therefore never stops while it holds a lock it is
+// requesting, and nested suspend/resume pairs work.
 //
 // A RAM semaphore is a 32-bit cell of the caller's, 0 when clear. The kernel
 // reads and writes the cell atomically; the cell must stay where it is while
@@ -56,9 +57,9 @@ USHORT DosSemWait(HSEM hsem, LONG lTimeout);
 
 // ---- the display clock -------------------------------------------------------------
 // The host driver ticks once per refresh of the display that shows the
-// screen (pm::kernel::DisplayTick): the SDL host at each present, the
-// headless host every 1/60 s. A host window that the host's window manager
-// hides or minimises gives no ticks until it shows again.
+// screen (pm::kernel::DisplayTick): the SDL host once per refresh of the
+// display its window is on, the headless host every 1/60 s. A host window that the host's window
+// manager hides or minimises gives no ticks until it shows again.
 //
 // Returns at the first tick that comes after the call, so a thread that
 // waits once per frame draws at most one frame per refresh, and after a
