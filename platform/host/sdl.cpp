@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/host/sdl_impl.h"
+#include "platform/kernel/dos.h"
 #include "platform/win/input.h"
 #include "platform/win/win.h"
 
@@ -240,13 +241,18 @@ void Sdl::Impl::QueryRefresh() {
 // ---- the loop -------------------------------------------------------------------
 
 void Sdl::Impl::Loop() {
+    FollowVisibility();
+    nextRefresh_ = Clock::now() + interval_;
     while (!quit_.load()) {
-        const bool want = dirty_.load() || needPresent_ || forceFrame_.load();
-        int timeout = 250;
-        if (want) {
+        // Shown: wake for the next refresh. Hidden: only an event (a show,
+        // a read-back, the stop) wakes the thread; no present, no tick.
+        int timeout = -1;
+        if (shown_) {
             const auto left =
-                std::chrono::ceil<std::chrono::milliseconds>(nextPresent_ - Clock::now());
+                std::chrono::ceil<std::chrono::milliseconds>(nextRefresh_ - Clock::now());
             timeout = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 250));
+        } else if (forceFrame_.load()) {
+            timeout = 0;
         }
         SDL_Event ev;
         if (SDL_WaitEventTimeout(&ev, timeout)) {
@@ -258,10 +264,36 @@ void Sdl::Impl::Loop() {
         if (quit_.load()) {
             break;
         }
-        if ((dirty_.load() || needPresent_ || forceFrame_.load()) && Clock::now() >= nextPresent_) {
-            Frame();
+        if (shown_ && Clock::now() >= nextRefresh_) {
+            Refresh();
+        } else if (!shown_ && forceFrame_.load()) {
+            Frame(); // a read-back is answered even while hidden
         }
     }
+}
+
+// One refresh of the display: present what changed, then tick the display
+// clock. The next deadline is stepped from this one, so the pace holds
+// however late the thread woke; refreshes missed altogether are skipped, not
+// made up.
+void Sdl::Impl::Refresh() {
+    if (dirty_.load() || needPresent_ || forceFrame_.load()) {
+        Frame();
+    }
+    kernel::DisplayTick();
+    const auto now = Clock::now();
+    do {
+        nextRefresh_ += interval_;
+    } while (nextRefresh_ <= now);
+}
+
+void Sdl::Impl::FollowVisibility() {
+    const bool shown = !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+    if (shown && !shown_) {
+        needPresent_ = true;
+        nextRefresh_ = Clock::now() + interval_;
+    }
+    shown_ = shown;
 }
 
 // ---- presenting -----------------------------------------------------------------
@@ -327,7 +359,6 @@ void Sdl::Impl::Frame() {
     SDL_RenderPresent(renderer_);
     needPresent_ = false;
     presents_.fetch_add(1);
-    nextPresent_ = Clock::now() + interval_;
     if (asked) {
         Answer(std::move(read), readOk);
     }

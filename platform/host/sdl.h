@@ -2,10 +2,15 @@
 // feeding the system input queue.
 //
 // SDL lives on a thread of its own. It pumps host events into the input
-// queue and presents the changed part of the screen at most once per display
-// refresh. Drawing threads never wait for it: the screen's dirty listener
-// only raises a flag and wakes the thread, which takes the window-system lock
-// just to copy the changed pels out (staging.h).
+// queue and keeps the pace of the display: once per refresh (the display's
+// rate, 60 Hz when SDL cannot tell) it presents the changed part of the
+// screen, if any, and ticks the display clock (pm::kernel::DisplayTick),
+// each deadline stepped from the one before. While the host's window manager
+// hides or minimises the window there are neither presents nor ticks, and
+// the thread sleeps until an event comes. Drawing threads never wait for it:
+// the screen's dirty listener only raises a flag and wakes the thread, which
+// takes the window-system lock just to copy the changed pels out
+// (staging.h).
 //
 // What the host window does:
 //   - mouse positions are divided by the scale and turned to the screen's

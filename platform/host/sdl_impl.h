@@ -47,6 +47,8 @@ class Sdl::Impl {
     void PostKey(USHORT vkey, USHORT ch, USHORT shift, UCHAR scan, bool down);
     void PostButton(const SDL_MouseButtonEvent& ev, bool down);
     void Frame();
+    void Refresh();
+    void FollowVisibility();
     void ScreenResized();
     bool ReadIfAsked(HostFrame& f, bool& ok);
     void Answer(HostFrame&& f, bool ok);
@@ -90,7 +92,8 @@ class Sdl::Impl {
     Staging staging_;
     bool needPresent_ = true;
     bool fullscreen_ = false;
-    SdlClock::time_point nextPresent_{};
+    bool shown_ = true; // neither hidden nor minimised by the host's window manager
+    SdlClock::time_point nextRefresh_{};
     std::chrono::microseconds interval_{16667};
     Point asked_;               // the screen size last asked for or adopted
     std::deque<Point> pending_; // HostSize events posted, not yet seen

@@ -26,6 +26,24 @@ void ZelkTest::StoreSettings() {
     std::ofstream(profile_) << "[PM Zelk!]\nPMZELK!=" << hex << "\n";
 }
 
+void ZelkTest::StorePace(std::string_view bytes) {
+    const bool fresh = profile_.empty();
+    if (fresh) {
+        profile_ = testing::TempDir() + "zelk-profile-" + std::to_string(getpid());
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (char c : bytes) {
+        hex += digits[static_cast<unsigned char>(c) >> 4];
+        hex += digits[c & 15];
+    }
+    std::ofstream out(profile_, fresh ? std::ios::trunc : std::ios::app);
+    if (fresh) {
+        out << "[PM Zelk!]\n";
+    }
+    out << "PACE=" << hex << "\n";
+}
+
 void ZelkTest::Start(std::vector<std::string> args) {
     if (profile_.empty()) {
         profile_ = testing::TempDir() + "zelk-profile-" + std::to_string(getpid());

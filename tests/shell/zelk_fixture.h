@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -31,6 +32,9 @@ class ZelkTest : public ::testing::Test {
         screenWidth_ = width;
         screenHeight_ = height;
     }
+    // Adds the PACE entry with these bytes to that profile (after
+    // StoreSettings, or alone).
+    void StorePace(std::string_view bytes);
     void Start(std::vector<std::string> args = {});
     // Ends the program with Quit if it still runs; returns its exit status.
     int Stop();

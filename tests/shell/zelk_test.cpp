@@ -199,13 +199,15 @@ TEST_F(Program, AShortRestartTimeRestartsEverySecondTick) {
 }
 
 TEST_F(Program, AnEscapeGivesANewPatternAndAClearedWindow) {
-    // Turbo with heavy bodies escapes within a few seconds of frames.
+    // Turbo with heavy bodies escapes within a few seconds of frames, drawn
+    // as fast as they come.
     SetDefaultSettings();
     SETTINGS.idSpeed = 34;
     SETTINGS.usMinMass = 500;
     SETTINGS.usMaxMass = 500;
     SETTINGS.fAutoRestart = 0;
     StoreSettings();
+    StorePace("unlimited");
     Start();
     int clears = 0;
     int last = Painted();

@@ -10,6 +10,7 @@
 #include "fixture.h"
 #include "platform/gpi/png.h"
 #include "platform/host/headless.h"
+#include "platform/kernel/dos.h"
 
 namespace pm::host {
 namespace {
@@ -295,6 +296,23 @@ TEST(Headless, NothingReachesTheSystemAfterStop) {
     EXPECT_TRUE(desk.Take({WM_BUTTON1DOWN, WM_CHAR, WM_CLOSE, WM_MOUSEMOVE}).empty());
     std::lock_guard lock(desk.Screen().Lock());
     EXPECT_EQ(desk.Screen().Width(), 160);
+}
+
+// With no display to follow, the driver ticks the display clock itself until
+// it stops.
+TEST(Headless, TicksTheDisplayClockUntilStopped) {
+    Desk desk;
+    auto host = StartHeadless(desk.Screen());
+    const auto ticks = [] { return kernel::DisplayTicks(); };
+    const unsigned long long start = ticks();
+    for (int i = 0; i < 5000 && ticks() < start + 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GE(ticks(), start + 3);
+    host->Stop();
+    const unsigned long long stopped = ticks();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(ticks(), stopped);
 }
 
 } // namespace
