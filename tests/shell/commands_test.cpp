@@ -50,14 +50,12 @@ TEST_F(Commands, SpeedAndSizeChosenInTheMenuReachTheSimulation) {
         SHORT id;
         LONG value;
     } cases[] = {
-        // Up from the first item wraps to the last, Unlimited Frames, past
-        // the separator; once more is Turbo!.
-        {2, {"up", "up"}, 34, 6},
+        {2, {"up", "up"}, 34, 6}, // Up from the first wraps past Unlimited Frames
         {2, {}, 31, 1},
         {2, {"down", "down"}, 33, 4},
         {2, {"down"}, 32, 2},
         {2, {"down", "down", "down", "up"}, 33, 4},
-        {3, {"up"}, 43, 4}, // Up from the first item wraps to the last
+        {3, {"up"}, 43, 4},
         {3, {}, 40, 1},
         {3, {"down", "down"}, 42, 3},
         {3, {"down"}, 41, 2},

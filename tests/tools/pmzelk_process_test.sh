@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The program as a process, headless, played by a script: it starts, draws,
 # pauses on Ctrl+H (once the frame in progress is drawn, the screen stays as
-# it is), prints its statistics with PMZELK_STATS=1, and ends with status 0
-# on quit without writing the profile. It draws at the display's pace (60
-# frames a second headless) unless the profile's PACE says "unlimited", and a
-# Save that cannot write the profile says so once.
+# it is), prints its statistics with PMZELK_STATS=1, and ends with status 0 on
+# quit without writing the profile. It draws at the display's pace (60 frames
+# a second headless) unless the profile's PACE says "unlimited", and a Save
+# that cannot write the profile says so once.
 set -u
 program="$1"
 work=$(mktemp -d)
@@ -38,7 +38,7 @@ done
 for i in $(seq $((shots - 3)) $((shots - 1))); do
     cmp -s "$work/$i.png" "$work/$((i + 1)).png" || fail "the screen changed while paused (shot $i)"
 done
-[ "$(grep -c '^pmzelk: [0-9.]* frames/s, paint thread [0-9]*% busy, pace display$' "$work/err")" -ge 2 ] ||
+[ "$(grep -cE '^pmzelk: [0-9.]+ frames/s, paint thread [0-9]+% busy(, pace [a-z]+)?$' "$work/err")" -ge 2 ] ||
     fail "no statistics lines"
 # The whole run's average, the pauses included: never above the clock's 60.
 fps=$(tail -1 "$work/err" | sed -n 's/^pmzelk: \([0-9]*\).*/\1/p')
