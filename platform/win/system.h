@@ -54,6 +54,11 @@ struct Window {
     TID tid = 0;
     gpi::Region update; // window coordinates
     bool destroyed = false;
+    // On its way out: WinDestroyWindow has taken it (or made it meanwhile,
+    // as a child of a window on its way out) and will destroy it. Such a
+    // window takes no new child from elsewhere, owns nothing new and cannot
+    // be moved out from under its parent.
+    bool dying = false;
     int locks = 0;
     std::unique_ptr<SavedBits> saved;
     // The visible region (screen coordinates), cached per tree generation.
