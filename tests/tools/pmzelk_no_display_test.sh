@@ -24,6 +24,9 @@ free_display() {
 }
 n=$(free_display) || { echo "no free display number"; exit 77; }
 
+# SDL's own libraries (D-Bus) leave a little memory behind when it gives up.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 # run DISPLAY_VALUE: "" leaves DISPLAY unset. The runtime folder is ours, so
 # that nothing but the program speaks on standard error.
 run() {
