@@ -79,6 +79,9 @@ class Ending : public ::testing::Test {
 TEST_F(Ending, TerminateOnTheBootingThreadStopsThePlatformsThreads) {
     EXPECT_EXIT(
         {
+            // A sanitizer may start a helper thread of its own with the
+            // first thread: let that happen before counting.
+            std::thread([] {}).join();
             const int before = Threads();
             HAB hab;
             HMQ hmq;
