@@ -255,6 +255,11 @@ using PQMSG = QMSG*;
 inline constexpr ULONG PM_REMOVE = 0x0001;
 inline constexpr ULONG PM_NOREMOVE = 0x0000;
 
+// The first WinInitialize of a process starts the window system (boot.cpp).
+// WinTerminate on that same thread ends the platform's own threads (the
+// host's, its script player's, the desktop's) and joins them; the windows,
+// handles and drawing state stay valid until the process ends, since another
+// thread of the program may still hold them.
 HAB WinInitialize(ULONG flOptions);
 BOOL WinTerminate(HAB hab);
 HMQ WinCreateMsgQueue(HAB hab, LONG cmsg);
