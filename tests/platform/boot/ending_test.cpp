@@ -6,6 +6,7 @@
 // ends cleanly, with its own status.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -94,6 +95,33 @@ TEST_F(Ending, TerminateOnTheBootingThreadStopsThePlatformsThreads) {
             std::fprintf(stderr, "threads: %d before, %d running, %d after\n", before, running,
                          after);
             _exit(running > before && after == before ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// Once the main thread has terminated, nobody serves its windows: a thread
+// still sending to one of them gets 0 instead of waiting for ever.
+TEST_F(Ending, TerminateReleasesASendThatNobodyWillAnswer) {
+    EXPECT_EXIT(
+        {
+            HAB hab;
+            HMQ hmq;
+            HWND hwnd = Boot(hab, hmq);
+            std::atomic<bool> returned{false};
+            std::thread sender([&] {
+                WinSendMsg(hwnd, WM_USER, nullptr, nullptr);
+                returned = true;
+            });
+            WinTerminate(hab); // without serving the queue again
+            for (int i = 0; i < 3000 && !returned; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (!returned) {
+                std::fprintf(stderr, "the send is still waiting\n");
+                _exit(1);
+            }
+            sender.join();
+            _exit(0);
         },
         testing::ExitedWithCode(0), "");
 }
