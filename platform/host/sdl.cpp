@@ -1,9 +1,11 @@
 #include "platform/host/sdl.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -23,6 +25,52 @@ constexpr int kMinScreen = 32; // the smallest screen a window resize may ask fo
 
 std::string SdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// SDL falls back to drivers that show nothing when it cannot reach a
+// display; the program would then run unseen for ever. They are taken only
+// when SDL_VIDEODRIVER names them (tests do).
+bool ShowsNothing(std::string_view driver) {
+    for (std::string_view blind : {"offscreen", "dummy", "evdev"}) {
+        if (EqualNoCase(driver, blind)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// SDL_VIDEODRIVER is one driver name or a list separated by commas, in
+// either case.
+bool AskedFor(std::string_view driver) {
+    const char* env = std::getenv("SDL_VIDEODRIVER");
+    std::string_view asked = env ? env : "";
+    while (!asked.empty()) {
+        const std::size_t comma = asked.find(',');
+        if (EqualNoCase(asked.substr(0, comma), driver)) {
+            return true;
+        }
+        asked = comma == std::string_view::npos ? std::string_view() : asked.substr(comma + 1);
+    }
+    return false;
+}
+
+// The display variables that are set, as "DISPLAY=:1", for the message.
+std::string DisplayNamed() {
+    std::string named;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) {
+            named += (named.empty() ? "" : " or ") + std::string(name) + "=" + v;
+        }
+    }
+    return named;
 }
 
 } // namespace
@@ -114,6 +162,14 @@ bool Sdl::Impl::Open(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SdlError("cannot start SDL video");
+        return false;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && ShowsNothing(driver) && !AskedFor(driver)) {
+        const std::string named = DisplayNamed();
+        error = (named.empty() ? std::string("no display") : "cannot reach the display " + named) +
+                " (SDL found only its " + driver +
+                " driver, which shows nothing): set PM_HOST=headless to run without one";
         return false;
     }
     const Uint32 wake = SDL_RegisterEvents(1);
