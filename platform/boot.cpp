@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/base/printline.h"
 #include "platform/desktop/desktop.h"
 #include "platform/host/headless.h"
 #include "platform/host/host.h"
@@ -59,13 +60,13 @@ namespace win {
 bool BootSystem() {
     int w = 1024, h = 768;
     if (!ParseScreen(std::getenv("PM_SCREEN"), w, h)) {
-        std::fprintf(stderr, "PM_SCREEN must be WIDTHxHEIGHT, for instance 1024x768\n");
+        PrintLine("PM_SCREEN must be WIDTHxHEIGHT, for instance 1024x768");
         return false;
     }
     System& sys = StartSystem(w, h);
     ClearSwitchList();
     if (!desktop::Start()) {
-        std::fprintf(stderr, "the desktop could not be started\n");
+        PrintLine("the desktop could not be started");
         desktop::Stop();
         ShutdownSystem();
         return false;
@@ -73,7 +74,7 @@ bool BootSystem() {
     std::string error;
     auto driver = host::StartHost(sys.screen, error);
     if (!driver) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        PrintLine("%s", error.c_str());
         desktop::Stop();
         ShutdownSystem();
         return false;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/base/printline.h"
+
 namespace pm::host {
 
 namespace {
@@ -252,10 +254,7 @@ bool ParseScript(std::string_view text, std::vector<ScriptCommand>& out, int& ba
 }
 
 ScriptPlayer::ScriptPlayer(Operations& ops)
-    : ops_(ops), report_([](const std::string& line) {
-          std::fprintf(stderr, "%s\n", line.c_str());
-          std::fflush(stderr);
-      }) {}
+    : ops_(ops), report_([](const std::string& line) { PrintLine("%s", line.c_str()); }) {}
 
 void ScriptPlayer::SetReport(Report report) {
     std::lock_guard guard(mutex_);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/base/printline.h"
 #include "platform/host/sdl_impl.h"
 #include "platform/win/input.h"
 #include "platform/win/win.h"
@@ -233,7 +234,7 @@ void Sdl::Impl::ScreenResized() {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  size.x, size.y);
     if (!texture_) {
-        std::fprintf(stderr, "%s\n", SdlError("cannot show a screen of that size").c_str());
+        PrintLine("%s", SdlError("cannot show a screen of that size").c_str());
     }
     const auto it = std::find(pending_.begin(), pending_.end(), size);
     if (it != pending_.end()) {
