@@ -3,6 +3,7 @@
 // person looking: a failure is ignored.
 #pragma once
 
+#include <pthread.h>
 #include <thread>
 
 namespace pm {
@@ -11,5 +12,7 @@ namespace pm {
 void NameThisThread(const char* name);
 // Names a thread that has been started and not yet joined.
 void NameThread(std::thread& thread, const char* name);
+// Names a running thread by its system handle.
+void NameThread(pthread_t thread, const char* name);
 
 } // namespace pm

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/base/threadname.h"
 #include "platform/kernel/dos.h"
 #include "platform/win/system.h"
 
@@ -127,6 +128,7 @@ bool Start() {
         s.started = false;
     }
     s.thread = std::thread(Run);
+    NameThread(s.thread, "desktop");
     std::unique_lock lock(s.mutex);
     s.ready.wait(lock, [&] { return s.started; });
     return s.ok;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/base/printline.h"
+#include "platform/base/threadname.h"
 
 namespace pm::host {
 
@@ -310,6 +311,7 @@ bool ScriptPlayer::PlayText(const std::string& name, std::string_view text) {
         running_ = true;
     }
     thread_ = std::thread(&ScriptPlayer::Run, this, name, std::move(commands));
+    NameThread(thread_, "script");
     return true;
 }
 

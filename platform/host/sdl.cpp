@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/base/printline.h"
+#include "platform/base/threadname.h"
 #include "platform/host/sdl_impl.h"
 #include "platform/win/input.h"
 #include "platform/win/win.h"
@@ -55,6 +56,7 @@ bool SdlOptionsFromEnvironment(SdlOptions& out, std::string& error) {
 
 bool Sdl::Impl::Start(std::string& error) {
     thread_ = std::thread(&Impl::Main, this);
+    NameThread(thread_, "host");
     std::unique_lock lock(mutex_);
     cv_.wait(lock, [&] { return openDone_; });
     if (!openOk_) {
