@@ -1,10 +1,11 @@
 // The platform's start-up. The first WinInitialize of a process finds no
 // window system and calls BootSystem, which reads the environment: PM_SCREEN
 // (WxH, default 1024x768) for the screen, then starts the desktop thread and
-// the host driver that PM_HOST names. At the end of the process the host and
-// the desktop thread are stopped; the window system itself is left to the
-// process's end, since a suspended thread of the program may still hold
-// handles into it.
+// the host driver that PM_HOST names, and watches for the signals that ask
+// the program to end (host/signals.h). At the end of the process the signal
+// watch, the host and the desktop thread are stopped; the window system
+// itself is left to the process's end, since a suspended thread of the
+// program may still hold handles into it.
 #include "platform/boot.h"
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/host/headless.h"
 #include "platform/host/host.h"
+#include "platform/host/signals.h"
 #include "platform/win/switchlist.h"
 #include "platform/win/system.h"
 
@@ -39,8 +41,10 @@ bool ParseScreen(const char* text, int& w, int& h) {
 
 // Stops the host and the desktop thread when the process ends normally.
 struct Running {
+    std::unique_ptr<host::SignalWatch> signals;
     std::unique_ptr<host::Driver> driver;
     ~Running() {
+        signals.reset();
         if (driver) {
             driver->Stop();
         }
@@ -80,6 +84,7 @@ bool BootSystem() {
         return false;
     }
     TheRunning().driver = std::move(driver);
+    TheRunning().signals = host::WatchSignals();
     return true;
 }
 

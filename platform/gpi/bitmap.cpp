@@ -12,8 +12,10 @@ namespace pm::gpi {
 namespace {
 
 HandleTable<Bitmap>& Table() {
-    static HandleTable<Bitmap> table;
-    return table;
+    // Never destroyed: threads of the window system may still draw while the
+    // process runs its exit handlers.
+    static auto* table = new HandleTable<Bitmap>;
+    return *table;
 }
 
 std::atomic<std::size_t> byteLimit{std::size_t{1} << 30};

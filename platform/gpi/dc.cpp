@@ -11,8 +11,10 @@ namespace pm::gpi {
 namespace {
 
 HandleTable<DeviceContext>& Table() {
-    static HandleTable<DeviceContext> table;
-    return table;
+    // Never destroyed: threads of the window system may still draw while the
+    // process runs its exit handlers.
+    static auto* table = new HandleTable<DeviceContext>;
+    return *table;
 }
 
 std::atomic<LONG> colorPlanes{1};

@@ -9,8 +9,10 @@ namespace pm::gpi {
 namespace {
 
 HandleTable<PresentationSpace>& Table() {
-    static HandleTable<PresentationSpace> table;
-    return table;
+    // Never destroyed: threads of the window system may still draw while the
+    // process runs its exit handlers.
+    static auto* table = new HandleTable<PresentationSpace>;
+    return *table;
 }
 
 constexpr ULONG UNITS_MASK = 0x00FF;
