@@ -12,9 +12,7 @@ namespace pm::gpi {
 namespace {
 
 HandleTable<Bitmap>& Table() {
-    // Never destroyed: threads of the window system may still draw while the
-    // process runs its exit handlers.
-    static auto* table = new HandleTable<Bitmap>;
+    static auto* table = new HandleTable<Bitmap>; // see handles.h
     return *table;
 }
 

@@ -11,9 +11,7 @@ namespace pm::gpi {
 namespace {
 
 HandleTable<DeviceContext>& Table() {
-    // Never destroyed: threads of the window system may still draw while the
-    // process runs its exit handlers.
-    static auto* table = new HandleTable<DeviceContext>;
+    static auto* table = new HandleTable<DeviceContext>; // see handles.h
     return *table;
 }
 

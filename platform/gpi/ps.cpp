@@ -9,9 +9,7 @@ namespace pm::gpi {
 namespace {
 
 HandleTable<PresentationSpace>& Table() {
-    // Never destroyed: threads of the window system may still draw while the
-    // process runs its exit handlers.
-    static auto* table = new HandleTable<PresentationSpace>;
+    static auto* table = new HandleTable<PresentationSpace>; // see handles.h
     return *table;
 }
 
