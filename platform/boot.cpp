@@ -1,11 +1,10 @@
 // The platform's start-up. The first WinInitialize of a process finds no
 // window system and calls BootSystem, which reads the environment: PM_SCREEN
 // (WxH, default 1024x768) for the screen, then starts the desktop thread and
-// the host driver that PM_HOST names, and watches for the signals that ask
-// the program to end (host/signals.h). At the end of the process the signal
-// watch, the host and the desktop thread are stopped; the window system
-// itself is left to the process's end, since a suspended thread of the
-// program may still hold handles into it.
+// the host driver that PM_HOST names. At the end of the process the host and
+// the desktop thread are stopped; the window system itself is left to the
+// process's end, since a suspended thread of the program may still hold
+// handles into it.
 #include "platform/boot.h"
 
 #include <cstdio>
@@ -84,6 +83,7 @@ bool BootSystem() {
         return false;
     }
     TheRunning().driver = std::move(driver);
+    // From here SIGINT, SIGTERM and SIGHUP close every frame (host/signals.h).
     TheRunning().signals = host::WatchSignals();
     return true;
 }
