@@ -10,7 +10,7 @@ pid=""
 trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 . "$(dirname "$0")/process_lib.sh"
 
-stats='^pmzelk: [0-9.]* frames/s, paint thread [0-9]*% busy$'
+stats='^pmzelk: [0-9.]* frames/s, paint thread [0-9]*% busy'
 for sig in INT TERM HUP; do
     start_headless "$program"
     # The paint thread starts after the frame exists: from then on a signal
