@@ -9,8 +9,7 @@
 //   display of a window that was sized while hidden.
 // - The exit status is 0 after a normal end and 1 after a failed start, as
 //   the shell expects of a program; the platform's own results are not
-//   passed on as the status. Finding another copy running is no failure:
-//   the user has the program, so that start ends with 0 after message 701.
+//   passed on as the status.
 #include "shell/startup.h"
 
 #include <cstring>
@@ -45,8 +44,6 @@ TID tidPaint = 0;
 USHORT fInitialized = 0;
 
 namespace {
-
-BOOL fAnotherCopy = FALSE; // start-up stopped at message 701
 
 constexpr ULONG FCF_ZELK = 0x0000C43F; // the standard set without the task list entry
 
@@ -87,7 +84,6 @@ BOOL InitApp(int argc, char* argv[]) {
     WinLoadString(hab, 0, 713, cchTitle + 1, pszTitle);
 
     if (FindTopWindow(pszTitle)) {
-        fAnotherCopy = TRUE;
         return Fail(701);
     }
     if (!WinRegisterClass(hab, pszTitle, MAINWNDPROC, 0, 0)) {
@@ -185,7 +181,7 @@ int RunZelk(int argc, char* argv[]) {
     DosSemSet(&semPause);
     fInitialized = static_cast<USHORT>(InitApp(argc, argv));
     if (!fInitialized) {
-        return fAnotherCopy ? 0 : 1;
+        return 1;
     }
     if (!WinShowWindow(hwndFrame, TRUE)) {
         ErrorBox(704);
