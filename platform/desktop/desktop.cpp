@@ -7,9 +7,10 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/base/threadname.h"
 #include "platform/kernel/dos.h"
 #include "platform/win/system.h"
+
+#include "platform/base/threadname.h"
 
 namespace pm::desktop {
 
