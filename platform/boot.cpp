@@ -19,9 +19,11 @@
 #include <string>
 #include <thread>
 
+#include "platform/base/printline.h"
 #include "platform/desktop/desktop.h"
 #include "platform/host/headless.h"
 #include "platform/host/host.h"
+#include "platform/host/signals.h"
 #include "platform/win/switchlist.h"
 #include "platform/win/system.h"
 
@@ -47,6 +49,7 @@ bool ParseScreen(const char* text, int& w, int& h) {
 // The threads the platform runs for the process; kept to the end.
 struct Running {
     std::mutex mutex;
+    std::unique_ptr<host::SignalWatch> signals;
     std::unique_ptr<host::Driver> driver;
     bool stopped = false;
 };
@@ -65,6 +68,7 @@ void StopPlatform() {
         return;
     }
     r.stopped = true;
+    r.signals.reset();
     // The program's threads may never serve their queues again: the
     // desktop must not wait for an answer from them while it winds up.
     win::AbandonSends();
@@ -81,19 +85,19 @@ namespace win {
 bool BootSystem() {
     static const bool registered = std::atexit(StopPlatform) == 0;
     if (!registered) {
-        std::fprintf(stderr, "the window system cannot arrange its own end\n");
+        PrintLine("the window system cannot arrange its own end");
         return false;
     }
     SetTerminateAction(std::this_thread::get_id(), StopPlatform);
     int w = 1024, h = 768;
     if (!ParseScreen(std::getenv("PM_SCREEN"), w, h)) {
-        std::fprintf(stderr, "PM_SCREEN must be WIDTHxHEIGHT, for instance 1024x768\n");
+        PrintLine("PM_SCREEN must be WIDTHxHEIGHT, for instance 1024x768");
         return false;
     }
     System& sys = StartSystem(w, h);
     ClearSwitchList();
     if (!desktop::Start()) {
-        std::fprintf(stderr, "the desktop could not be started\n");
+        PrintLine("the desktop could not be started");
         desktop::Stop();
         ShutdownSystem();
         return false;
@@ -101,7 +105,7 @@ bool BootSystem() {
     std::string error;
     auto driver = host::StartHost(sys.screen, error);
     if (!driver) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        PrintLine("%s", error.c_str());
         desktop::Stop();
         ShutdownSystem();
         return false;
@@ -109,6 +113,8 @@ bool BootSystem() {
     std::lock_guard guard(TheRunning().mutex);
     TheRunning().driver = std::move(driver);
     TheRunning().stopped = false;
+    // From here SIGINT, SIGTERM and SIGHUP close every frame (host/signals.h).
+    TheRunning().signals = host::WatchSignals();
     return true;
 }
 

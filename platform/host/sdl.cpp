@@ -9,6 +9,8 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/base/printline.h"
+#include "platform/base/threadname.h"
 #include "platform/host/sdl_impl.h"
 #include "platform/kernel/dos.h"
 #include "platform/win/input.h"
@@ -104,6 +106,7 @@ bool SdlOptionsFromEnvironment(SdlOptions& out, std::string& error) {
 
 bool Sdl::Impl::Start(std::string& error) {
     thread_ = std::thread(&Impl::Main, this);
+    NameThread(thread_, "host");
     std::unique_lock lock(mutex_);
     cv_.wait(lock, [&] { return openDone_; });
     if (!openOk_) {
@@ -362,7 +365,7 @@ void Sdl::Impl::ScreenResized() {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  size.x, size.y);
     if (!texture_) {
-        std::fprintf(stderr, "%s\n", SdlError("cannot show a screen of that size").c_str());
+        PrintLine("%s", SdlError("cannot show a screen of that size").c_str());
     }
     const auto it = std::find(pending_.begin(), pending_.end(), size);
     if (it != pending_.end()) {

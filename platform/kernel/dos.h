@@ -40,6 +40,10 @@ USHORT DosResumeThread(TID tid);
 USHORT DosR2StackRealloc(USHORT cbStack);
 USHORT DosSleep(ULONG msec);
 TID DosQueryThreadId(void); // the calling thread's id (its first kernel call gives it one)
+// Ours: names a thread the kernel knows (one of DosCreateThread, or one that
+// has called into the kernel) as top -H and debuggers show it; at most 15
+// characters are kept. A thread just created takes its name as it starts.
+USHORT DosSetThreadName(TID tid, PCSZ pszName);
 
 // ---- RAM semaphores ---------------------------------------------------------------
 using HSEM = PVOID; // the address of the caller's ULONG cell
