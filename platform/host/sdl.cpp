@@ -197,10 +197,9 @@ bool Sdl::Impl::Open(std::string& error) {
         return false;
     }
     if (fit != asked_ && !fullscreen_) {
-        std::fprintf(stderr,
-                     "PM_SCREEN=%dx%d at PM_SCALE=%d does not fit on the display: the screen is "
-                     "made %dx%d\n",
-                     asked_.x, asked_.y, s, fit.x, fit.y);
+        PrintLine("PM_SCREEN=%dx%d at PM_SCALE=%d does not fit on the display: the screen is "
+                  "made %dx%d",
+                  asked_.x, asked_.y, s, fit.x, fit.y);
         ShrinkScreen(fit);
     }
     SDL_SetWindowMinimumSize(window_, std::min(kMinScreen, asked_.x) * s,
