@@ -28,7 +28,7 @@ printf '%-8s %-10s %14s %12s\n' tubes "mem pig" "frames/s" "paint load"
 for tubes in 6 30; do
     for mempig in 0 1; do
         printf '[PM Zelk!]\nPMZELK!=%s\n' "$(block "$tubes" "$mempig")" >"$work/profile"
-        PM_HOST=headless PM_SCREEN=1024x768 PM_CLOCK=1 PM_PROFILE="$work/profile" \
+        PM_RUNTIME_DIR="$work/run" PM_HOST=headless PM_SCREEN=1024x768 PM_CLOCK=1 PM_PROFILE="$work/profile" \
             PM_SCRIPT="$work/script" PMZELK_STATS=1 "$program" 2>"$work/err" >/dev/null || true
         line=$(grep '^pmzelk: ' "$work/err" | tail -1)
         fps=$(sed -n 's/^pmzelk: \([0-9.]*\) frames\/s.*/\1/p' <<<"$line")

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/desktop/registry.h"
 #include "platform/kernel/dos.h"
 #include "platform/win/system.h"
 
@@ -85,6 +86,9 @@ void Run() {
         WinSetWindowPos(tasks, HWND_BOTTOM, (sx - 240) / 2, (sy - 200) / 2, 240, 200,
                         SWP_MOVE | SWP_SIZE | SWP_ZORDER);
     }
+    if (hmq) {
+        StartRegistry(DosQueryThreadId());
+    }
     {
         std::lock_guard guard(s.mutex);
         s.hmq = hmq;
@@ -146,6 +150,7 @@ void Stop() {
         WinPostQueueMsg(hmq, WM_QUIT, nullptr, nullptr);
     }
     s.thread.join();
+    StopRegistry();
     std::lock_guard guard(s.mutex);
     s.hmq = 0;
     s.main = s.tasks = 0;

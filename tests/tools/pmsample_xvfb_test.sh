@@ -17,7 +17,7 @@ for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 
 
 # SDL's own libraries leave a little memory behind under X11.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-PM_HOST=sdl PM_SCREEN=800x600 "$sample" >"$work/out" 2>"$work/err" &
+PM_RUNTIME_DIR="$work/run" PM_HOST=sdl PM_SCREEN=800x600 "$sample" >"$work/out" 2>"$work/err" &
 pid=$!
 for _ in $(seq 100); do grep -q ready "$work/out" && break; sleep 0.1; done
 grep -q ready "$work/out" || { echo "pmsample did not start"; cat "$work/err"; exit 1; }

@@ -19,7 +19,7 @@ key ctrl+h
 wait 200
 quit
 SCRIPT
-PM_HOST=headless PM_SCREEN=640x480 PM_CLOCK=1 PM_PROFILE="$work/profile" PM_SCRIPT="$work/script" \
+PM_RUNTIME_DIR="$work/run" PM_HOST=headless PM_SCREEN=640x480 PM_CLOCK=1 PM_PROFILE="$work/profile" PM_SCRIPT="$work/script" \
     PMZELK_STATS=1 PM_LOG="$work/log" timeout 60 "$program" >"$work/out" 2>"$work/err"
 status=$?
 fail() { echo "$1"; echo "--- errors"; cat "$work/err"; exit 1; }
@@ -32,7 +32,7 @@ cmp -s "$work/a.png" "$work/b.png" || fail "the screen changed while paused"
 [ ! -s "$work/log" ] || fail "a message box was shown: $(cat "$work/log")"
 
 # Without a display and without PM_HOST the program says what to do.
-env -u DISPLAY -u WAYLAND_DISPLAY -u PM_HOST "$program" >/dev/null 2>"$work/err2"
+PM_RUNTIME_DIR="$work/run" env -u DISPLAY -u WAYLAND_DISPLAY -u PM_HOST "$program" >/dev/null 2>"$work/err2"
 status=$?
 [ "$status" -eq 1 ] || fail "without a display the status is $status, not 1"
 grep -q "PM_HOST=headless" "$work/err2" || fail "the message does not name PM_HOST=headless"
