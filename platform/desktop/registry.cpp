@@ -64,6 +64,7 @@ const std::string& Dir() {
         return r.dir;
     }
     r.checked = true;
+    r.dir.clear();
     const std::string dir = ChooseDir();
     mkdir(dir.c_str(), 0700);
     struct stat st;
@@ -248,6 +249,10 @@ void StopRegistry() {
         Withdraw(r.dir, e);
     }
     r.entries.clear();
+    if (r.startupFd >= 0) {
+        close(r.startupFd);
+        r.startupFd = -1;
+    }
 }
 
 } // namespace pm::desktop
