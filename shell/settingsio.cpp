@@ -2,14 +2,37 @@
 // stored entry of another length than the block is not used: the defaults
 // are. A block that breaks the settings' invariants is brought back within
 // them before use.
+//
+// The pace is kept under a key of its own so the block stays as it is. Its
+// value is compared exactly: only the bytes "unlimited" switch Unlimited
+// Frames on; "display", any other value or no entry give the display pace.
 #include "shell/settingsio.h"
+
+#include <cstring>
 
 #include "core/settings.h"
 #include "platform/pm.h"
 #include "shell/app.h"
 #include "shell/background.h"
+#include "shell/paintthread.h"
+
+namespace {
+
+constexpr char szUnlimited[] = "unlimited";
+constexpr char szDisplay[] = "display";
+
+void LoadPace(void) {
+    CHAR achPace[sizeof szUnlimited + 8]; // room to see that a longer value is none of ours
+    ULONG cb = sizeof achPace;
+    const BOOL fFound = WinQueryProfileData(hab, pszTitle, PSZ_PACEKEY, achPace, &cb);
+    fUnlimitedFrames =
+        fFound && cb == std::strlen(szUnlimited) && std::memcmp(achPace, szUnlimited, cb) == 0;
+}
+
+} // namespace
 
 void LoadSettings(void) {
+    LoadPace();
     BYTE abBlock[CB_SETTINGS];
     ULONG cb = 0;
     if (!WinQueryProfileSize(hab, pszTitle, PSZ_SETTINGSKEY, &cb) || cb != CB_SETTINGS ||
@@ -28,11 +51,12 @@ void SaveSettings(void) {
     MaskFromShapes();
     BYTE abBlock[CB_SETTINGS];
     SettingsToBlock(abBlock);
+    PCSZ pszPace = fUnlimitedFrames ? szUnlimited : szDisplay;
     // Everything the program stores goes in one update of the profile, so a
     // save is never half done.
     const PRFENTRY aEntries[] = {
         {PSZ_SETTINGSKEY, abBlock, CB_SETTINGS},
-        // PACE: the pace entry ("unlimited" or "display") belongs here.
+        {PSZ_PACEKEY, pszPace, static_cast<ULONG>(std::strlen(pszPace))},
     };
     if (!WinWriteProfileEntries(hab, pszTitle, aEntries, sizeof aEntries / sizeof aEntries[0])) {
         ErrorBox(712);

@@ -5,8 +5,13 @@
 #include "platform/pm.h"
 
 inline constexpr const char* PSZ_SETTINGSKEY = "PMZELK!";
+// The pace, beside the block: the bytes of "unlimited" or "display", with no
+// terminating zero.
+inline constexpr const char* PSZ_PACEKEY = "PACE";
 
 void LoadSettings(void);
+// The block and the pace, in one update of the profile; message 712 when it
+// fails.
 void SaveSettings(void);
 
 // Enters Background Mode during start-up (the profile or /b asked for it).

@@ -29,8 +29,11 @@ BOOL WinWriteProfileData(HAB hab, PCSZ pszApp, PCSZ pszKey, const void* pData, U
 
 struct PRFENTRY {
     PCSZ pszKey;
-    const void* pData;
+    const void* pData; // null: remove the key
     ULONG cbData;
-}; // pData null: remove the key
-// Writes every entry of pszApp in one update of the profile file: all of them or none.
+};
+// Writes every entry of pszApp in one update of the profile file: all of them
+// or none. FALSE, with the file as it was, when any key is missing or empty or
+// the file could not be written. No entries: TRUE, and the file is not
+// touched.
 BOOL WinWriteProfileEntries(HAB hab, PCSZ pszApp, const PRFENTRY* aEntries, ULONG cEntries);

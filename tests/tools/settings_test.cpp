@@ -20,6 +20,8 @@ using pmtest::StartedProcess;
 using pmtest::TempFolder;
 
 constexpr const char* APP = "[PM Zelk!]";
+// The pace the program saves beside the block: "display".
+constexpr const char* PACE_LINE = "PACE=646973706c6179\n";
 
 std::string Hex(const std::vector<unsigned char>& bytes) {
     static const char digits[] = "0123456789abcdef";
@@ -236,7 +238,7 @@ TEST(Settings, SavedAndLoadedByteForByte) {
             want.SetWord(AUTORESTART, 1);
         }
         EXPECT_EQ(pmtest::ReadText(dir.Path("profile")),
-                  others + APP + "\nPMZELK!=" + Hex(want.b) + "\n")
+                  others + APP + "\nPMZELK!=" + Hex(want.b) + "\n" + PACE_LINE)
             << c.name;
     }
 }
@@ -269,7 +271,7 @@ TEST(Settings, AKillDuringASaveLeavesAWholeProfile) {
     const std::string before = others + APP + "\nPMZELK!=" + Hex(Defaults().b) + "\n";
     Block mine = Defaults();
     mine.SetWord(SPEED, 34);
-    const std::string after = others + APP + "\nPMZELK!=" + Hex(mine.b) + "\n";
+    const std::string after = others + APP + "\nPMZELK!=" + Hex(mine.b) + "\n" + PACE_LINE;
     std::string script = "idle\n";
     for (int i = 0; i < 400; ++i) {
         script += "key ctrl+w\nidle\n";
