@@ -1,16 +1,18 @@
 // The program as a process, headless, played by scripts, with PM_LOG for
 // what it says: its command line, its settings saved and read back byte for
 // byte, a profile it must not write over, a process killed while it saves,
-// and two copies started at once.
+// two copies started at once, and its end from the shell's task list.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "process.h"
+#include "window_list.h"
 
 namespace {
 
@@ -324,6 +326,26 @@ TEST(SingleInstance, OfTwoCopiesStartedAtOnceOneRuns) {
         EXPECT_EQ(runningLog, "");
         running.Kill();
     }
+}
+
+// Ctrl+Esc brings up the task list over the program, which lists it; Delete
+// closes it there, and the program ends as after its own Close.
+TEST(TaskList, ClosingTheProgramFromItEndsTheProgram) {
+    TempFolder dir;
+    pmtest::WriteText(dir.Path("script"),
+                      "idle\nkey ctrl+esc\nidle\ndump " + dir.Path("w") + "\nkey delete\n");
+    const ProcessRun run = RunProcess(PMZELK_BINARY, {}, Env(dir));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(run.timedOut);
+    pmtest::WindowList list;
+    std::string error;
+    ASSERT_TRUE(list.Read(dir.Path("w"), error)) << error;
+    const pmtest::ListedWindow* active = list.Active();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->text, "Task List");
+    EXPECT_TRUE(active->visible);
+    EXPECT_EQ(pmtest::ReadText(dir.Path("log")), "");
+    EXPECT_FALSE(std::ifstream(dir.Path("profile")).good()) << "the profile was written";
 }
 
 } // namespace
