@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -326,6 +327,49 @@ TEST(SingleInstance, OfTwoCopiesStartedAtOnceOneRuns) {
         EXPECT_EQ(runningLog, "");
         running.Kill();
     }
+}
+
+// A copy that was killed leaves its window's file behind, unlocked: the next
+// copy is not stopped by it, and a copy that runs is seen by one started
+// later, whatever they do in between.
+TEST(SingleInstance, AKilledCopyDoesNotStopTheNext) {
+    TempFolder dir;
+    pmtest::WriteText(dir.Path("script"), "idle\n");
+    StartedProcess first(PMZELK_BINARY, {}, Env(dir), dir.Path("out-1"), dir.Path("err-1"));
+    ASSERT_TRUE(first.Started());
+    const auto published = [&] {
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path("run"), ec)) {
+            if (e.path().filename().string().rfind("w-", 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!published() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(published()) << pmtest::ReadText(dir.Path("err-1"));
+    // While it runs, a second copy finds it.
+    pmtest::WriteText(dir.Path("script2"), "box\nkey enter\n");
+    pmtest::Environment env = Env(dir);
+    env.push_back({"PM_SCRIPT", dir.Path("script2")});
+    ProcessRun second = RunProcess(PMZELK_BINARY, {}, env);
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(
+        Boxes(pmtest::ReadText(dir.Path("log"))),
+        std::vector<std::string>{"PM Zelk!: Only one instance of PM Zelk! can run at a time"});
+    first.Kill();
+    EXPECT_TRUE(published()) << "the killed copy's file is there still";
+    // Once it is gone, the next copy starts.
+    pmtest::WriteText(dir.Path("script3"), "idle\nquit\n");
+    env.push_back({"PM_SCRIPT", dir.Path("script3")});
+    env.push_back({"PM_LOG", dir.Path("log3")});
+    const ProcessRun third = RunProcess(PMZELK_BINARY, {}, env);
+    EXPECT_EQ(third.status, 0) << third.err;
+    EXPECT_EQ(pmtest::ReadText(dir.Path("log3")), "");
+    EXPECT_FALSE(published()) << "files of the dead copy and of the ended one remain";
 }
 
 // Ctrl+Esc brings up the task list over the program, which lists it; Delete
