@@ -264,38 +264,45 @@ TEST(Settings, AProfileTooLargeToReadIsNotReplaced) {
     EXPECT_TRUE(pmtest::ReadText(dir.Path("profile")) == big) << "the profile was changed";
 }
 
-// Killed at a moment of its saves, the program leaves the profile as it was
-// or as the save makes it, whole.
+// Killed at a moment of its saves, the program leaves the profile as one of
+// its saves made it, whole. The saves alternate Plaid on and off, and the
+// kill comes at a chosen moment once the first of them is through.
 TEST(Settings, AKillDuringASaveLeavesAWholeProfile) {
     std::string others = "[Other]\n";
     for (int i = 0; others.size() < (6u << 20); ++i) {
         others += "k" + std::to_string(i) + "=" + std::string(1000, 'b') + "\n";
     }
     const std::string before = others + APP + "\nPMZELK!=" + Hex(Defaults().b) + "\n";
-    Block mine = Defaults();
-    mine.SetWord(SPEED, 34);
-    const std::string after = others + APP + "\nPMZELK!=" + Hex(mine.b) + "\n" + PACE_LINE;
+    const auto saved = [&](int plaid) {
+        Block b = Defaults();
+        b.SetWord(SPEED, 34);
+        b.SetWord(PLAID, plaid);
+        return others + APP + "\nPMZELK!=" + Hex(b.b) + "\n" + PACE_LINE;
+    };
+    const std::string plaidOn = saved(1), plaidOff = saved(0);
     std::string script = "idle\n";
     for (int i = 0; i < 400; ++i) {
-        script += "key ctrl+w\nidle\n";
+        script += "key ctrl+p\nkey ctrl+w\nidle\n";
     }
     std::mt19937 random(12345);
-    int sawNew = 0;
     for (int round = 0; round < 10; ++round) {
         TempFolder dir;
         pmtest::WriteText(dir.Path("profile"), before);
         pmtest::WriteText(dir.Path("script"), script);
         StartedProcess p(PMZELK_BINARY, {"/v:t"}, Env(dir), dir.Path("out"), dir.Path("err"));
         ASSERT_TRUE(p.Started());
-        std::this_thread::sleep_for(std::chrono::milliseconds(300 + random() % 1200));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (pmtest::ReadText(dir.Path("profile")) == before && !p.Ended() &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 400));
         ASSERT_FALSE(p.Ended()) << pmtest::ReadText(dir.Path("err"));
         p.Kill();
         const std::string now = pmtest::ReadText(dir.Path("profile"));
-        EXPECT_TRUE(now == before || now == after)
+        EXPECT_TRUE(now == plaidOn || now == plaidOff)
             << "round " << round << ": a profile of " << now.size() << " bytes";
-        sawNew += now == after;
     }
-    EXPECT_GT(sawNew, 0) << "no save came through before the kill";
 }
 
 TEST(SingleInstance, OfTwoCopiesStartedAtOnceOneRuns) {
