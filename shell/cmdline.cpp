@@ -7,7 +7,7 @@
 // - When Background Mode asked for by /b cannot be entered, the program is
 //   brought back to a normal window and SETTINGS.fBackground stays 0
 //   (EnterBackgroundAtStart), so a further /b tries again.
-#include <cstring>
+#include <string>
 
 #include "core/settings.h"
 #include "platform/pm.h"
