@@ -201,6 +201,28 @@ TEST(CommandLine, EverySwitchAsTheUserTypesIt) {
     }
 }
 
+// Background Mode asked for at start that cannot be entered leaves the
+// program in its normal window, shown with its client, and not in the mode.
+TEST(CommandLine, AFailedBackgroundSwitchLeavesAWindowToUse) {
+    TempFolder dir;
+    pmtest::WriteText(dir.Path("script"),
+                      "box\nkey enter\nidle\ndump " + dir.Path("w") + "\nquit\n");
+    const ProcessRun run = RunProcess(PMZELK_BINARY, {"/b"}, Env(dir));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Boxes(pmtest::ReadText(dir.Path("log"))), std::vector<std::string>{NO_BACKGROUND});
+    pmtest::WindowList list;
+    std::string error;
+    ASSERT_TRUE(list.Read(dir.Path("w"), error)) << error;
+    const pmtest::ListedWindow* client = list.Find("PM Zelk!");
+    ASSERT_NE(client, nullptr);
+    EXPECT_TRUE(client->visible);
+    const pmtest::ListedWindow* frame = list.ByHandle(client->parent);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->active);
+    EXPECT_GE(frame->x, 0); // not the background placement, whose borders lie off the screen
+    EXPECT_LE(frame->x + frame->cx, 640);
+}
+
 // A loaded block saved again is the same bytes, reserved words included; the
 // other applications' lines stay as they were, a loaded Plaid cannot be
 // switched off, and the shape bits beyond the five are gone.
