@@ -6,6 +6,8 @@
 //   as "no entry", and a save refuses to replace it: the save fails and
 //   nothing is written, since writing our entries alone would lose whatever
 //   else the file held.
+// - A profile file we may not write to (made read-only) is not replaced,
+//   although the folder would let the rename through.
 // - A profile that is a symbolic link is written through: the new file
 //   replaces the file the link names (a dangling link names where it will
 //   be), and the link stays a link.
@@ -181,6 +183,10 @@ bool Replace(const std::string& target, const std::string& app,
     struct stat st;
     if (read == ReadResult::Ok && stat(target.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
+        // A profile the user made read-only is not replaced behind their back.
+        if (access(target.c_str(), W_OK) != 0) {
+            return false;
+        }
     }
     const std::string tmp = target + ".tmp";
     const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);

@@ -219,6 +219,11 @@ TEST_F(ProfileFile, FailsWhereNothingCanBeWritten) {
         fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
         EXPECT_FALSE(Store("k", "v"));
         fs::permissions(dir_ / "ro", fs::perms::owner_all);
+        Use(dir_ / "frozen");
+        Write(path_, "[A]\nk=41\n");
+        fs::permissions(path_, fs::perms::owner_read);
+        EXPECT_FALSE(Store("k", "v"));
+        EXPECT_EQ(Read(path_), "[A]\nk=41\n");
     }
 }
 
