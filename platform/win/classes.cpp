@@ -1,7 +1,7 @@
 // The standard window classes, registered once per system.
 #include "platform/gpi/surface.h"
 #include "platform/win/frame.h"
-#include "platform/win/menu.h"
+#include "platform/win/menu/menu.h"
 
 namespace pm::win {
 

@@ -11,7 +11,7 @@
 
 #include "platform/gpi/surface.h"
 #include "platform/win/frame.h"
-#include "platform/win/menu.h"
+#include "platform/win/menu/menu.h"
 #include "platform/win/resources.h"
 
 namespace pm::win {

@@ -51,7 +51,7 @@
 #include "platform/gpi/surface.h"
 #include "platform/win/controls.h"
 #include "platform/win/frame.h"
-#include "platform/win/msgbox.h"
+#include "platform/win/dialog/msgbox.h"
 
 namespace pm::win {
 

@@ -1,5 +1,5 @@
 // The menu's items and how they are laid out.
-#include "platform/win/menu_items.h"
+#include "platform/win/menu/menu_items.h"
 
 #include <algorithm>
 #include <cctype>

@@ -6,8 +6,8 @@
 #include <cctype>
 
 #include "platform/win/frame.h"
-#include "platform/win/menu.h"
-#include "platform/win/menu_items.h"
+#include "platform/win/menu/menu.h"
+#include "platform/win/menu/menu_items.h"
 
 namespace pm::win {
 

@@ -13,14 +13,14 @@
 // column on the left and the accelerator text (after a tab) right-aligned;
 // an item whose text is empty takes no room on a bar, so a bar of such items
 // is invisible and only its pull-down shows (pop-up menus use this).
-#include "platform/win/menu.h"
+#include "platform/win/menu/menu.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/gpi/surface.h"
 #include "platform/win/frame.h"
-#include "platform/win/menu_items.h"
+#include "platform/win/menu/menu_items.h"
 
 namespace pm::win {
 

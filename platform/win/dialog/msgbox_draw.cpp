@@ -1,6 +1,6 @@
 // The message box's text wrapping and drawing: the icons are drawn from
 // discs and boxes, the text line by line.
-#include "platform/win/msgbox.h"
+#include "platform/win/dialog/msgbox.h"
 
 #include <algorithm>
 
