@@ -1,10 +1,11 @@
-// Menu mode: the bar captures the pointer, a hook takes the thread's pointer
-// and key input, and a message loop of its own runs until an item is chosen
-// or the menu is dismissed; then the chosen item's command is posted to the
+// Menu mode: the bar captures the pointer and runs the modal loop, whose hook
+// takes the thread's pointer and key input, until an item is chosen or the
+// menu is dismissed; then the chosen item's command is posted to the
 // bar's owner.
 #include <algorithm>
 #include <cctype>
 
+#include "platform/win/dialog/modal.h"
 #include "platform/win/frame.h"
 #include "platform/win/menu/menu.h"
 #include "platform/win/menu/menu_items.h"
@@ -290,8 +291,7 @@ void RunMenuMode(HWND bar, int open, bool openSubmenu, bool byPointer, bool popu
     } else {
         Hilite(bar, open);
     }
-    auto oldHook = q->inputHook;
-    q->inputHook = [&](const QMSG& msg) {
+    ModalLoop loop([&](const QMSG& msg) {
         bool used = false;
         if (msg.msg == WM_CHAR) {
             used = OnKey(md, msg);
@@ -300,31 +300,20 @@ void RunMenuMode(HWND bar, int open, bool openSubmenu, bool byPointer, bool popu
             used = OnPointer(md, msg);
         }
         if (md.done) {
-            WinPostMsg(0, WM_NULL, nullptr, nullptr); // wakes the loop below
+            loop.End();
         }
         return used;
-    };
+    });
     WinSetCapture(HWND_DESKTOP, bar);
-    const HAB hab = WinInitialize(0);
-    QMSG qmsg;
-    bool quit = false;
-    while (!md.done && !m->endRequested) {
-        if (!WinGetMsg(hab, &qmsg, 0, 0, 0)) {
-            quit = true;
-            break;
-        }
-        WinDispatchMsg(hab, &qmsg);
-    }
+    const bool quit = !loop.Run([&] { return md.done || m->endRequested; });
     if (WinQueryCapture(HWND_DESKTOP) == bar) {
         WinSetCapture(HWND_DESKTOP, 0);
     }
-    q->inputHook = oldHook;
     ClosePulldown(md);
     Hilite(bar, -1);
     m->inMenuMode = false;
     if (quit) {
-        WinPostMsg(0, WM_QUIT, nullptr, nullptr);
-        return;
+        return; // the WM_QUIT is on its way to the outer loop
     }
     if (md.chosen) {
         const MenuItem& item = *md.chosen;
