@@ -38,17 +38,4 @@ void DrawRaisedBox(HPS hps, const RECTL& r, LONG face) {
     WinFillRect(hps, &edge, SYSCLR_BUTTONDARK);
 }
 
-void DrawTextCentered(HPS hps, const RECTL& r, const char* text, LONG color) {
-    FONTMETRICS fm{};
-    GpiQueryFontMetrics(hps, sizeof fm, &fm);
-    const LONG w = gpi::QueryTextWidth(text, gpi::TEXT_MNEMONIC);
-    const LONG x = r.xLeft + (r.xRight - r.xLeft - w) / 2;
-    gpi::DrawText(hps, POINTL{x, CentredBaseline(fm, r)}, text, color, gpi::TEXT_MNEMONIC);
-}
-
-LONG CentredBaseline(const FONTMETRICS& fm, const RECTL& r) {
-    return r.yBottom + (r.yTop - r.yBottom - fm.lMaxAscender - fm.lMaxDescender) / 2 +
-           fm.lMaxDescender;
-}
-
 } // namespace pm::win

@@ -41,8 +41,5 @@ void DrawIcon(HPS hps, ULONG idIcon, POINTL at); // device coordinates
 
 // Small drawing helpers of the standard controls.
 void DrawRaisedBox(HPS hps, const RECTL& r, LONG face);
-void DrawTextCentered(HPS hps, const RECTL& r, const char* text, LONG color);
-// The baseline that centres a line of the system font vertically in r.
-LONG CentredBaseline(const FONTMETRICS& fm, const RECTL& r);
 
 } // namespace pm::win

@@ -4,6 +4,7 @@
 #include "platform/gpi/surface.h"
 #include "platform/win/frame.h"
 #include "platform/win/resources.h"
+#include "platform/win/text.h"
 
 #include <cstdlib>
 
@@ -36,8 +37,9 @@ MRESULT TitleBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             WinFillRect(hps, &r, active ? SYSCLR_ACTIVETITLE : SYSCLR_INACTIVETITLE);
             char title[256];
             WinQueryWindowText(FrameOf(hwnd), sizeof title, title);
-            DrawTextCentered(hps, r, title,
-                             active ? SYSCLR_ACTIVETITLETEXT : SYSCLR_INACTIVETITLETEXT);
+            WinDrawText(hps, -1, title, &r,
+                        active ? SYSCLR_ACTIVETITLETEXT : SYSCLR_INACTIVETITLETEXT, 0,
+                        DT_CENTER | DT_VCENTER | DT_MNEMONIC);
             WinEndPaint(hps);
             return nullptr;
         }
@@ -156,17 +158,13 @@ MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             switch (style & SS_TYPEMASK) {
                 case SS_TEXT: {
                     WinFillRect(hps, &r, SYSCLR_DIALOGBACKGROUND);
-                    FONTMETRICS fm{};
-                    GpiQueryFontMetrics(hps, sizeof fm, &fm);
-                    const LONG w = gpi::QueryTextWidth(text, gpi::TEXT_MNEMONIC);
-                    LONG x = 0;
-                    if (style & DT_CENTER) {
-                        x = (r.xRight - w) / 2;
-                    } else if (style & DT_RIGHT) {
-                        x = r.xRight - w;
+                    const ULONG fl = style & (DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM |
+                                              DT_MNEMONIC | DT_WORDBREAK);
+                    if (fl & DT_WORDBREAK) {
+                        DrawTextLines(hps, text, r, SYSCLR_WINDOWTEXT, fl);
+                    } else {
+                        WinDrawText(hps, -1, text, &r, SYSCLR_WINDOWTEXT, 0, fl);
                     }
-                    const LONG y = r.yTop - fm.lMaxAscender;
-                    gpi::DrawText(hps, POINTL{x, y}, text, SYSCLR_WINDOWTEXT, gpi::TEXT_MNEMONIC);
                     break;
                 }
                 case SS_ICON:

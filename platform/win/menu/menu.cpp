@@ -46,8 +46,6 @@ void PaintMenu(HWND hwnd) {
         WinEndPaint(hps);
         return;
     }
-    FONTMETRICS fm{};
-    GpiQueryFontMetrics(hps, sizeof fm, &fm);
     if (m->bar) {
         WinFillRect(hps, &all, SYSCLR_MENU);
         RECTL line{0, 0, all.xRight, 1};
@@ -79,20 +77,18 @@ void PaintMenu(HWND hwnd) {
             WinFillRect(hps, &h, SYSCLR_MENUHILITEBGND);
             text = SYSCLR_MENUHILITE;
         }
-        const LONG baseline = CentredBaseline(fm, r);
+        RECTL t{r.xLeft + (m->bar ? CX_MARGIN : CX_CHECK), r.yBottom, r.xRight - CX_MARGIN,
+                r.yTop};
+        WinDrawText(hps, -1, label.c_str(), &t, text, 0, DT_LEFT | DT_VCENTER | DT_MNEMONIC);
         if (m->bar) {
-            gpi::DrawText(hps, POINTL{r.xLeft + CX_MARGIN, baseline}, label, text,
-                          gpi::TEXT_MNEMONIC);
             continue;
         }
         if (item.attr & MIA_CHECKED) {
             DrawCheck(hps, r.xLeft + 2, (r.yBottom + r.yTop) / 2, text);
         }
-        gpi::DrawText(hps, POINTL{r.xLeft + CX_CHECK, baseline}, label, text, gpi::TEXT_MNEMONIC);
         const std::string accel = AccelText(item.text);
         if (!accel.empty()) {
-            gpi::DrawText(hps, POINTL{r.xRight - CX_MARGIN - TextWidth(accel), baseline}, accel,
-                          text, gpi::TEXT_MNEMONIC);
+            WinDrawText(hps, -1, accel.c_str(), &t, text, 0, DT_RIGHT | DT_VCENTER | DT_MNEMONIC);
         }
     }
     WinEndPaint(hps);
