@@ -62,8 +62,8 @@ TextLine LayOutLine(std::string_view text, LONG cx, ULONG flCmd) {
     }
     if (!(flCmd & DT_WORDBREAK) || Width(line, flCmd) <= cx) {
         out.cchShown = line.size();
-        out.cchUsed = std::min(text.size(), (nl == std::string_view::npos ? text.size() : nl) +
-                                                cchBreak);
+        out.cchUsed =
+            std::min(text.size(), (nl == std::string_view::npos ? text.size() : nl) + cchBreak);
         out.cxWidth = Width(line, flCmd);
         return out;
     }
@@ -133,8 +133,8 @@ void DrawTextLines(HPS hps, std::string_view text, const RECTL& r, LONG clrFore,
     const ULONG fl = (flCmd & (DT_CENTER | DT_RIGHT | DT_MNEMONIC)) | DT_WORDBREAK;
     while (!text.empty()) {
         RECTL line{r.xLeft, top - fm.lMaxAscender - fm.lMaxDescender, r.xRight, top};
-        const LONG used = WinDrawText(hps, static_cast<LONG>(text.size()), text.data(), &line,
-                                      clrFore, 0, fl);
+        const LONG used =
+            WinDrawText(hps, static_cast<LONG>(text.size()), text.data(), &line, clrFore, 0, fl);
         if (used <= 0) {
             break;
         }
@@ -153,8 +153,9 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ pchText, PRECTL prcl, LONG clrFore,
     if (!prcl || (!pchText && cchText != 0)) {
         return 0;
     }
-    const std::string_view text(pchText ? pchText : "",
-                                cchText < 0 ? std::strlen(pchText) : static_cast<std::size_t>(cchText));
+    const std::string_view text(pchText ? pchText : "", cchText < 0
+                                                            ? std::strlen(pchText)
+                                                            : static_cast<std::size_t>(cchText));
     const RECTL r = *prcl;
     const TextLine line = LayOutLine(text, r.xRight - r.xLeft, flCmd);
     FONTMETRICS fm{};
@@ -182,9 +183,8 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ pchText, PRECTL prcl, LONG clrFore,
         RECTL fill = r;
         WinFillRect(hps, &fill, clrBack);
     }
-    if (line.cchShown > 0 &&
-        !gpi::DrawText(hps, POINTL{x, base}, text.substr(0, line.cchShown), clrFore,
-                       GpiFlags(flCmd))) {
+    if (line.cchShown > 0 && !gpi::DrawText(hps, POINTL{x, base}, text.substr(0, line.cchShown),
+                                            clrFore, GpiFlags(flCmd))) {
         return 0;
     }
     return static_cast<LONG>(line.cchUsed);

@@ -15,9 +15,6 @@ struct FrameData {
     bool tracking = false;
 };
 
-// The frame data of a frame window, or null. Lock NOT held.
-std::shared_ptr<FrameData> FrameDataOf(HWND hwndFrame);
-
 // Border width of a frame with that style and creation flags.
 LONG FrameBorder(ULONG style, ULONG fcf, bool vertical);
 

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/gpi/region.h"
@@ -54,6 +55,7 @@ struct Window {
     TID tid = 0;
     gpi::Region update; // window coordinates
     bool destroyed = false;
+    bool dying = false; // WinDestroyWindow has begun on it
     int locks = 0;
     std::unique_ptr<SavedBits> saved;
     // The visible region (screen coordinates), cached per tree generation.
@@ -61,8 +63,10 @@ struct Window {
     gpi::Region vis;
     std::uint64_t parentVisGen = ~0ull;
     gpi::Region parentVis;
-    // Class-specific state of the standard classes.
+    // Class-specific state of the standard classes, of the type extraType
+    // names; reached through ControlState (internal.h).
     std::shared_ptr<void> extra;
+    const std::type_info* extraType = nullptr;
 };
 
 // A message sent from another thread, or a piece of work the owner thread

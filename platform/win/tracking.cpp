@@ -12,7 +12,7 @@ namespace pm::win {
 
 BOOL TrackFrame(HWND hwndFrame, ULONG flTrack) {
     System* sys = Current();
-    auto fd = FrameDataOf(hwndFrame);
+    auto fd = ControlState<FrameData>(hwndFrame);
     if (!sys || !fd || fd->tracking || !(flTrack & TF_MOVE)) {
         return FALSE;
     }

@@ -140,6 +140,14 @@ BOOL WinDestroyWindow(HWND hwnd) {
             order.push_back(s->hwnd);
         }
     }
+    {
+        auto lock = LockSystem(*sys);
+        for (HWND h : order) {
+            if (Window* d = FindWindow(*sys, h)) {
+                d->dying = true;
+            }
+        }
+    }
     // Hide first so that what lay beneath is repainted (or restored from the
     // saved bits) while the windows still exist.
     WinShowWindow(hwnd, FALSE);

@@ -1,7 +1,7 @@
 // The frame's controls: title bar, system menu button, minimise and maximise
 // buttons; and the static control.
-#include "platform/win/controls.h"
 #include "platform/gpi/surface.h"
+#include "platform/win/controls.h"
 #include "platform/win/frame.h"
 #include "platform/win/resources.h"
 #include "platform/win/text.h"
@@ -49,7 +49,7 @@ MRESULT TitleBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_BUTTON1DBLCLK: {
             SWP s;
             WinQueryWindowPos(FrameOf(hwnd), &s);
-            auto fd = FrameDataOf(FrameOf(hwnd));
+            auto fd = ControlState<FrameData>(FrameOf(hwnd));
             if (fd && (fd->fcf & FCF_MAXBUTTON)) {
                 WinSendMsg(FrameOf(hwnd), WM_SYSCOMMAND,
                            MPFROMSHORT((s.fs & SWP_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE), nullptr);
@@ -86,7 +86,7 @@ MRESULT SysMenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 MRESULT MinMaxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     auto buttons = [&](bool& hasMin, bool& hasMax) {
-        auto fd = FrameDataOf(FrameOf(hwnd));
+        auto fd = ControlState<FrameData>(FrameOf(hwnd));
         hasMin = fd && (fd->fcf & FCF_MINBUTTON);
         hasMax = fd && (fd->fcf & FCF_MAXBUTTON);
     };

@@ -50,8 +50,8 @@
 
 #include "platform/gpi/surface.h"
 #include "platform/win/controls.h"
-#include "platform/win/frame.h"
 #include "platform/win/dialog/msgbox.h"
+#include "platform/win/frame.h"
 
 namespace pm::win {
 

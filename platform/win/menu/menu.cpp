@@ -38,7 +38,7 @@ void DrawCheck(HPS hps, LONG x, LONG yMid, LONG color) {
 }
 
 void PaintMenu(HWND hwnd) {
-    auto m = StateOf(hwnd);
+    auto m = ControlState<MenuWin>(hwnd);
     HPS hps = WinBeginPaint(hwnd, 0, nullptr);
     RECTL all;
     WinQueryWindowRect(hwnd, &all);
@@ -77,8 +77,7 @@ void PaintMenu(HWND hwnd) {
             WinFillRect(hps, &h, SYSCLR_MENUHILITEBGND);
             text = SYSCLR_MENUHILITE;
         }
-        RECTL t{r.xLeft + (m->bar ? CX_MARGIN : CX_CHECK), r.yBottom, r.xRight - CX_MARGIN,
-                r.yTop};
+        RECTL t{r.xLeft + (m->bar ? CX_MARGIN : CX_CHECK), r.yBottom, r.xRight - CX_MARGIN, r.yTop};
         WinDrawText(hps, -1, label.c_str(), &t, text, 0, DT_LEFT | DT_VCENTER | DT_MNEMONIC);
         if (m->bar) {
             continue;
@@ -100,12 +99,8 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
         case WM_CREATE: {
             // mp1: a MenuWin prepared by the creator, or a MENUTEMPLATE for a bar.
-            System* sys = Current();
-            auto lock = LockSystem(*sys);
-            Window* w = FindWindow(*sys, hwnd);
-            if (w && mp1) {
-                auto* given = static_cast<MenuWin*>(mp1);
-                w->extra = std::make_shared<MenuWin>(*given);
+            if (mp1) {
+                SetControlState(hwnd, std::make_shared<MenuWin>(*static_cast<MenuWin*>(mp1)));
             }
             return nullptr;
         }
@@ -116,7 +111,7 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMLONG(static_cast<ULONG>(HT_NORMAL));
         case WM_BUTTON1DOWN:
         case WM_BUTTON2DOWN: {
-            auto m = StateOf(hwnd);
+            auto m = ControlState<MenuWin>(hwnd);
             if (m && m->bar && !m->inMenuMode) {
                 POINTL p{SHORT1FROMMP_SIGNED(mp1), SHORT2FROMMP_SIGNED(mp1)};
                 WinMapWindowPoints(hwnd, HWND_DESKTOP, &p, 1);
@@ -130,7 +125,7 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMLONG(TRUE);
         }
         case MM_STARTMENUMODE: {
-            auto m = StateOf(hwnd);
+            auto m = ControlState<MenuWin>(hwnd);
             if (!m || !m->bar || m->inMenuMode) {
                 return MRFROMLONG(FALSE);
             }
@@ -144,19 +139,19 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMLONG(TRUE);
         }
         case MM_ENDMENUMODE: {
-            auto m = StateOf(hwnd);
+            auto m = ControlState<MenuWin>(hwnd);
             if (m && m->inMenuMode) {
                 m->endRequested = true;
             }
             return MRFROMLONG(TRUE);
         }
         case MM_QUERYITEMATTR: {
-            auto m = StateOf(hwnd);
+            auto m = ControlState<MenuWin>(hwnd);
             MenuItem* item = m ? FindItem(*m->list, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)) : nullptr;
             return MRFROMSHORT(item ? static_cast<USHORT>(item->attr & SHORT1FROMMP(mp2)) : 0);
         }
         case MM_SETITEMATTR: {
-            auto m = StateOf(hwnd);
+            auto m = ControlState<MenuWin>(hwnd);
             MenuItem* item = m ? FindItem(*m->list, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)) : nullptr;
             if (!item) {
                 return MRFROMLONG(FALSE);
@@ -170,11 +165,11 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMLONG(TRUE);
         }
         case MM_QUERYITEMCOUNT: {
-            auto m = StateOf(hwnd);
+            auto m = ControlState<MenuWin>(hwnd);
             return MRFROMSHORT(m ? static_cast<USHORT>(m->list->items.size()) : 0);
         }
         case MM_ITEMIDFROMPOSITION: {
-            auto m = StateOf(hwnd);
+            auto m = ControlState<MenuWin>(hwnd);
             const USHORT pos = SHORT1FROMMP(mp1);
             if (!m || pos >= m->list->items.size()) {
                 return MRFROMSHORT(MIT_ERROR);
@@ -182,12 +177,12 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMSHORT(m->list->items[pos].id);
         }
         case MM_ISITEMVALID: {
-            auto m = StateOf(hwnd);
+            auto m = ControlState<MenuWin>(hwnd);
             MenuItem* item = m ? FindItem(*m->list, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)) : nullptr;
             return MRFROMLONG(item && Selectable(*item));
         }
         case MM_QUERYITEMTEXT: {
-            auto m = StateOf(hwnd);
+            auto m = ControlState<MenuWin>(hwnd);
             MenuItem* item = m ? FindItem(*m->list, SHORT1FROMMP(mp1), TRUE) : nullptr;
             char* buf = static_cast<char*>(mp2);
             const LONG max = SHORT2FROMMP(mp1);
@@ -200,7 +195,7 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMSHORT(static_cast<USHORT>(n));
         }
         case MM_SETITEMTEXT: {
-            auto m = StateOf(hwnd);
+            auto m = ControlState<MenuWin>(hwnd);
             MenuItem* item = m ? FindItem(*m->list, SHORT1FROMMP(mp1), TRUE) : nullptr;
             if (!item) {
                 return MRFROMLONG(FALSE);
@@ -233,7 +228,7 @@ void CreateFrameMenu(HWND hwndFrame, ULONG idResources) {
 }
 
 void OpenSystemMenu(HWND hwndFrame, HWND hwndButton) {
-    auto fd = FrameDataOf(hwndFrame);
+    auto fd = ControlState<FrameData>(hwndFrame);
     SWP s;
     WinQueryWindowPos(hwndFrame, &s);
     const bool minmax = s.fs & (SWP_MINIMIZE | SWP_MAXIMIZE);
@@ -283,7 +278,7 @@ HWND WinLoadMenu(HWND hwndFrame, HMODULE hmod, ULONG idMenu) {
     ULONG i = 0;
     auto list = FromTemplate(t, i, 0);
     HWND bar = CreateBar(hwndFrame, hwndFrame, FID_MENU, list);
-    if (bar && FrameDataOf(hwndFrame)) {
+    if (bar && ControlState<FrameData>(hwndFrame)) {
         WinSendMsg(hwndFrame, WM_FORMATFRAME, nullptr, nullptr);
     }
     return bar;

@@ -30,7 +30,7 @@ HWND OwnerOf(HWND bar) {
 }
 
 void Hilite(HWND hwnd, int index) {
-    auto m = StateOf(hwnd);
+    auto m = ControlState<MenuWin>(hwnd);
     if (m && m->hilite != index) {
         m->hilite = index;
         WinInvalidateRect(hwnd, nullptr, FALSE);
@@ -95,7 +95,7 @@ void Choose(Mode& md, const MenuItem& item) {
 }
 
 void StepPulldown(Mode& md, int dir) {
-    auto pm = StateOf(md.m->pulldown);
+    auto pm = ControlState<MenuWin>(md.m->pulldown);
     if (!pm) {
         return;
     }
@@ -137,7 +137,7 @@ bool OnKey(Mode& md, const QMSG& msg) {
     }
     const USHORT vk = SHORT2FROMMP(msg.mp2);
     const char ch = static_cast<char>(std::tolower(SHORT1FROMMP(msg.mp2) & 0xFF));
-    auto pm = md.m->pulldown ? StateOf(md.m->pulldown) : nullptr;
+    auto pm = md.m->pulldown ? ControlState<MenuWin>(md.m->pulldown) : nullptr;
     switch (vk) {
         case VK_ESC:
             if (pm && !md.popup) {
@@ -204,7 +204,7 @@ bool OnPointer(Mode& md, const QMSG& msg) {
         if (WinQueryWindowPos(md.closeButton, &b) && p.x >= 0 && p.y >= 0 && p.x < b.cx &&
             p.y < b.cy) {
             // A double click on the system menu button closes the window.
-            if (auto pm = StateOf(md.m->pulldown)) {
+            if (auto pm = ControlState<MenuWin>(md.m->pulldown)) {
                 if (MenuItem* close = FindItem(*pm->list, md.closeId, false)) {
                     Choose(md, *close);
                     return true;
@@ -219,7 +219,7 @@ bool OnPointer(Mode& md, const QMSG& msg) {
     const int iPull = md.m->pulldown ? ItemAt(md.m->pulldown, msg.ptl, inPull) : -1;
     const int iBar = ItemAt(md.bar, msg.ptl, inBar);
     if (inPull) {
-        auto pm = StateOf(md.m->pulldown);
+        auto pm = ControlState<MenuWin>(md.m->pulldown);
         if (iPull >= 0 && Selectable(pm->list->items[static_cast<std::size_t>(iPull)])) {
             Hilite(md.m->pulldown, iPull);
             if (release) {
@@ -265,7 +265,7 @@ bool OnPointer(Mode& md, const QMSG& msg) {
 void RunMenuMode(HWND bar, int open, bool openSubmenu, bool byPointer, bool popup, HWND closeButton,
                  USHORT closeId) {
     System* sys = Current();
-    auto m = StateOf(bar);
+    auto m = ControlState<MenuWin>(bar);
     if (!sys || !m || m->inMenuMode || !m->list || m->list->items.empty()) {
         return;
     }
@@ -332,7 +332,7 @@ void RunMenuMode(HWND bar, int open, bool openSubmenu, bool byPointer, bool popu
 
 bool MenuKey(HWND hwndFrame, MPARAM mp1, MPARAM mp2) {
     HWND bar = WinWindowFromID(hwndFrame, FID_MENU);
-    auto m = StateOf(bar);
+    auto m = ControlState<MenuWin>(bar);
     if (!m || m->inMenuMode || !WinIsWindowVisible(bar)) {
         return false;
     }
