@@ -145,6 +145,8 @@ MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_HITTEST:
             // Static controls let the pointer through to what is beneath.
             return MRFROMLONG(static_cast<ULONG>(HT_TRANSPARENT));
+        case WM_QUERYDLGCODE:
+            return MRFROMLONG(DLGC_STATIC);
         case WM_SETWINDOWPARAMS:
             WinInvalidateRect(hwnd, nullptr, FALSE);
             return nullptr;
