@@ -118,7 +118,7 @@ void FollowFocus(HWND hwndDlg, Dialog& dlg) {
     dlg.shownDefault = want;
 }
 
-ULONG ProcessDialog(HWND hwndDlg, bool* pfQuit) {
+ULONG ProcessDialog(HWND hwndDlg, bool* pfQuit, const std::vector<HWND>& alsoDisable) {
     if (pfQuit) {
         *pfQuit = false;
     }
@@ -138,12 +138,17 @@ ULONG ProcessDialog(HWND hwndDlg, bool* pfQuit) {
     if (const HWND capture = WinQueryCapture(HWND_DESKTOP); capture && OwnedByThread(capture)) {
         WinSetCapture(HWND_DESKTOP, 0);
     }
-    HWND ownerTop = TopLevel(WinQueryWindow(hwndDlg, QW_OWNER));
-    if (ownerTop == hwndDlg || !WinIsWindowEnabled(ownerTop)) {
-        ownerTop = 0; // nothing to disable, or already disabled by someone else
-    }
-    if (ownerTop) {
-        WinEnableWindow(ownerTop, FALSE);
+    // Only windows that are enabled now are disabled, and enabled again
+    // afterwards: one disabled by someone else stays so.
+    std::vector<HWND> disabled;
+    std::vector<HWND> candidates = alsoDisable;
+    candidates.push_back(TopLevel(WinQueryWindow(hwndDlg, QW_OWNER)));
+    for (HWND h : candidates) {
+        if (h && h != hwndDlg && WinIsWindowEnabled(h) &&
+            std::find(disabled.begin(), disabled.end(), h) == disabled.end()) {
+            WinEnableWindow(h, FALSE);
+            disabled.push_back(h);
+        }
     }
     WinSetWindowPos(hwndDlg, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
     if (dlg->focusOnShow && WinIsWindow(0, dlg->focusOnShow)) {
@@ -164,8 +169,8 @@ ULONG ProcessDialog(HWND hwndDlg, bool* pfQuit) {
         *pfQuit = !ran;
     }
     const bool wasActive = WinQueryActiveWindow(HWND_DESKTOP) == hwndDlg;
-    if (ownerTop) {
-        WinEnableWindow(ownerTop, TRUE);
+    for (HWND h : disabled) {
+        WinEnableWindow(h, TRUE);
     }
     if (WinIsWindow(0, hwndDlg)) {
         WinShowWindow(hwndDlg, FALSE);
@@ -208,6 +213,9 @@ HWND WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DLGTE
     if (!frame) {
         return 0;
     }
+    // The frame's own controls (a title bar) take their places now, as the
+    // frame was made at its size.
+    WinSendMsg(frame, WM_FORMATFRAME, nullptr, nullptr);
     auto dlg = std::make_shared<Dialog>();
     ULONG next = 1;
     if (!CreateItems(frame, frame, *pdlgt, next, f.cChildren, u, *dlg)) {

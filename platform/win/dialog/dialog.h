@@ -37,8 +37,10 @@ std::shared_ptr<Dialog> DialogOf(HWND hwndDlg);
 // Drops the record (the dialog is being destroyed).
 void ForgetDialog(HWND hwndDlg);
 
-// WinProcessDlg, telling whether a WM_QUIT ended the dialog.
-ULONG ProcessDialog(HWND hwndDlg, bool* pfQuit);
+// WinProcessDlg, telling whether a WM_QUIT ended the dialog; the windows of
+// alsoDisable are disabled with the owner for the dialog's length (those
+// that were enabled).
+ULONG ProcessDialog(HWND hwndDlg, bool* pfQuit, const std::vector<HWND>& alsoDisable = {});
 
 // The dialog's items that can take the focus by Tab.
 bool IsTabStop(HWND hwnd);

@@ -1,6 +1,8 @@
-// WinMessageBox: a top-level frame (title bar with the caption, dialog
-// border, save-bits) whose client shows an icon, the word-wrapped text and a
-// row of WC_BUTTON push buttons, run modally on the calling thread.
+// WinMessageBox: a dialog of the dialog manager, its template built at run
+// time in pels: a top-level frame (title bar with the caption, dialog
+// border, save-bits) whose client (FID_CLIENT) shows the icon and holds the
+// text, a static with DT_WORDBREAK, and a row of WC_BUTTON push buttons; run
+// modally on the calling thread by the dialog manager.
 //
 // Our choices:
 // - The box is always a top-level window; hwndParent is not used. It is
@@ -22,8 +24,9 @@
 //   MB_HELP a "~Help" button that posts WM_HELP(idWindow) to the owner and
 //   leaves the box up. An unknown button set shows OK. MB_DEFBUTTONn picks the
 //   default (the first when there is no such button); the default has the
-//   focus, and the default emphasis follows the focus.
-// - Keys: Enter (either) presses the default button; Esc presses Cancel, or in
+//   focus, and the default emphasis follows the focus (the dialog manager's
+//   rule).
+// - Keys: Enter (either) presses the focused button; Esc presses Cancel, or in
 //   a box with a single answer that answer (MB_OK gives MBID_OK), and does
 //   nothing in a Yes/No box; Tab, Shift+Tab and the arrow keys move the
 //   focus; a button's mnemonic letter, with or without Alt, presses it. Keys
@@ -50,8 +53,10 @@
 
 #include "platform/gpi/surface.h"
 #include "platform/win/controls.h"
+#include "platform/win/dialog/dialog.h"
 #include "platform/win/dialog/msgbox.h"
 #include "platform/win/frame.h"
+#include "platform/win/text.h"
 
 namespace pm::win {
 
@@ -60,6 +65,7 @@ namespace {
 constexpr const char* MSGBOX_CLASS = "#msgbox";
 constexpr const char* DEFAULT_CAPTION = "Message";
 constexpr LONG WRAP_CHARS = 52; // widest text line, in average characters
+constexpr USHORT ID_TEXT = 0xFFFF;
 
 struct ButtonSpec {
     USHORT id;
@@ -124,160 +130,69 @@ void AppendLog(const std::string& line) {
     ::close(fd);
 }
 
-std::shared_ptr<MsgBox> BoxOf(HWND client) {
-    System* sys = Current();
-    if (!sys) {
-        return nullptr;
-    }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, client);
-    if (!w || !w->cls || w->cls->name != MSGBOX_CLASS) {
-        return nullptr;
-    }
-    return std::static_pointer_cast<MsgBox>(w->extra);
-}
+// ---- the body: the client window -------------------------------------------------
 
-// ---- behaviour ------------------------------------------------------------------
-
-// Ends the box with an answer. When a message sent from another thread ends
-// it, the loop is asleep in WinGetMsg and a posted WM_NULL wakes it.
-void End(MsgBox& box, USHORT result) {
-    if (box.done) {
-        return;
-    }
-    box.result = result;
-    box.done = true;
-    if (box.waiting) {
-        WinPostMsg(0, WM_NULL, nullptr, nullptr);
-    }
-}
-
-// The default emphasis goes to the button with the focus.
-void FollowFocus(MsgBox& box) {
-    const HWND focus = WinQueryFocus(HWND_DESKTOP);
-    for (std::size_t i = 0; i < box.buttons.size(); ++i) {
-        if (box.buttons[i] == focus && i != box.current) {
-            WinSendMsg(box.buttons[box.current], BM_SETDEFAULT, MPFROMSHORT(FALSE), nullptr);
-            WinSendMsg(focus, BM_SETDEFAULT, MPFROMSHORT(TRUE), nullptr);
-            box.current = i;
-        }
-    }
-}
-
-void Press(MsgBox& box, USHORT id) {
-    for (std::size_t i = 0; i < box.ids.size(); ++i) {
-        if (box.ids[i] == id) {
-            WinSendMsg(box.buttons[i], BM_CLICK, nullptr, nullptr);
-        }
-    }
-}
-
-void MoveFocus(MsgBox& box, int step) {
-    const auto n = static_cast<int>(box.buttons.size());
-    if (n == 0) {
-        return;
-    }
-    const int next = (static_cast<int>(box.current) + step + n) % n;
-    WinSetFocus(HWND_DESKTOP, box.buttons[static_cast<std::size_t>(next)]);
-    FollowFocus(box);
-}
-
-bool Key(MsgBox& box, MPARAM mp1, MPARAM mp2) {
-    const USHORT fs = SHORT1FROMMP(mp1);
-    if (fs & (KC_KEYUP | KC_PREVDOWN)) {
-        return false;
-    }
-    const USHORT vk = (fs & KC_VIRTUALKEY) ? SHORT2FROMMP(mp2) : 0;
-    switch (vk) {
-        case VK_NEWLINE:
-        case VK_ENTER:
-            if (!box.buttons.empty()) {
-                WinSendMsg(box.buttons[box.current], BM_CLICK, nullptr, nullptr);
-            }
-            return true;
-        case VK_ESC:
-            if (box.escape) {
-                Press(box, box.escape);
-            }
-            return true;
-        case VK_TAB:
-            MoveFocus(box, (fs & KC_SHIFT) ? -1 : 1);
-            return true;
-        case VK_BACKTAB:
-        case VK_LEFT:
-        case VK_UP:
-            MoveFocus(box, -1);
-            return true;
-        case VK_RIGHT:
-        case VK_DOWN:
-            MoveFocus(box, 1);
-            return true;
-        default:
-            break;
-    }
-    const USHORT ch = SHORT1FROMMP(mp2);
-    if (!(fs & KC_CHAR) || (fs & KC_CTRL) || !ch) {
-        return false;
-    }
-    for (std::size_t i = 0; i < box.buttons.size(); ++i) {
-        if (WinSendMsg(box.buttons[i], WM_MATCHMNEMONIC, MPFROMSHORT(ch), nullptr)) {
-            WinSendMsg(box.buttons[i], BM_CLICK, nullptr, nullptr);
-            return true;
-        }
-    }
-    return false;
-}
-
-MRESULT MsgBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    auto box = BoxOf(hwnd);
-    if (!box) {
-        return msg == WM_CLOSE ? nullptr : WinDefWindowProc(hwnd, msg, mp1, mp2);
-    }
+// mp1 of WM_CREATE: the box's shared state.
+MRESULT BodyProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
+        case WM_CREATE:
+            if (mp1) {
+                SetControlState(hwnd, *static_cast<std::shared_ptr<MsgBox>*>(mp1));
+            }
+            return nullptr;
         case WM_PAINT:
-            PaintBox(hwnd, *box);
-            return nullptr;
-        case WM_COMMAND: {
-            const USHORT id = SHORT1FROMMP(mp1);
-            if (id == MBID_HELP) {
-                if (box->owner) {
-                    WinPostMsg(box->owner, WM_HELP, MPFROMSHORT(box->idWindow),
-                               MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE));
-                }
-            } else if (std::find(box->ids.begin(), box->ids.end(), id) != box->ids.end()) {
-                End(*box, id);
+            if (auto box = ControlState<MsgBox>(hwnd)) {
+                PaintBox(hwnd, *box);
+                return nullptr;
             }
-            return nullptr;
-        }
-        case WM_CHAR:
-            // Not passed on: the frame hands its keys to us.
-            return MRFROMLONG(Key(*box, mp1, mp2) ? TRUE : FALSE);
-        case WM_SETFOCUS:
-            // The frame hands the focus to its client; it belongs on a button.
-            if (SHORT1FROMMP(mp2) && !box->buttons.empty()) {
-                WinSetFocus(HWND_DESKTOP, box->buttons[box->current]);
-            }
-            return nullptr;
-        case WM_CLOSE:
-            End(*box, box->dismiss);
-            return nullptr;
-        case WM_DESTROY:
-            End(*box, MBID_ERROR);
-            return nullptr;
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
         default:
             return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 
-// The box's frame hands keys to the client, so that a key that finds the
-// frame with the focus (as one may while the box is being activated) counts.
-MRESULT BoxFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (msg == WM_CHAR) {
-        if (HWND client = WinWindowFromID(hwnd, FID_CLIENT)) {
-            return WinSendMsg(client, msg, mp1, mp2);
+// ---- the dialog -----------------------------------------------------------------
+
+std::shared_ptr<MsgBox> BoxOf(HWND hwndDlg) {
+    return ControlState<MsgBox>(WinWindowFromID(hwndDlg, FID_CLIENT));
+}
+
+HWND ButtonOf(HWND hwndDlg, USHORT id) {
+    return WinWindowFromID(WinWindowFromID(hwndDlg, FID_CLIENT), id);
+}
+
+void Press(HWND hwndDlg, USHORT id) {
+    if (HWND b = ButtonOf(hwndDlg, id)) {
+        WinSendMsg(b, BM_CLICK, nullptr, nullptr);
+    }
+}
+
+// The box's own keys; the rest (Tab, the arrows, Enter) are the dialog
+// manager's.
+bool Key(HWND hwndDlg, const MsgBox& box, MPARAM mp1, MPARAM mp2) {
+    const USHORT fs = SHORT1FROMMP(mp1);
+    if (fs & (KC_KEYUP | KC_PREVDOWN)) {
+        return true; // keys act when they go down, once
+    }
+    const USHORT vk = (fs & KC_VIRTUALKEY) ? SHORT2FROMMP(mp2) : 0;
+    if (vk == VK_ESC) {
+        if (box.escape) {
+            Press(hwndDlg, box.escape);
+        }
+        return true;
+    }
+    const USHORT ch = SHORT1FROMMP(mp2);
+    if (vk || !(fs & KC_CHAR) || (fs & KC_CTRL) || !ch) {
+        return false;
+    }
+    for (USHORT id : box.ids) {
+        const HWND b = ButtonOf(hwndDlg, id);
+        if (b && WinSendMsg(b, WM_MATCHMNEMONIC, MPFROMSHORT(ch), nullptr)) {
+            WinSendMsg(b, BM_CLICK, nullptr, nullptr);
+            return true;
         }
     }
-    return FrameProc(hwnd, msg, mp1, mp2);
+    return false;
 }
 
 // The title bar of a box that may not be moved: a press does not drag.
@@ -288,18 +203,54 @@ MRESULT FixedTitleBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return TitleBarProc(hwnd, msg, mp1, mp2);
 }
 
-struct Geometry {
-    SWP frame{};
-    LONG cxButton = 0;
-    LONG cyButton = 0;
-    LONG xButtons = 0;
-    LONG yButtons = 0;
-    LONG gap = 0;
+MRESULT MsgBoxDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    auto box = BoxOf(hwnd);
+    if (!box) {
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    }
+    switch (msg) {
+        case WM_INITDLG:
+            if (!box->movable) {
+                WinSubclassWindow(WinWindowFromID(hwnd, FID_TITLEBAR), FixedTitleBarProc);
+            }
+            return MRFROMLONG(FALSE); // the focus goes to the first button: the default
+        case WM_COMMAND: {
+            const USHORT id = SHORT1FROMMP(mp1);
+            if (id == MBID_HELP) {
+                if (box->owner) {
+                    WinPostMsg(box->owner, WM_HELP, MPFROMSHORT(box->idWindow),
+                               MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE));
+                }
+            } else if (std::find(box->ids.begin(), box->ids.end(), id) != box->ids.end()) {
+                WinDismissDlg(hwnd, id);
+            }
+            return nullptr;
+        }
+        case WM_CHAR:
+            if (Key(hwnd, *box, mp1, mp2)) {
+                return MRFROMLONG(TRUE);
+            }
+            return WinDefDlgProc(hwnd, msg, mp1, mp2);
+        case WM_CLOSE:
+            WinDismissDlg(hwnd, box->dismiss);
+            return nullptr;
+        default:
+            return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+// ---- the template -------------------------------------------------------------------
+
+struct Built {
+    std::vector<DLGTITEM> items;
+    ULONG fcf = FCF_TITLEBAR | FCF_DLGBORDER;
+    std::shared_ptr<MsgBox> box;
 };
 
-// Sizes the box for its text and buttons and fills in the layout.
-Geometry Layout(MsgBox& box, std::string_view text, PCSZ caption,
-                const std::vector<ButtonSpec>& buttonKinds, HWND owner) {
+// Sizes the box for its text and buttons and writes its template.
+void Layout(Built& b, std::string_view text, PCSZ caption,
+            const std::vector<ButtonSpec>& buttonKinds, HWND owner, const char* textz) {
+    MsgBox& box = *b.box;
     FONTMETRICS fm{};
     HPS hps = WinGetPS(HWND_DESKTOP);
     GpiQueryFontMetrics(hps, sizeof fm, &fm);
@@ -317,44 +268,37 @@ Geometry Layout(MsgBox& box, std::string_view text, PCSZ caption,
     const LONG iconRoom = box.icon ? box.cxIcon + margin : 0;
     const LONG wrap =
         std::max<LONG>(std::min<LONG>(WRAP_CHARS * cxAve, cxScreen * 2 / 3 - iconRoom), 8 * cxAve);
-    box.lines = Wrap(text, wrap);
-    LONG cxText = 0;
-    for (const std::string& line : box.lines) {
-        cxText = std::max(cxText, Width(line));
-    }
-    box.cyLine = fm.lMaxBaselineExt + fm.lExternalLeading;
-    const LONG cyText = static_cast<LONG>(box.lines.size()) * box.cyLine;
+    const TextExtent extent = MeasureText(text, wrap, 0);
+    const LONG cxText = std::max<LONG>(extent.cxWidest, 1);
+    const LONG cyText = std::max<LONG>(extent.cLines, 1) * LineHeight();
 
-    Geometry g;
-    g.gap = cxAve;
-    g.cyButton = fm.lMaxBaselineExt + 8;
-    g.cxButton = 8 * cxAve;
-    for (const ButtonSpec& b : buttonKinds) {
-        g.cxButton =
-            std::max(g.cxButton, gpi::QueryTextWidth(b.text, gpi::TEXT_MNEMONIC) + 4 * cxAve);
+    const LONG gap = cxAve;
+    const LONG cyButton = fm.lMaxBaselineExt + 8;
+    LONG cxButton = 8 * cxAve;
+    for (const ButtonSpec& k : buttonKinds) {
+        cxButton = std::max(cxButton, gpi::QueryTextWidth(k.text, gpi::TEXT_MNEMONIC) + 4 * cxAve);
     }
     const auto n = static_cast<LONG>(buttonKinds.size());
-    const LONG cxRow = n * g.cxButton + (n - 1) * g.gap;
+    const LONG cxRow = n * cxButton + (n - 1) * gap;
 
     const LONG cxCaption = gpi::QueryTextWidth(caption, 0) + 2 * cxAve;
     const LONG cxClient =
         std::min(std::max({iconRoom + cxText, cxRow, cxCaption}) + 2 * margin, cxScreen - 2 * bx);
     const LONG cyContent = std::max(cyIcon, cyText);
     const LONG cyClient =
-        std::min(margin + g.cyButton + margin + cyContent + margin, cyScreen - 2 * by - cyTitle);
+        std::min(margin + cyButton + margin + cyContent + margin, cyScreen - 2 * by - cyTitle);
 
     // Content: the icon at the top left, the text beside it, the shorter of
     // the two centred on the taller.
     const LONG top = cyClient - margin;
     box.iconAt = POINTL{margin, top - cyContent + (cyContent - cyIcon) / 2};
-    box.xText = margin + iconRoom;
-    box.yFirstBaseline = top - (cyContent - cyText) / 2 - fm.lMaxAscender;
-    g.xButtons = (cxClient - cxRow) / 2;
-    g.yButtons = margin;
+    const LONG xText = margin + iconRoom;
+    const LONG yTextTop = top - (cyContent - cyText) / 2;
+    const LONG xButtons = (cxClient - cxRow) / 2;
 
     // Centred on the owner or the screen, and kept on the screen.
-    g.frame.cx = cxClient + 2 * bx;
-    g.frame.cy = cyClient + 2 * by + cyTitle;
+    const LONG cxFrame = cxClient + 2 * bx;
+    const LONG cyFrame = cyClient + 2 * by + cyTitle;
     SWP around{0, 0, 0, cxScreen, cyScreen, 0, 0};
     if (owner) {
         POINTL origin{0, 0};
@@ -363,11 +307,28 @@ Geometry Layout(MsgBox& box, std::string_view text, PCSZ caption,
         around.x = origin.x;
         around.y = origin.y;
     }
-    g.frame.x = std::clamp<LONG>(around.x + (around.cx - g.frame.cx) / 2, 0,
-                                 std::max<LONG>(cxScreen - g.frame.cx, 0));
-    g.frame.y = std::clamp<LONG>(around.y + (around.cy - g.frame.cy) / 2, 0,
-                                 std::max<LONG>(cyScreen - g.frame.cy, 0));
-    return g;
+    const LONG x = std::clamp<LONG>(around.x + (around.cx - cxFrame) / 2, 0,
+                                    std::max<LONG>(cxScreen - cxFrame, 0));
+    const LONG y = std::clamp<LONG>(around.y + (around.cy - cyFrame) / 2, 0,
+                                    std::max<LONG>(cyScreen - cyFrame, 0));
+
+    auto s16 = [](LONG v) { return static_cast<SHORT>(std::clamp<LONG>(v, -32768, 32767)); };
+    b.items.push_back(DLGTITEM{WC_FRAME, WS_SAVEBITS | WS_CLIPSIBLINGS | FS_DLGBORDER, box.idWindow,
+                               s16(x), s16(y), s16(cxFrame), s16(cyFrame), caption, 1, &b.fcf});
+    b.items.push_back(DLGTITEM{MSGBOX_CLASS, WS_VISIBLE, static_cast<USHORT>(FID_CLIENT), s16(bx),
+                               s16(by), s16(cxClient), s16(cyClient), nullptr,
+                               static_cast<USHORT>(1 + n), &b.box});
+    b.items.push_back(DLGTITEM{WC_STATIC, WS_VISIBLE | WS_GROUP | SS_TEXT | DT_LEFT | DT_WORDBREAK,
+                               ID_TEXT, s16(xText), s16(yTextTop - cyText), s16(cxText),
+                               s16(cyText), textz, 0, nullptr});
+    for (std::size_t i = 0; i < buttonKinds.size(); ++i) {
+        const ULONG style = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | (i == 0 ? WS_GROUP : 0) |
+                            (i == box.current ? BS_DEFAULT : 0);
+        b.items.push_back(DLGTITEM{WC_BUTTON, style, buttonKinds[i].id,
+                                   s16(xButtons + static_cast<LONG>(i) * (cxButton + gap)),
+                                   s16(margin), s16(cxButton), s16(cyButton), buttonKinds[i].text,
+                                   0, nullptr});
+    }
 }
 
 std::string OneLine(std::string_view text) {
@@ -377,30 +338,86 @@ std::string OneLine(std::string_view text) {
     return s;
 }
 
-bool OwnedBy(System& sys, HWND hwnd, const Queue* q) {
-    auto lock = LockSystem(sys);
-    const Window* w = FindWindow(sys, hwnd);
-    return w && w->queue == q;
-}
-
-// The windows the box makes unusable while it is up: those of the calling
-// thread's queue and the owner's top-level window, as far as they are
-// enabled now.
-std::vector<HWND> WindowsToDisable(System& sys, Queue* q, HWND owner) {
+// The windows the box makes unusable besides its owner: the calling
+// thread's top-level windows.
+std::vector<HWND> ThreadWindows(System& sys, Queue* q) {
     auto lock = LockSystem(sys);
     std::vector<HWND> out;
     for (Window* w : sys.desktop->children) {
-        if (w->queue == q && !(w->style & WS_DISABLED)) {
+        if (w->queue == q) {
             out.push_back(w->hwnd);
         }
     }
-    if (Window* top = TopLevelOf(sys, FindWindow(sys, owner))) {
-        if (!(top->style & WS_DISABLED) &&
-            std::find(out.begin(), out.end(), top->hwnd) == out.end()) {
-            out.push_back(top->hwnd);
+    return out;
+}
+
+USHORT ShowBox(HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, USHORT idWindow, ULONG flStyle) {
+    System* sys = Current();
+    if (!sys) {
+        return MBID_ERROR;
+    }
+    Queue* q = nullptr;
+    HWND owner = 0;
+    {
+        auto lock = LockSystem(*sys);
+        q = CurrentQueue(*sys);
+        if (!q) {
+            return MBID_ERROR;
+        }
+        const Window* o = FindWindow(*sys, hwndOwner);
+        if (o && o != sys->desktop && o != sys->objectWindow) {
+            owner = o->hwnd;
         }
     }
-    return out;
+    EnsureStandardClasses();
+    WinRegisterClass(0, MSGBOX_CLASS, BodyProc, 0, 0);
+    const char* caption = pszCaption ? pszCaption : DEFAULT_CAPTION;
+    const char* textz = pszText ? pszText : "";
+
+    Built b;
+    b.box = std::make_shared<MsgBox>();
+    MsgBox& box = *b.box;
+    box.icon = IconFor(flStyle);
+    box.owner = owner;
+    box.idWindow = idWindow;
+    box.movable = (flStyle & MB_MOVEABLE) != 0;
+    const std::vector<ButtonSpec> buttonKinds = ButtonsFor(flStyle);
+    const std::size_t def = (flStyle & (MB_DEFBUTTON2 | MB_DEFBUTTON3)) / MB_DEFBUTTON2;
+    box.current = def < buttonKinds.size() ? def : 0;
+    for (const ButtonSpec& k : buttonKinds) {
+        box.ids.push_back(k.id);
+    }
+    auto has = [&](USHORT id) {
+        return std::find(box.ids.begin(), box.ids.end(), id) != box.ids.end();
+    };
+    const std::size_t answers = box.ids.size() - (has(MBID_HELP) ? 1 : 0);
+    box.escape = has(MBID_CANCEL) ? MBID_CANCEL : answers == 1 ? box.ids[0] : 0;
+    box.dismiss = has(MBID_CANCEL)                    ? MBID_CANCEL
+                  : has(MBID_NO)                      ? MBID_NO
+                  : box.ids[box.current] != MBID_HELP ? box.ids[box.current]
+                                                      : box.ids[0];
+    Layout(b, textz, caption, buttonKinds, owner, textz);
+    const DLGTEMPLATE t{850, DTF_PELS, static_cast<ULONG>(b.items.size()), b.items.data()};
+
+    const std::vector<HWND> alsoDisable = ThreadWindows(*sys, q);
+    const HWND frame = WinCreateDlg(HWND_DESKTOP, owner, MsgBoxDlgProc, &t, nullptr);
+    if (!frame) {
+        return MBID_ERROR;
+    }
+    // The default button has the focus when the box shows.
+    if (auto dlg = DialogOf(frame)) {
+        dlg->focusOnShow = ButtonOf(frame, box.ids[box.current]);
+    }
+    AppendLog("msgbox " + OneLine(caption) + ": " + OneLine(textz));
+    bool quit = false;
+    const ULONG r = ProcessDialog(frame, &quit, alsoDisable);
+    const USHORT result = quit ? box.dismiss : static_cast<USHORT>(r);
+    if (WinIsWindow(0, frame)) {
+        WinDestroyWindow(frame);
+    }
+    ForgetDialog(frame);
+    AppendLog("msgbox-result " + std::to_string(result));
+    return result;
 }
 
 } // namespace
@@ -409,10 +426,6 @@ std::vector<HWND> WindowsToDisable(System& sys, Queue* q, HWND owner) {
 
 using namespace pm;
 using namespace pm::win;
-
-namespace {
-USHORT ShowBox(HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, USHORT idWindow, ULONG flStyle);
-} // namespace
 
 USHORT WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption,
                      USHORT idWindow, ULONG flStyle) {
@@ -438,145 +451,3 @@ USHORT WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCapt
     WinDestroyMsgQueue(hmq);
     return r;
 }
-
-namespace {
-
-USHORT ShowBox(HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, USHORT idWindow, ULONG flStyle) {
-    System* sys = Current();
-    if (!sys) {
-        return MBID_ERROR;
-    }
-    Queue* q = nullptr;
-    HWND owner = 0;
-    {
-        auto lock = LockSystem(*sys);
-        q = CurrentQueue(*sys);
-        if (!q) {
-            return MBID_ERROR;
-        }
-        const Window* o = FindWindow(*sys, hwndOwner);
-        if (o && o != sys->desktop && o != sys->objectWindow) {
-            owner = o->hwnd;
-        }
-    }
-    EnsureStandardClasses();
-    WinRegisterClass(0, MSGBOX_CLASS, MsgBoxProc, 0, 0);
-    const char* caption = pszCaption ? pszCaption : DEFAULT_CAPTION;
-    const std::string_view text = pszText ? pszText : "";
-
-    auto box = std::make_shared<MsgBox>();
-    box->icon = IconFor(flStyle);
-    box->owner = owner;
-    box->idWindow = idWindow;
-    const std::vector<ButtonSpec> buttonKinds = ButtonsFor(flStyle);
-    const std::size_t def = (flStyle & (MB_DEFBUTTON2 | MB_DEFBUTTON3)) / MB_DEFBUTTON2;
-    box->current = def < buttonKinds.size() ? def : 0;
-    for (const ButtonSpec& b : buttonKinds) {
-        box->ids.push_back(b.id);
-    }
-    auto has = [&](USHORT id) {
-        return std::find(box->ids.begin(), box->ids.end(), id) != box->ids.end();
-    };
-    const std::size_t answers = box->ids.size() - (has(MBID_HELP) ? 1 : 0);
-    box->escape = has(MBID_CANCEL) ? MBID_CANCEL : answers == 1 ? box->ids[0] : 0;
-    box->dismiss = has(MBID_CANCEL)                      ? MBID_CANCEL
-                   : has(MBID_NO)                        ? MBID_NO
-                   : box->ids[box->current] != MBID_HELP ? box->ids[box->current]
-                                                         : box->ids[0];
-    const Geometry g = Layout(*box, text, caption, buttonKinds, owner);
-
-    const HWND prevActive = WinQueryActiveWindow(HWND_DESKTOP);
-    const HWND prevFocus = WinQueryFocus(HWND_DESKTOP);
-    // A press or a drag of this thread that is under way would take the box's
-    // input: its capture goes, and its input hook waits until the box ends.
-    if (const HWND capture = WinQueryCapture(HWND_DESKTOP); capture && OwnedBy(*sys, capture, q)) {
-        WinSetCapture(HWND_DESKTOP, 0);
-    }
-    const auto outerHook = std::exchange(q->inputHook, nullptr);
-    const std::vector<HWND> disabled = WindowsToDisable(*sys, q, owner);
-    for (HWND h : disabled) {
-        WinEnableWindow(h, FALSE);
-    }
-    auto enableAgain = [&] {
-        for (HWND h : disabled) {
-            WinEnableWindow(h, TRUE);
-        }
-    };
-
-    ULONG fcf = FCF_TITLEBAR | FCF_DLGBORDER;
-    HWND client = 0;
-    const HWND frame =
-        WinCreateStdWindow(HWND_DESKTOP, WS_SAVEBITS | WS_CLIPSIBLINGS | FS_DLGBORDER, &fcf,
-                           MSGBOX_CLASS, caption, 0, 0, idWindow, &client);
-    if (!frame || !client) {
-        if (frame) {
-            WinDestroyWindow(frame);
-        }
-        enableAgain();
-        return MBID_ERROR;
-    }
-    box->client = client;
-    {
-        auto lock = LockSystem(*sys);
-        if (Window* w = FindWindow(*sys, client)) {
-            w->extra = box;
-        }
-    }
-    if (owner) {
-        WinSetOwner(frame, owner);
-    }
-    WinSubclassWindow(frame, BoxFrameProc);
-    if (!(flStyle & MB_MOVEABLE)) {
-        WinSubclassWindow(WinWindowFromID(frame, FID_TITLEBAR), FixedTitleBarProc);
-    }
-    WinSetWindowPos(frame, 0, g.frame.x, g.frame.y, g.frame.cx, g.frame.cy, SWP_MOVE | SWP_SIZE);
-    for (std::size_t i = 0; i < buttonKinds.size(); ++i) {
-        const ULONG style =
-            WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | (i == box->current ? BS_DEFAULT : 0);
-        const LONG x = g.xButtons + static_cast<LONG>(i) * (g.cxButton + g.gap);
-        box->buttons.push_back(WinCreateWindow(client, WC_BUTTON, buttonKinds[i].text, style, x,
-                                               g.yButtons, g.cxButton, g.cyButton, client,
-                                               HWND_BOTTOM, buttonKinds[i].id, nullptr, nullptr));
-    }
-
-    AppendLog("msgbox " + OneLine(caption) + ": " + OneLine(text));
-    WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
-    WinSetFocus(HWND_DESKTOP, box->buttons[box->current]);
-
-    const HAB hab = WinInitialize(0);
-    QMSG qmsg;
-    bool quit = false;
-    while (!box->done) {
-        box->waiting = true;
-        const BOOL got = WinGetMsg(hab, &qmsg, 0, 0, 0);
-        box->waiting = false;
-        if (!got) {
-            quit = true;
-            break;
-        }
-        WinDispatchMsg(hab, &qmsg);
-        if (!box->done) {
-            FollowFocus(*box);
-        }
-    }
-    const USHORT result = quit ? box->dismiss : box->result;
-
-    const bool wasActive = WinQueryActiveWindow(HWND_DESKTOP) == frame;
-    enableAgain();
-    box->done = true; // from here on its destruction is ours
-    WinDestroyWindow(frame);
-    if (wasActive && prevActive && WinIsWindow(0, prevActive) && WinIsWindowEnabled(prevActive)) {
-        WinSetActiveWindow(HWND_DESKTOP, prevActive);
-        if (prevFocus && WinIsChild(prevFocus, prevActive) && WinIsWindowEnabled(prevFocus)) {
-            WinSetFocus(HWND_DESKTOP, prevFocus);
-        }
-    }
-    q->inputHook = outerHook;
-    AppendLog("msgbox-result " + std::to_string(result));
-    if (quit) {
-        WinPostMsg(0, WM_QUIT, nullptr, nullptr);
-    }
-    return result;
-}
-
-} // namespace

@@ -1,9 +1,7 @@
-// Inside the message box: its state and layout, shared by the box's
-// behaviour (msgbox.cpp) and its drawing and text wrapping (msgbox_draw.cpp).
+// Inside the message box: its state and the look of its body, shared by the
+// box's behaviour (msgbox.cpp) and its drawing (msgbox_draw.cpp).
 #pragma once
 
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/win/internal.h"
@@ -11,33 +9,21 @@
 namespace pm::win {
 
 struct MsgBox {
-    // Layout, in client coordinates.
-    std::vector<std::string> lines;
+    // The body: the icon, drawn by the box; the text is a static item.
     ULONG icon = 0; // one MB_ICON* value, or 0
     POINTL iconAt{};
     LONG cxIcon = 0;
-    LONG xText = 0;
-    LONG yFirstBaseline = 0;
-    LONG cyLine = 0;
-    // Buttons, left to right.
-    std::vector<HWND> buttons;
+    // The answers, in the order of the buttons.
     std::vector<USHORT> ids;
-    std::size_t current = 0; // the default button, which follows the focus
+    std::size_t current = 0; // the default button
     USHORT escape = 0;       // the answer of Esc, 0 for none
     USHORT dismiss = MBID_CANCEL;
     HWND owner = 0; // a real owner window, or 0
     USHORT idWindow = 0;
-    HWND client = 0;
-    bool waiting = false; // the loop is inside WinGetMsg
-    bool done = false;
-    USHORT result = MBID_ERROR;
+    bool movable = false;
 };
 
-// Width of a text line in pels.
-LONG Width(std::string_view s);
-// The text broken into lines of at most maxWidth pels: at blanks, and at
-// every '\n'.
-std::vector<std::string> Wrap(std::string_view text, LONG maxWidth);
+// Paints the body's background and icon.
 void PaintBox(HWND hwnd, const MsgBox& box);
 
 } // namespace pm::win
