@@ -218,7 +218,9 @@ HWND WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DLGTE
     WinSendMsg(frame, WM_FORMATFRAME, nullptr, nullptr);
     auto dlg = std::make_shared<Dialog>();
     ULONG next = 1;
-    if (!CreateItems(frame, frame, *pdlgt, next, f.cChildren, u, *dlg)) {
+    // Every item belongs to the frame's tree: a template with items left over
+    // is as broken as one that runs short.
+    if (!CreateItems(frame, frame, *pdlgt, next, f.cChildren, u, *dlg) || next != pdlgt->cItems) {
         WinDestroyWindow(frame);
         return 0;
     }
