@@ -88,8 +88,9 @@ void ForgetDialog(HWND hwndDlg) {
 }
 
 bool IsTabStop(HWND hwnd) {
-    return (WinQueryWindowULong(hwnd, QWL_STYLE) & WS_TABSTOP) && WinIsWindowVisible(hwnd) &&
-           WinIsWindowEnabled(hwnd);
+    // By the item's own style: the dialog is still hidden at WM_INITDLG.
+    const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
+    return (style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
 bool IsPushButton(HWND hwnd) {
