@@ -132,8 +132,8 @@ ULONG ProcessDialog(HWND hwndDlg, bool* pfQuit, const std::vector<HWND>& alsoDis
         WinShowWindow(hwndDlg, FALSE);
         return dlg->result;
     }
-    const HWND prevActive = WinQueryActiveWindow(HWND_DESKTOP);
-    const HWND prevFocus = WinQueryFocus(HWND_DESKTOP);
+    const HWND prevActive = dlg->prevActive;
+    const HWND prevFocus = dlg->prevFocus;
     // A press or a drag of this thread that is under way would take the
     // dialog's input.
     if (const HWND capture = WinQueryCapture(HWND_DESKTOP); capture && OwnedByThread(capture)) {
@@ -203,6 +203,8 @@ HWND WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DLGTE
         }
     }
     EnsureStandardClasses();
+    const HWND prevActive = WinQueryActiveWindow(HWND_DESKTOP);
+    const HWND prevFocus = WinQueryFocus(HWND_DESKTOP);
     const Units u{(pdlgt->fs & DTF_PELS) != 0};
     const DLGTITEM& f = pdlgt->aItems[0];
     ULONG fcf = f.pCtlData ? *static_cast<const ULONG*>(f.pCtlData) : 0;
@@ -218,6 +220,8 @@ HWND WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DLGTE
     // frame was made at its size.
     WinSendMsg(frame, WM_FORMATFRAME, nullptr, nullptr);
     auto dlg = std::make_shared<Dialog>();
+    dlg->prevActive = prevActive;
+    dlg->prevFocus = prevFocus;
     ULONG next = 1;
     // Every item belongs to the frame's tree: a template with items left over
     // is as broken as one that runs short.

@@ -26,7 +26,11 @@
 //   WC_BUTTON of style BS_PUSHBUTTON) and otherwise the default push button
 //   (the template's item that answers DLGC_DEFAULT). The default emphasis
 //   follows the focus from push button to push button and goes back to the
-//   default push button when the focus leaves them.
+//   default push button when the focus leaves them. A button's mnemonic
+//   letter (with Alt, or alone unless the focus is in an entry field)
+//   presses it. Controls pass the keys they do not use to their owner (the
+//   dialog) through WinDefWindowProc, so Enter in an entry field means the
+//   default push button.
 // - WinDefDlgProc: WM_COMMAND dismisses the dialog with the command's id,
 //   WM_CLOSE sends WM_COMMAND DID_CANCEL, WM_INITDLG answers FALSE.
 // - A dialog is modal to its owner's top-level window, which is disabled
