@@ -8,7 +8,7 @@ class Statics : public WinFixture {
   protected:
     void SetUp() override {
         WinFixture::SetUp();
-        parent = Make(HWND_DESKTOP, 0, 0, 200, 120, CLR_PALEGRAY);
+        parent = Make(HWND_DESKTOP, 0, 0, 200, 120, CLR_WHITE);
         Pump();
     }
     HWND MakeStatic(ULONG style, const char* text, LONG x, LONG y, LONG cx, LONG cy) {
@@ -55,7 +55,7 @@ TEST_F(Statics, RectanglesFramesAndIcons) {
     EXPECT_EQ(Pel(20, 20), 0x000000u); // filled in the text colour
     EXPECT_EQ(Pel(40, 20), 0x000000u); // the frame's edge
     EXPECT_EQ(Pel(59, 20), 0x000000u);
-    EXPECT_EQ(Pel(50, 20), 0xCCCCCCu); // its inside is the parent's
+    EXPECT_EQ(Pel(50, 20), 0xCCCCCCu); // its inside the dialog background
     EXPECT_EQ(Pel(70, 11), 0xFF0000u); // the icon from the bottom-left corner
     EXPECT_EQ(Pel(71, 11), 0x0000FFu);
     EXPECT_EQ(Pel(70, 10), 0x0000FFu);
