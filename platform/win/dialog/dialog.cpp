@@ -151,6 +151,11 @@ ULONG ProcessDialog(HWND hwndDlg, bool* pfQuit, const std::vector<HWND>& alsoDis
             disabled.push_back(h);
         }
     }
+    // Activation hands the focus to the dialog, which passes it on to the
+    // item it had last: the one to have it first.
+    if (dlg->focusOnShow) {
+        dlg->lastFocus = dlg->focusOnShow;
+    }
     WinSetWindowPos(hwndDlg, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
     if (dlg->focusOnShow && WinIsWindow(0, dlg->focusOnShow)) {
         WinSetFocus(HWND_DESKTOP, dlg->focusOnShow);
