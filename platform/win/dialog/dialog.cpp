@@ -125,8 +125,8 @@ ULONG ProcessDialog(HWND hwndDlg, bool* pfQuit, const std::vector<HWND>& alsoDis
     }
     auto dlg = DialogOf(hwndDlg);
     System* sys = Current();
-    if (!dlg || !sys || !OwnedByThread(hwndDlg)) {
-        return DID_ERROR;
+    if (!dlg || !sys || !OwnedByThread(hwndDlg) || dlg->loop) {
+        return DID_ERROR; // not ours to run, or running already
     }
     if (dlg->dismissed) {
         WinShowWindow(hwndDlg, FALSE);
@@ -280,12 +280,17 @@ BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult) {
     if (!dlg) {
         return FALSE;
     }
-    dlg->result = usResult;
-    dlg->dismissed = true;
-    if (dlg->loop) {
-        dlg->loop->End();
-    } else {
-        WinShowWindow(hwndDlg, FALSE);
-    }
+    // The record belongs to the dialog's thread; another thread's call is
+    // carried out there.
+    RunOnOwner(hwndDlg, [dlg, hwndDlg, usResult]() -> MRESULT {
+        dlg->result = usResult;
+        dlg->dismissed = true;
+        if (dlg->loop) {
+            dlg->loop->End();
+        } else {
+            WinShowWindow(hwndDlg, FALSE);
+        }
+        return nullptr;
+    });
     return TRUE;
 }

@@ -87,6 +87,8 @@ HWND WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DLGTE
 // Shows the dialog and runs its modal loop until it is dismissed; the dialog
 // is hidden, not destroyed, when it returns.
 ULONG WinProcessDlg(HWND hwndDlg);
+// Ends the dialog with usResult (from any thread; the dialog's own thread
+// carries it out). Dismissed during WM_INITDLG, the dialog never shows.
 BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult);
 MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2);
 

@@ -36,6 +36,7 @@ struct Seen {
 Seen g_seen;
 ULONG g_startId = 0;       // the item WM_INITDLG gives the focus, 0 for none
 bool g_boxOnOther = false; // command 3 shows a message box owned by the dialog
+bool g_dismissAtInit = false;
 
 constexpr ULONG WM_TEST_END = WM_USER + 1;     // mp1: the result
 constexpr ULONG WM_TEST_DESTROY = WM_USER + 2; // the dialog destroys itself
@@ -47,6 +48,10 @@ MRESULT TestDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             std::lock_guard guard(g_seen.mutex);
             g_seen.initFocus = HWNDFROMMP(mp1);
             g_seen.initParams = mp2;
+            if (g_dismissAtInit) {
+                WinDismissDlg(hwnd, 4);
+                return MRFROMLONG(FALSE);
+            }
             if (g_startId) {
                 WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, g_startId));
                 return MRFROMLONG(TRUE);
@@ -115,6 +120,7 @@ class Dialogs : public WinFixture {
         g_seen.Clear();
         g_startId = 0;
         g_boxOnOther = false;
+        g_dismissAtInit = false;
     }
     HWND Item(HWND dlg, ULONG id) { return WinWindowFromID(dlg, id); }
 };
@@ -437,6 +443,18 @@ TEST_F(Dialogs, ADialogThatCannotBeMadeIsDidError) {
     const RESOURCE keys{RT_DIALOG, 900, &dlgKeys};
     WinRegisterResources(&keys, 1);
     EXPECT_EQ(fromWorker, DID_ERROR);
+}
+
+TEST_F(Dialogs, DismissedAtInitDlgItNeverShows) {
+    g_dismissAtInit = true;
+    const RESOURCE res{RT_DIALOG, 900, &dlgKeys};
+    WinRegisterResources(&res, 1);
+    HWND owner = Make(HWND_DESKTOP, 0, 0, 100, 100, CLR_RED);
+    Pump();
+    ClearLog();
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, owner, TestDlgProc, 0, 900, nullptr), 4u);
+    EXPECT_TRUE(Log(owner, WM_ENABLE).empty()); // the owner was never disabled
+    EXPECT_TRUE(WinIsWindowEnabled(owner));
 }
 
 TEST_F(Dialogs, DestroyedFromOutsideItEndsWithDidErrorAndQuitWithCancel) {
