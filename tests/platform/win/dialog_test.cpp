@@ -488,6 +488,21 @@ TEST_F(Dialogs, ClosingGivesBackWhatTheDialogCovered) {
     EXPECT_EQ(Pel(s.x + 1, s.y + 1), 0xFF0000u);
 }
 
+TEST_F(Dialogs, WhatChangedBeneathIsPaintedAfresh) {
+    HWND owner = Make(HWND_DESKTOP, 0, 0, kWidth, kHeight, CLR_RED);
+    Pump();
+    SWP s{};
+    RunDialog(hmq, dlgKeys, 900, owner, TestDlgProc, [&](HWND dlg) {
+        WinQueryWindowPos(dlg, &s);
+        WinSetWindowULong(owner, 0, static_cast<ULONG>(CLR_BLUE));
+        WinInvalidateRect(owner, nullptr, FALSE);
+        Settle();
+        WinPostMsg(dlg, WM_TEST_END, nullptr, nullptr);
+    });
+    Pump();
+    EXPECT_EQ(Pel(s.x + s.cx / 2, s.y + s.cy / 2), 0x0000FFu);
+}
+
 TEST_F(Dialogs, AThreadsMessageBoxShowsWhileADialogIsUp) {
     std::atomic<USHORT> answer{0};
     RunDialog(hmq, dlgKeys, 900, 0, TestDlgProc, [&](HWND dlg) {
