@@ -5,6 +5,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "shell/app.h"
 #include "shell/paintthread.h"
 #include "shell/startup.h"
 
@@ -25,6 +26,24 @@ void ZelkTest::StoreSettings() {
     std::ofstream(profile_) << "[PM Zelk!]\nPMZELK!=" << hex << "\n";
 }
 
+void ZelkTest::StorePace(std::string_view bytes) {
+    const bool fresh = profile_.empty();
+    if (fresh) {
+        profile_ = testing::TempDir() + "zelk-profile-" + std::to_string(getpid());
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (char c : bytes) {
+        hex += digits[static_cast<unsigned char>(c) >> 4];
+        hex += digits[c & 15];
+    }
+    std::ofstream out(profile_, fresh ? std::ios::trunc : std::ios::app);
+    if (fresh) {
+        out << "[PM Zelk!]\n";
+    }
+    out << "PACE=" << hex << "\n";
+}
+
 void ZelkTest::Start(std::vector<std::string> args) {
     if (profile_.empty()) {
         profile_ = testing::TempDir() + "zelk-profile-" + std::to_string(getpid());
@@ -33,7 +52,7 @@ void ZelkTest::Start(std::vector<std::string> args) {
     setenv("PM_PROFILE", profile_.c_str(), 1);
     setenv("PM_CLOCK", "1", 1);
     unsetenv("PM_VERSION");
-    desktop_ = std::make_unique<pm::HeadlessDesktop>(kWidth, kHeight);
+    desktop_ = std::make_unique<pm::HeadlessDesktop>(screenWidth_, screenHeight_);
     args_ = {"pmzelk"};
     args_.insert(args_.end(), args.begin(), args.end());
     running_ = true;
@@ -122,7 +141,8 @@ RECTL ZelkTest::ClientOnScreen() {
     POINTL p[2] = {{r.xLeft, r.yBottom}, {r.xRight, r.yTop}};
     WinMapWindowPoints(client_, HWND_DESKTOP, p, 2);
     return RECTL{std::max<LONG>(p[0].x, 0), std::max<LONG>(p[0].y, 0),
-                 std::min<LONG>(p[1].x, kWidth), std::min<LONG>(p[1].y, kHeight)};
+                 std::min<LONG>(p[1].x, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN)),
+                 std::min<LONG>(p[1].y, WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN))};
 }
 
 std::vector<ULONG> ZelkTest::ClientPels() {
@@ -146,10 +166,33 @@ int ZelkTest::Painted() {
 }
 
 void ZelkTest::WaitFrames(int n) {
+    // However slow the pace or the machine: a paint thread that stopped
+    // altogether is a failure, a slow one is not.
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
     const ULONG start = QueryFramesDrawn();
-    for (int i = 0; i < 5000 && QueryFramesDrawn() < start + static_cast<ULONG>(n); ++i) {
+    while (QueryFramesDrawn() - start < static_cast<ULONG>(n)) {
+        if (Clock::now() >= deadline) {
+            ADD_FAILURE() << "the paint thread drew " << QueryFramesDrawn() - start << " of " << n
+                          << " frames in 60 s";
+            return;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+bool ZelkTest::Still() {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < deadline) {
+        // Idle on both sides: the main thread holds no lock the paint thread
+        // could be waiting for.
+        if (Idle() && pm::kernel::IsWaiting(tidPaint) && Idle()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 std::string ZelkTest::ProfileText() {

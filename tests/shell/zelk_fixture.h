@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -25,6 +26,15 @@ class ZelkTest : public ::testing::Test {
 
     // Stores the settings record as it is now in the profile the program reads.
     void StoreSettings();
+    // The screen the next Start gives the program (kWidth x kHeight unless
+    // said otherwise).
+    void SetScreen(int width, int height) {
+        screenWidth_ = width;
+        screenHeight_ = height;
+    }
+    // Adds the PACE entry with these bytes to that profile (after
+    // StoreSettings, or alone).
+    void StorePace(std::string_view bytes);
     void Start(std::vector<std::string> args = {});
     // Ends the program with Quit if it still runs; returns its exit status.
     int Stop();
@@ -53,6 +63,11 @@ class ZelkTest : public ::testing::Test {
     int Painted();
     // Waits until the paint thread has drawn n more frames.
     void WaitFrames(int n);
+    // Waits until nothing draws: the queues are idle and the paint thread is
+    // stopped in a semaphore call (at its gate, when paused), so that the
+    // frame in progress when the pause came has been drawn. False after
+    // 30 s. Use it before comparing pictures of a paused program.
+    bool Still();
     std::string ProfileText();
 
     std::string profile_;
@@ -66,6 +81,8 @@ class ZelkTest : public ::testing::Test {
     HWND frame_ = 0;
     HWND client_ = 0;
     std::vector<std::string> args_;
+    int screenWidth_ = kWidth;
+    int screenHeight_ = kHeight;
 };
 
 } // namespace zelktest
