@@ -24,14 +24,17 @@
 //
 // State, in the window words: USHORT at 0 the check state (0, 1, or 2 for
 // "indeterminate", drawn grey); USHORT at 2 the flags below. Bytes 4 to 15
-// are free.
+// are free. The window list that scripts dump gives a check box (or radio
+// button) a `checked` field with that state.
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string>
 
 #include "platform/gpi/surface.h"
 #include "platform/win/controls/control.h"
 #include "platform/win/frame.h"
+#include "platform/win/inspect.h"
 
 namespace pm::win {
 
@@ -299,6 +302,16 @@ bool IsSpace(USHORT fs, MPARAM mp2) {
 }
 
 } // namespace
+
+void InspectButton(const Window& w, JsonLine& line) {
+    const ULONG type = w.style & BS_TYPEMASK;
+    if (IsPush(type) || w.data.size() < QWS_CHECK + sizeof(USHORT)) {
+        return;
+    }
+    USHORT check = 0;
+    std::memcpy(&check, w.data.data() + QWS_CHECK, sizeof check);
+    line.Number("checked", check);
+}
 
 MRESULT ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/win/controls.h"
+#include "platform/win/inspect.h"
 #include "platform/win/internal.h"
 
 namespace pm::win {
@@ -18,6 +19,9 @@ MRESULT SysMenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT MinMaxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// The fields the window list adds for a class's windows (lock held).
+void InspectButton(const Window& w, JsonLine& line);
 
 // The frame a frame control belongs to.
 inline HWND FrameOf(HWND control) {
