@@ -94,14 +94,14 @@ void Paint(HWND client) {
         if (sel) {
             WinFillRect(hps, &r, SYSCLR_HILITEBACKGROUND);
         }
-        gpi::DrawText(hps, POINTL{r.xLeft + 4, win::CentredBaseline(fm, r)},
-                      rows[i].second.szSwtitle, sel ? SYSCLR_HILITEFOREGROUND : SYSCLR_WINDOWTEXT,
-                      0);
+        RECTL text{r.xLeft + 4, r.yBottom, r.xRight, r.yTop};
+        WinDrawText(hps, -1, rows[i].second.szSwtitle, &text,
+                    sel ? SYSCLR_HILITEFOREGROUND : SYSCLR_WINDOWTEXT, 0, DT_LEFT | DT_VCENTER);
     }
     if (rows.empty()) {
         const RECTL r{MARGIN, top - RowHeight(), all.xRight - MARGIN, top};
-        gpi::DrawText(hps, POINTL{r.xLeft + 4, win::CentredBaseline(fm, r)}, "(no programs)",
-                      SYSCLR_BUTTONDARK, 0);
+        RECTL text{r.xLeft + 4, r.yBottom, r.xRight, r.yTop};
+        WinDrawText(hps, -1, "(no programs)", &text, SYSCLR_BUTTONDARK, 0, DT_LEFT | DT_VCENTER);
     }
     WinEndPaint(hps);
 }

@@ -16,8 +16,9 @@ inline constexpr ULONG SS_HALFTONEFRAME = 0x0009;
 inline constexpr ULONG SS_BKGNDFRAME = 0x000A;
 inline constexpr ULONG SS_TYPEMASK = 0x000F;
 
-// Text alignment (static texts, buttons).
+// Text alignment (static texts, buttons) and WinDrawText's commands.
 inline constexpr ULONG DT_LEFT = 0x0000;
+inline constexpr ULONG DT_QUERYEXTENT = 0x0002;
 inline constexpr ULONG DT_CENTER = 0x0100;
 inline constexpr ULONG DT_RIGHT = 0x0200;
 inline constexpr ULONG DT_TOP = 0x0000;
@@ -25,9 +26,24 @@ inline constexpr ULONG DT_VCENTER = 0x0400;
 inline constexpr ULONG DT_BOTTOM = 0x0800;
 inline constexpr ULONG DT_MNEMONIC = 0x1000;
 inline constexpr ULONG DT_WORDBREAK = 0x2000;
+inline constexpr ULONG DT_ERASERECT = 0x8000;
+
+// Draws one line of text (cchText -1: up to the terminator) in the system
+// font inside *prcl and returns the count of characters it used up; with
+// DT_WORDBREAK the line ends after the last whole word that fits, and
+// pchText + result is where the next line starts. The rules are written out
+// in platform/win/drawtext.cpp.
+LONG WinDrawText(HPS hps, LONG cchText, PCSZ pchText, PRECTL prcl, LONG clrFore, LONG clrBack,
+                 ULONG flCmd);
 
 // The icon a static SS_ICON control shows: its text is "#id" of an RT_POINTER
 // resource.
+
+// Entry fields (WC_ENTRYFIELD) and scroll bars (WC_SCROLLBAR), the low bits
+// of the style.
+inline constexpr ULONG ES_MARGIN = 0x0008; // a margin around the text
+inline constexpr ULONG SBS_HORZ = 0x0000;
+inline constexpr ULONG SBS_VERT = 0x0001;
 
 // Buttons (WC_BUTTON), the low bits of the style.
 inline constexpr ULONG BS_PUSHBUTTON = 0x0000;

@@ -18,7 +18,9 @@
 //   enabled  the window itself is not disabled
 //   focus    it has the keyboard focus
 //   active   it is the active top-level window
-// then the fields that its class adds (SetInspectFields below).
+// then the fields that its class adds (SetInspectFields below):
+//   checked  a check box or radio button (#button): 0, 1, or 2 for
+//            indeterminate
 #pragma once
 
 #include <string>

@@ -280,8 +280,10 @@ BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2);
 BOOL WinInSendMsg(HAB hab);
 ULONG WinGetCurrentTime(HAB hab); // milliseconds
 
-// Timers. A period of 0 ticks as fast as the queue allows; starting a running
-// timer restarts it. With hwnd 0 the result is a fresh id, else idTimer.
+// Timers. The shortest period is the clock tick, TIMER_TICK_MS (ours); a
+// shorter period, 0 included, gets the tick. Starting a running timer
+// restarts it. With hwnd 0 the result is a fresh id, else idTimer.
+inline constexpr ULONG TIMER_TICK_MS = 32;
 ULONG WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout);
 BOOL WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
 

@@ -251,5 +251,25 @@ TEST_F(Inspect, AMessageBoxIsListedActiveWithItsButtonFocused) {
     EXPECT_EQ(r, MBID_CANCEL);
 }
 
+TEST_F(Inspect, ACheckBoxSaysWhetherItIsChecked) {
+    HWND top = Make(HWND_DESKTOP, 10, 20, 200, 80, CLR_PALEGRAY);
+    HWND box = WinCreateWindow(top, WC_BUTTON, "Box", WS_VISIBLE | BS_AUTOCHECKBOX, 5, 5, 90, 20,
+                               top, HWND_TOP, 601, nullptr, nullptr);
+    HWND push = WinCreateWindow(top, WC_BUTTON, "Ok", WS_VISIBLE | BS_PUSHBUTTON, 100, 5, 60, 20,
+                                top, HWND_TOP, 1, nullptr, nullptr);
+    Pump();
+    for (USHORT state : {0, 1, 2}) {
+        WinSendMsg(box, BM_SETCHECK, MPFROMSHORT(state), nullptr);
+        const WindowList list = List();
+        const ListedWindow* b = list.ByHandle(H(box));
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->fields.count("checked")) << state;
+        EXPECT_EQ(b->fields.find("checked")->second.number, state);
+        const ListedWindow* p = list.ByHandle(H(push));
+        ASSERT_NE(p, nullptr);
+        EXPECT_FALSE(p->fields.count("checked"));
+    }
+}
+
 } // namespace
 } // namespace wintest
