@@ -81,8 +81,6 @@ void Paint(HWND client) {
     HPS hps = WinBeginPaint(client, 0, nullptr);
     WinQueryWindowRect(client, &all);
     WinFillRect(hps, &all, SYSCLR_WINDOW);
-    FONTMETRICS fm;
-    GpiQueryFontMetrics(hps, sizeof fm, &fm);
     const auto rows = Rows();
     LONG top = all.yTop - MARGIN;
     for (std::size_t i = 0; i < rows.size(); ++i, top -= RowHeight()) {
