@@ -1,7 +1,8 @@
 // Input: the system input queue is taken apart one event at a time by
 // whichever thread asks for messages first. A pointer event goes to the
 // capture window, or to the window that hit testing picks; a key goes to the
-// focus window (or the active window when nothing has the focus).
+// menu while menu mode runs, otherwise to the focus window (or the active
+// window when nothing has the focus).
 //
 // Hit testing sends WM_HITTEST from the top-level window under the pointer
 // down to the deepest child under it: HT_TRANSPARENT passes the point to the
@@ -169,7 +170,9 @@ void RouteKey(System& sys, const InputEvent& e) {
     bool& down = sys.keyDown[0x10000 + (e.vkey ? e.vkey : e.ch)];
     const bool prev = down;
     down = e.down;
-    Window* w = FindWindow(sys, sys.focus ? sys.focus : sys.active);
+    Window* w = FindWindow(sys, sys.keyboardGrab ? sys.keyboardGrab
+                                : sys.focus      ? sys.focus
+                                                 : sys.active);
     if (!w) {
         return;
     }
