@@ -17,7 +17,14 @@
 // The key state that WinGetKeyState reports while a pointer event is hit
 // tested is the state before that event; the event's own button counts from
 // the moment its message is queued.
+//
+// Our choice: a button's release goes to the window its press went to (when
+// nothing has the capture), without hit testing again, so that a click a
+// window let through (HT_TRANSPARENT while no button was down) reaches the
+// window beneath as a whole, rather than its release coming back to the
+// window that, with the button now down, would take it.
 #include <cstdlib>
+#include <utility>
 
 #include "platform/win/internal.h"
 
@@ -100,17 +107,28 @@ void RouteMouse(System& sys, const InputEvent& e) {
         sys.pointer = p;
         capture = sys.capture;
     }
+    const bool press = e.kind == InputEvent::Kind::Button && e.down;
+    const int b = e.button;
+    const bool release = e.kind == InputEvent::Kind::Button && !e.down && b >= 1 && b <= 3;
+    HWND pressedOn = 0;
+    if (release) {
+        auto lock = LockSystem(sys);
+        pressedOn = std::exchange(sys.pressedOn[b], HWND(0));
+        if (!FindWindow(sys, pressedOn)) {
+            pressedOn = 0;
+        }
+    }
     Hit hit;
     if (capture) {
         hit = {capture, HT_NORMAL};
+    } else if (pressedOn) {
+        hit = {pressedOn, HT_NORMAL};
     } else {
         hit = HitChildren(sys, HWND_DESKTOP, p);
         if (!hit.hwnd) {
             hit = {sys.desktop->hwnd, HT_NORMAL};
         }
     }
-    const bool press = e.kind == InputEvent::Kind::Button && e.down;
-    const int b = e.button;
     ULONG msg = WM_MOUSEMOVE;
     HWND activate = 0;
     {
@@ -125,6 +143,8 @@ void RouteMouse(System& sys, const InputEvent& e) {
                     std::abs(p.x - last.where.x) <= sys.sysValues[SV_CXDBLCLK] &&
                     std::abs(p.y - last.where.y) <= sys.sysValues[SV_CYDBLCLK];
                 last = {b, e.time, p, hit.hwnd, dbl};
+                const bool dropped = hit.code == HT_ERROR || hit.code == HT_DISCARD;
+                sys.pressedOn[b] = capture || dropped ? 0 : hit.hwnd;
                 msg = WM_BUTTON1DOWN + 3 * (b - 1) + (dbl ? 2 : 0);
             } else {
                 msg = WM_BUTTON1UP + 3 * (b - 1);

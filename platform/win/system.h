@@ -137,6 +137,9 @@ class System {
     // so that a menu of a program that is not active (a pop-up menu over
     // another program's window) still hears Escape and the arrows.
     HWND keyboardGrab = 0;
+    // The window each button's press went to (index = button), for its
+    // release.
+    HWND pressedOn[4] = {0, 0, 0, 0};
     Point pointer;
     std::map<LONG, bool> keyDown;
     LONG lastKeyDown = 0; // for KC_LONEKEY: the last key that went down

@@ -1,12 +1,15 @@
 // Background Mode: entered by double click, Ctrl+B and the profile, left by
 // the pop-up menu's Restore; the frame's placement and z-order, clicks through
 // to the desktop, the pop-up menu, the desktop colour and the switch entry.
+#include <fstream>
 #include <thread>
+#include <unistd.h>
 
 #include "platform/desktop/desktop.h"
 #include "platform/gpi/colors.h"
 #include "platform/win/controls.h"
 #include "platform/win/switchlist.h"
+#include "platform/win/system.h"
 #include "shell/app.h"
 #include "shell/background.h"
 #include "zelk_fixture.h"
@@ -22,7 +25,16 @@ class Background : public ZelkTest {
         SetDefaultSettings();
         SETTINGS.lBackgroundColor = CLR_DARKBLUE;
         StoreSettings();
+        log_ = testing::TempDir() + "zelk-log-" + std::to_string(getpid());
+        std::remove(log_.c_str());
+        setenv("PM_LOG", log_.c_str(), 1);
     }
+    void TearDown() override {
+        ZelkTest::TearDown();
+        unsetenv("PM_LOG");
+        std::remove(log_.c_str());
+    }
+    std::string log_;
     static LONG DesktopColor() { return WinQuerySysColor(HWND_DESKTOP, SYSCLR_BACKGROUND, 0); }
     int SwitchEntries() {
         int n = 0;
@@ -91,6 +103,23 @@ class Background : public ZelkTest {
         WinQueryWindowPos(sub, &s);
         EXPECT_EQ(s.x, x);
         EXPECT_EQ(s.y + s.cy, y + WinQuerySysValue(HWND_DESKTOP, SV_CYMENU));
+    }
+    // Waits for a message box with that text, then presses Enter on it.
+    void AnswerBox(const std::string& text) {
+        const std::string line = "msgbox PM Zelk!: " + text;
+        bool shown = false;
+        for (int i = 0; i < 1000 && !shown; ++i) {
+            std::ifstream in(log_);
+            for (std::string l; std::getline(in, l);) {
+                shown |= l == line;
+            }
+            if (!shown) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        ASSERT_TRUE(shown) << text;
+        Idle();
+        Key("enter");
     }
     bool PopupChecked(USHORT id) {
         return SHORT1FROMMR(WinSendMsg(hwndPopupMenu, MM_QUERYITEMATTR, MPFROM2SHORT(id, TRUE),
@@ -269,6 +298,9 @@ TEST_F(Background, MovesAndSizesEndAtTheBackgroundPlacementNewBordersAtTheNextOn
     WinSetWindowPos(Frame(), 0, 0, 0, 0, 0, SWP_MOVE);
     Idle();
     EXPECT_EQ(Placement().x, -(cxB + 3));
+    EXPECT_EQ(Placement().cx, placed.cx); // a move keeps the size
+    WinSetWindowPos(Frame(), 0, 0, 0, 0, 0, SWP_SIZE);
+    Idle();
     EXPECT_EQ(Placement().cx, kWidth + 2 * (cxB + 3));
     // A window put beneath the frame is put back above it.
     const HWND main = pm::desktop::ShellMainWindow();
@@ -283,9 +315,8 @@ TEST_F(Background, WithoutTheShellWindowsTheSwitchFailsAndLeavesTheWindowUsable)
     const SWP before = Placement();
     hwndShellMain = 0; // as if start-up had not found it
     WinPostMsg(Client(), WM_COMMAND, MPFROMSHORT(15), nullptr);
-    Idle();
-    Key("enter"); // 714 "Unable to find shell windows"
-    Key("enter"); // 711 "Unable to Enter Background Mode"
+    AnswerBox("Unable to find shell windows");
+    AnswerBox("Unable to Enter Background Mode");
     EXPECT_EQ(SETTINGS.fBackground, 0);
     EXPECT_FALSE(Checked(15));
     EXPECT_TRUE(WinIsWindowVisible(Client()));

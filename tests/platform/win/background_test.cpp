@@ -159,6 +159,8 @@ TEST_F(BackgroundFrame, APlainClickGoesToTheWindowBeneathAShiftedOrChordedOneToT
         Pump();
         const ULONG down = c.button == 1 ? WM_BUTTON1DOWN : WM_BUTTON2DOWN;
         EXPECT_EQ(Log(client, down).size(), c.toClient ? 1u : 0u) << c.what;
+        // The release follows the press, though the button is down by then.
+        EXPECT_EQ(Log(client, down + 1).size(), c.toClient ? 1u : 0u) << c.what;
         EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_BOTTOM), frame) << c.what;
     }
 }
