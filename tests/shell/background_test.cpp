@@ -251,8 +251,10 @@ TEST_F(Background, ThePopUpOpensAtThePointerEscapeClosesItAndItsPauseIsChecked) 
 
     // Quit from the pop-up: the desktop gets its colour back at the end.
     OpenPopup(320, 220);
+    const HWND popup = hwndPopupMenu;
     Key("q");
     EXPECT_EQ(StopWhenEnded(), 0);
+    EXPECT_FALSE(WinIsWindow(0, popup));
     EXPECT_NE(DesktopColor(), 0x000080);
     EXPECT_TRUE(pm::win::SwitchEntries().empty());
 }
@@ -306,6 +308,24 @@ TEST_F(Background, MovesAndSizesEndAtTheBackgroundPlacementNewBordersAtTheNextOn
     const HWND main = pm::desktop::ShellMainWindow();
     WinSetWindowPos(main, HWND_BOTTOM, 0, 0, 0, 0, SWP_ZORDER);
     Idle();
+    EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_BOTTOM), Frame());
+    EXPECT_EQ(Stop(), 0);
+}
+
+TEST_F(Background, ANewScreenSizeIsCoveredAtOnce) {
+    Start();
+    Key("ctrl+b");
+    ExpectInBackground();
+    Host().HostSize(800, 600);
+    Idle();
+    const LONG cxB = WinQuerySysValue(HWND_DESKTOP, SV_CXSIZEBORDER);
+    const LONG cyB = WinQuerySysValue(HWND_DESKTOP, SV_CYSIZEBORDER);
+    SWP c;
+    WinQueryWindowPos(Client(), &c);
+    EXPECT_EQ(Placement().x, -cxB);
+    EXPECT_EQ(Placement().y, -cyB);
+    EXPECT_EQ(c.cx, 800);
+    EXPECT_GE(c.cy, 600); // the placement leaves a spare pel above the screen
     EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_BOTTOM), Frame());
     EXPECT_EQ(Stop(), 0);
 }
