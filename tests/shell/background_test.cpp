@@ -351,6 +351,39 @@ TEST_F(Background, WithoutTheShellWindowsTheSwitchFailsAndLeavesTheWindowUsable)
     EXPECT_EQ(Stop(), 0);
 }
 
+TEST_F(Background, DraggingTheFramePausesTheDrawingUntilItEnds) {
+    Start();
+    WaitFrames(5);
+    const HWND title = WinWindowFromID(Frame(), FID_TITLEBAR);
+    POINTL p{20, 5};
+    WinMapWindowPoints(title, HWND_DESKTOP, &p, 1);
+    const SWP before = Placement();
+    Host().Move(p.x, p.y);
+    Host().Down(1);
+    Host().Move(p.x + 30, p.y - 20); // the drag runs inside the frame
+    Idle();
+    const ULONG ulDuring = QueryFramesDrawnForTest();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(QueryFramesDrawnForTest(), ulDuring); // held while the frame moves
+    Host().Up(1);
+    Idle();
+    EXPECT_EQ(Placement().x, before.x + 30);
+    EXPECT_EQ(Placement().y, before.y - 20);
+    WaitFrames(5);
+    EXPECT_GT(QueryFramesDrawnForTest(), ulDuring);
+    // Paused by the user, the drawing stays paused after a drag.
+    Key("ctrl+h");
+    Host().Move(p.x + 30, p.y - 20);
+    Host().Down(1);
+    Host().Move(p.x, p.y);
+    Host().Up(1);
+    Idle();
+    const ULONG ulPaused = QueryFramesDrawnForTest();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(QueryFramesDrawnForTest(), ulPaused);
+    EXPECT_EQ(Stop(), 0);
+}
+
 // Started in Background Mode by the profile, in each kind of colour.
 TEST_F(Background, SavedInTheModeItStartsThereAndLeavesToTheDefaultPlacement) {
     struct Case {
