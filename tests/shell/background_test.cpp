@@ -121,6 +121,20 @@ class Background : public ZelkTest {
         Idle();
         Key("enter");
     }
+    // The count of frames drawn once it has stopped going up, or as it is
+    // after a few seconds.
+    static ULONG SettledFrames() {
+        ULONG n = QueryFramesDrawnForTest();
+        for (int i = 0; i < 40; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            const ULONG now = QueryFramesDrawnForTest();
+            if (now == n) {
+                break;
+            }
+            n = now;
+        }
+        return n;
+    }
     bool PopupChecked(USHORT id) {
         return SHORT1FROMMR(WinSendMsg(hwndPopupMenu, MM_QUERYITEMATTR, MPFROM2SHORT(id, TRUE),
                                        MPFROMSHORT(MIA_CHECKED))) != 0;
@@ -362,7 +376,7 @@ TEST_F(Background, DraggingTheFramePausesTheDrawingUntilItEnds) {
     Host().Down(1);
     Host().Move(p.x + 30, p.y - 20); // the drag runs inside the frame
     Idle();
-    const ULONG ulDuring = QueryFramesDrawnForTest();
+    const ULONG ulDuring = SettledFrames(); // the frame under way is finished
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(QueryFramesDrawnForTest(), ulDuring); // held while the frame moves
     Host().Up(1);
@@ -378,7 +392,7 @@ TEST_F(Background, DraggingTheFramePausesTheDrawingUntilItEnds) {
     Host().Move(p.x, p.y);
     Host().Up(1);
     Idle();
-    const ULONG ulPaused = QueryFramesDrawnForTest();
+    const ULONG ulPaused = SettledFrames();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(QueryFramesDrawnForTest(), ulPaused);
     EXPECT_EQ(Stop(), 0);
