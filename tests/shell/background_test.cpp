@@ -173,6 +173,7 @@ TEST_F(Background, ADoubleClickEntersAndThePopUpsRestorePutsTheWindowBack) {
     EXPECT_EQ(after.cy, before.cy);
     EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_TOP), Frame());
     EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), Frame());
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), Client());
     EXPECT_EQ(SwitchEntries(), 1);
     EXPECT_EQ(DesktopColor(), lDesktop);
     EXPECT_EQ(Stop(), 0);
