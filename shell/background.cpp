@@ -7,13 +7,16 @@
 // Our choices where the behaviour is left open:
 // - A switch that stops part-way never leaves the program half switched
 //   (for instance with the client hidden, or in the mode without a pop-up menu
-//   to leave it by). It puts back what it had done, so the program stays in
-//   the mode it was in, shown and usable; only when leaving finds the pop-up
-//   menu gone does it finish leaving instead, since the mode could not be used
-//   without it. Either way SETTINGS.fBackground is then set to the mode in
-//   force (Background exactly while hwndPopupMenu is nonzero), so that the
-//   frame subclass and the client never act on a mode the window is not in,
-//   whoever called the switch. The caller still reports the failure (711).
+//   to leave it by). Entering puts back what it had done, so the program
+//   stays a normal window, shown and usable. Leaving, once the shell's windows
+//   are known, goes through to the end: without a switch entry when the
+//   switch list refuses one (as start-up goes on after 706), and without
+//   the colour's restore when the pop-up menu has gone, since a window held
+//   in the background is not one the user can get back. Either way
+//   SETTINGS.fBackground is then set to the mode in force (Background exactly
+//   while hwndPopupMenu is nonzero), so that the frame subclass and the
+//   client never act on a mode the window is not in, whoever called the
+//   switch. The caller still reports the failure (711).
 // - The pop-up menu's window ULONG starts out holding the desktop colour in
 //   force when the menu is made, so that leaving after a failed
 //   ApplyDesktopColor puts back the colour the desktop already had.
@@ -81,20 +84,14 @@ BOOL EnterBackground(HWND hwndClient) {
 }
 
 BOOL LeaveBackground(HWND hwndClient) {
-    const HSWITCH hswitchNew = WinAddSwitchEntry(&swctl);
-    if (!hswitchNew) {
-        return Stopped(hwndClient); // still in Background Mode, whole
-    }
-    hswitch = hswitchNew;
+    hswitch = WinAddSwitchEntry(&swctl);
+    const BOOL fWhole = hswitch && hwndPopupMenu;
     PlaceFrame(&swpRestore, SWP_SIZE | SWP_MOVE | SWP_ZORDER);
-    const BOOL fWhole = hwndPopupMenu != 0;
     if (hwndPopupMenu) {
         ChangeDesktopColor(hwndClient, FALSE);
         WinDestroyWindow(hwndPopupMenu);
         hwndPopupMenu = 0;
     }
-    // Without the pop-up menu the mode cannot be kept: the rest of leaving
-    // is done all the same, and the failure reported.
     WinSetActiveWindow(HWND_DESKTOP, hwndFrame);
     if (!fWhole) {
         return Stopped(hwndClient);

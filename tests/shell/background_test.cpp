@@ -399,6 +399,31 @@ TEST_F(Background, DraggingTheFramePausesTheDrawingUntilItEnds) {
     EXPECT_EQ(Stop(), 0);
 }
 
+TEST_F(Background, ASwitchListThatRefusesTheEntryStillLetsTheWindowBack) {
+    Start();
+    const SWP before = Placement();
+    Key("ctrl+b");
+    ExpectInBackground();
+    const HWND hwndSaved = swctl.hwnd;
+    swctl.hwnd = 0; // the switch list refuses an entry for no window
+    OpenPopup(200, 150);
+    Host().Key("r");
+    AnswerBox("Unable to Enter Background Mode");
+    swctl.hwnd = hwndSaved;
+    EXPECT_EQ(SETTINGS.fBackground, 0);
+    EXPECT_FALSE(Checked(15));
+    EXPECT_EQ(hwndPopupMenu, 0u);
+    EXPECT_EQ(Placement().x, before.x);
+    EXPECT_EQ(Placement().cx, before.cx);
+    EXPECT_TRUE(WinIsWindowVisible(Client()));
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), Frame());
+    EXPECT_EQ(SwitchEntries(), 0);
+    EXPECT_NE(DesktopColor(), 0x000080);
+    Key("ctrl+h");
+    EXPECT_TRUE(Checked(14)); // it takes commands again
+    EXPECT_EQ(Stop(), 0);
+}
+
 // Started in Background Mode by the profile, in each kind of colour.
 TEST_F(Background, SavedInTheModeItStartsThereAndLeavesToTheDefaultPlacement) {
     struct Case {
