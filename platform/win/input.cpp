@@ -1,7 +1,8 @@
 // Input: the system input queue is taken apart one event at a time by
 // whichever thread asks for messages first. A pointer event goes to the
 // capture window, or to the window that hit testing picks; a key goes to the
-// focus window (or the active window when nothing has the focus).
+// menu while menu mode runs, otherwise to the focus window (or the active
+// window when nothing has the focus).
 //
 // Hit testing sends WM_HITTEST from the top-level window under the pointer
 // down to the deepest child under it: HT_TRANSPARENT passes the point to the
@@ -16,7 +17,14 @@
 // The key state that WinGetKeyState reports while a pointer event is hit
 // tested is the state before that event; the event's own button counts from
 // the moment its message is queued.
+//
+// Our choice: a button's release goes to the window its press went to (when
+// nothing has the capture), without hit testing again, so that a click a
+// window let through (HT_TRANSPARENT while no button was down) reaches the
+// window beneath as a whole, rather than its release coming back to the
+// window that, with the button now down, would take it.
 #include <cstdlib>
+#include <utility>
 
 #include "platform/win/internal.h"
 #include "platform/win/switchlist.h"
@@ -100,17 +108,28 @@ void RouteMouse(System& sys, const InputEvent& e) {
         sys.pointer = p;
         capture = sys.capture;
     }
+    const bool press = e.kind == InputEvent::Kind::Button && e.down;
+    const int b = e.button;
+    const bool release = e.kind == InputEvent::Kind::Button && !e.down && b >= 1 && b <= 3;
+    HWND pressedOn = 0;
+    if (release) {
+        auto lock = LockSystem(sys);
+        pressedOn = std::exchange(sys.pressedOn[b], HWND(0));
+        if (!FindWindow(sys, pressedOn)) {
+            pressedOn = 0;
+        }
+    }
     Hit hit;
     if (capture) {
         hit = {capture, HT_NORMAL};
+    } else if (pressedOn) {
+        hit = {pressedOn, HT_NORMAL};
     } else {
         hit = HitChildren(sys, HWND_DESKTOP, p);
         if (!hit.hwnd) {
             hit = {sys.desktop->hwnd, HT_NORMAL};
         }
     }
-    const bool press = e.kind == InputEvent::Kind::Button && e.down;
-    const int b = e.button;
     ULONG msg = WM_MOUSEMOVE;
     HWND activate = 0;
     {
@@ -125,6 +144,8 @@ void RouteMouse(System& sys, const InputEvent& e) {
                     std::abs(p.x - last.where.x) <= sys.sysValues[SV_CXDBLCLK] &&
                     std::abs(p.y - last.where.y) <= sys.sysValues[SV_CYDBLCLK];
                 last = {b, e.time, p, hit.hwnd, dbl};
+                const bool dropped = hit.code == HT_ERROR || hit.code == HT_DISCARD;
+                sys.pressedOn[b] = capture || dropped ? 0 : hit.hwnd;
                 msg = WM_BUTTON1DOWN + 3 * (b - 1) + (dbl ? 2 : 0);
             } else {
                 msg = WM_BUTTON1UP + 3 * (b - 1);
@@ -182,7 +203,9 @@ void RouteKey(System& sys, const InputEvent& e) {
             return;
         }
     }
-    Window* w = FindWindow(sys, sys.focus ? sys.focus : sys.active);
+    Window* w = FindWindow(sys, sys.keyboardGrab ? sys.keyboardGrab
+                                : sys.focus      ? sys.focus
+                                                 : sys.active);
     if (!w) {
         return;
     }

@@ -398,8 +398,11 @@ inline constexpr LONG LCOLF_INDRGB = 1;
 inline constexpr LONG LCOLF_CONSECRGB = 2;
 LONG WinQuerySysColor(HWND hwndDesktop, LONG clr, LONG lReserved); // RGB
 // LCOLF_CONSECRGB: alValues holds cCount RGB values for the indexes lStart,
-// lStart + 1 ... WM_SYSCOLORCHANGE is posted to the clients of the top-level
-// frames after the change; the desktop is repainted in a new SYSCLR_BACKGROUND.
+// lStart + 1 ... After the change WM_SYSCOLORCHANGE goes to the top-level
+// windows and their frames' clients: sent, before the call returns, to the
+// calling thread's windows, posted to the others'. The desktop is repainted in
+// a new SYSCLR_BACKGROUND; other windows repaint only when another colour
+// changed.
 BOOL WinSetSysColors(HWND hwndDesktop, ULONG flOptions, ULONG flFormat, LONG clrFirst,
                      ULONG cColors, PLONG alColors);
 

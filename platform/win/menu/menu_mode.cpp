@@ -4,6 +4,7 @@
 // bar's owner.
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "platform/win/dialog/modal.h"
 #include "platform/win/frame.h"
@@ -23,6 +24,13 @@ struct Mode {
     bool popup = false;         // started to show a pull-down only
     HWND closeButton = 0;       // a double click here chooses closeItem (the system menu)
     USHORT closeId = 0;
+    // Buttons already down when menu mode began by a message or a key (bit
+    // b - 1 for button b), and where the pointer was then: letting go of such
+    // a button without moving is the end of the click that opened the menu
+    // (a right click that asked for a pop-up menu), not a choice.
+    unsigned heldAtStart = 0;
+    POINTL startPointer{0, 0};
+    bool movedSinceStart = false;
 };
 
 HWND OwnerOf(HWND bar) {
@@ -215,6 +223,17 @@ bool OnPointer(Mode& md, const QMSG& msg) {
     const bool press = m == WM_BUTTON1DOWN || m == WM_BUTTON2DOWN || m == WM_BUTTON1DBLCLK ||
                        m == WM_BUTTON2DBLCLK;
     const bool release = m == WM_BUTTON1UP || m == WM_BUTTON2UP;
+    if (m == WM_MOUSEMOVE && (msg.ptl.x != md.startPointer.x || msg.ptl.y != md.startPointer.y)) {
+        md.movedSinceStart = true;
+    }
+    if (release) {
+        const unsigned bit = m == WM_BUTTON1UP ? 1u : 2u;
+        const bool opening = (md.heldAtStart & bit) && !md.movedSinceStart;
+        md.heldAtStart &= ~bit;
+        if (opening) {
+            return true;
+        }
+    }
     bool inPull = false, inBar = false;
     const int iPull = md.m->pulldown ? ItemAt(md.m->pulldown, msg.ptl, inPull) : -1;
     const int iBar = ItemAt(md.bar, msg.ptl, inBar);
@@ -284,6 +303,13 @@ void RunMenuMode(HWND bar, int open, bool openSubmenu, bool byPointer, bool popu
     md.pressedOnOpen = byPointer;
     md.closeButton = closeButton;
     md.closeId = closeId;
+    // A press on a bar tracks its own button (pressedOnOpen); a menu started
+    // by a message or a key while a button is down has to ignore its release.
+    md.heldAtStart = byPointer
+                         ? 0u
+                         : ((WinGetKeyState(HWND_DESKTOP, VK_BUTTON1) & 0x8000) ? 1u : 0u) |
+                               ((WinGetKeyState(HWND_DESKTOP, VK_BUTTON2) & 0x8000) ? 2u : 0u);
+    WinQueryPointerPos(HWND_DESKTOP, &md.startPointer);
     m->inMenuMode = true;
     m->endRequested = false;
     if (openSubmenu) {
@@ -305,9 +331,20 @@ void RunMenuMode(HWND bar, int open, bool openSubmenu, bool byPointer, bool popu
         return used;
     });
     WinSetCapture(HWND_DESKTOP, bar);
+    // While the menu is up the keyboard is its own, whoever has the focus
+    // (a pop-up menu of a program that is not active still hears Escape).
+    HWND outerGrab;
+    {
+        auto lock = LockSystem(*sys);
+        outerGrab = std::exchange(sys->keyboardGrab, bar);
+    }
     const bool quit = !loop.Run([&] { return md.done || m->endRequested; });
     if (WinQueryCapture(HWND_DESKTOP) == bar) {
         WinSetCapture(HWND_DESKTOP, 0);
+    }
+    {
+        auto lock = LockSystem(*sys);
+        sys->keyboardGrab = outerGrab;
     }
     ClosePulldown(md);
     Hilite(bar, -1);
