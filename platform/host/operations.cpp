@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/gpi/png.h"
+#include "platform/win/inspect.h"
 #include "platform/win/win.h"
 
 namespace pm::host {
@@ -224,6 +225,10 @@ PixelBuffer Operations::Shot() {
 bool Operations::SavePng(const std::string& path) {
     PixelBuffer shot = Shot();
     return shot.Width() > 0 && gpi::WritePng(path.c_str(), shot.View());
+}
+
+bool Operations::Dump(const std::string& path) {
+    return !stopped_.load() && win::WriteWindowList(path);
 }
 
 } // namespace pm::host

@@ -71,6 +71,9 @@ class Operations {
     // The whole screen as an 8-bit RGB PNG file; false when it cannot be
     // written.
     bool SavePng(const std::string& path);
+    // Every window as one JSON line (platform/win/inspect.h) in a file; false
+    // when it cannot be written.
+    bool Dump(const std::string& path);
 
     // After Stop nothing touches the screen or the input queue any more:
     // every call does nothing, and those that answer answer false (Shot an

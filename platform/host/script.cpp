@@ -157,11 +157,13 @@ ScriptLine ParseScriptLine(std::string_view line, ScriptCommand& out, std::strin
         out = std::move(c);
         return ScriptLine::Command;
     }
-    if (name == "shot") {
-        c.op = Op::Shot;
+    if (name == "shot" || name == "dump") {
+        const bool shot = name == "shot";
+        c.op = shot ? Op::Shot : Op::Dump;
         c.text = std::string(StripComment(rest));
         if (c.text.empty()) {
-            return Bad(problem, "shot needs a file name: shot FILE.png");
+            return Bad(problem, shot ? "shot needs a file name: shot FILE.png"
+                                     : "dump needs a file name: dump FILE");
         }
         out = std::move(c);
         return ScriptLine::Command;
@@ -216,6 +218,7 @@ ScriptLine ParseScriptLine(std::string_view line, ScriptCommand& out, std::strin
         case Op::Quit:
         case Op::Type:
         case Op::Shot:
+        case Op::Dump:
             break;
     }
     if (!ok) {
@@ -404,6 +407,12 @@ bool ScriptPlayer::Execute(const std::string& name, const ScriptCommand& c) {
         case Op::Shot:
             if (!ops_.SavePng(c.text)) {
                 Say(where + "cannot write the picture \"" + c.text + "\"");
+                return false;
+            }
+            return true;
+        case Op::Dump:
+            if (!ops_.Dump(c.text)) {
+                Say(where + "cannot write the window list \"" + c.text + "\"");
                 return false;
             }
             return true;

@@ -13,6 +13,16 @@
 //   hold shift | release shift
 //   shot FILE.png            the whole screen now, as an 8-bit RGB PNG
 //   hostsize W H             as if the host window were resized (1..16384)
+//   dump FILE                every window now, one JSON object a line: the
+//                            desktop first, then depth first in z-order
+//                            (topmost sibling first), each with hwnd, parent
+//                            (0 for the desktop), owner (0 for none), class,
+//                            id (16-bit, unsigned), text (UTF-8), x, y, cx,
+//                            cy (screen, origin bottom-left), visible (with
+//                            every ancestor), enabled, focus, active, and
+//                            any fields of its class; platform/win/inspect.h
+//                            says more. The file is replaced at once, never
+//                            seen half written.
 //   quit                     every frame gets WM_CLOSE; the script ends
 //
 // Blank lines are skipped. A "#" at the start of a line or after a blank
@@ -21,9 +31,9 @@
 //
 // The whole file is checked before anything is played: a bad line is
 // reported as one line on standard error, "FILE:LINE: problem", and nothing
-// of the script is played. A command that fails while playing (a picture that
-// cannot be written, a system that never settles) is reported the same way
-// and the script stops there. Either way the program keeps running. After the
+// of the script is played. A command that fails while playing (a picture or
+// window list that cannot be written, a system that never settles) is
+// reported the same way and the script stops there. Either way the program keeps running. After the
 // last command the host keeps running, unless that command was quit.
 //
 // Playing starts at once; a script usually begins with a wait for the
@@ -59,6 +69,7 @@ struct ScriptCommand {
         ReleaseShift,
         Shot,
         HostSize,
+        Dump,
         Quit
     };
     Op op = Op::Idle;
@@ -70,7 +81,7 @@ struct ScriptCommand {
     int width = 0; // hostsize
     int height = 0;
     KeyStroke key;    // key
-    std::string text; // type: the text; shot: the file
+    std::string text; // type: the text; shot, dump: the file
 };
 
 enum class ScriptLine { Empty, Command, Bad };

@@ -78,4 +78,7 @@ void RefuseR2Stack(bool refuse); // DosR2StackRealloc fails while set
 void FailAllocations(bool fail); // DosAllocSeg fails while set
 // True when the thread is stopped by a suspension (parked in a semaphore call).
 bool IsParked(TID tid);
+// True when the thread is stopped inside a semaphore call: parked, or waiting
+// for a semaphore that does not let it through (a closed gate).
+bool IsWaiting(TID tid);
 } // namespace pm::kernel

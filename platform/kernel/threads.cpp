@@ -218,4 +218,10 @@ bool IsParked(TID tid) {
     return it != K().threads.end() && it->second->parked;
 }
 
+bool IsWaiting(TID tid) {
+    std::lock_guard lock(K().mutex);
+    auto it = K().threads.find(tid);
+    return it != K().threads.end() && (it->second->parked || it->second->waitingOn != nullptr);
+}
+
 } // namespace pm::kernel

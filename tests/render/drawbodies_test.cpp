@@ -38,7 +38,9 @@ TEST(Projection, DepthGivesTheSizeAndTheBoxDecidesVisibility) {
         {"x0 = 601 is skipped", 601, 0, 0, 70, false},
         {"x1 = -600 is drawn", -670, 0, 0, 70, true},
         {"x1 = -601 is skipped", -671, 0, 0, 70, false},
+        {"y0 = 600 is drawn", 0, 600, 0, 70, true},
         {"y0 = 601 is skipped", 0, 601, 0, 70, false},
+        {"y1 = -600 is drawn", 0, -670, 0, 70, true},
         {"y1 = -601 is skipped", 0, -671, 0, 70, false},
     };
     for (const auto& c : cases) {

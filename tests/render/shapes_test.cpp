@@ -121,6 +121,61 @@ TEST_F(Shapes, EachShapeIsFilledInTheAreaColoursAndOutlinedInBlack) {
     EXPECT_EQ(At(0 + 40, 40), 0xFFFFFFu);
 }
 
+// The look of each shape on its own, at size 40: a black outline through
+// the figure's extreme points (every vertex of a polygon), the inside in the
+// area background colour (no shade), nothing outside its square.
+TEST_F(Shapes, EachShapeLooksAsItShould) {
+    const struct {
+        USHORT id;
+        V outline; // points on the outline, relative to the square's corner
+    } cases[] = {
+        {ID_ELLIPSE, {{0, 20}, {40, 20}, {20, 0}, {20, 40}}},
+        {ID_RECTANGLE, {{0, 0}, {40, 0}, {0, 40}, {40, 40}, {20, 0}, {0, 20}}},
+        {ID_STAR, {}},    // its vertices, as drawn
+        {ID_HEXAGON, {}}, // the same
+        {ID_OCTAGON, {}},
+    };
+    AREABUNDLE ab{};
+    ab.lColor = CLR_BLUE;
+    ab.lBackColor = CLR_RED;
+    const LONG x0 = -100, y0 = -50;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        lBackColor = CLR_WHITE;
+        ClearPicture();
+        GpiSetAttrs(hpsClient, PRIM_AREA, ABB_COLOR | ABB_BACK_COLOR, 0, &ab);
+        POINTL apt[2] = {{x0, y0}, {x0 + 40, y0 + 40}};
+        DrawShape(hpsClient, apt, c.id, 40);
+        V outline = c.outline;
+        if (outline.empty()) {
+            const int n = c.id == ID_STAR ? 11 : c.id == ID_HEXAGON ? 7 : 9;
+            for (auto [x, y] : Vertices(n)) {
+                outline.emplace_back(x - x0, y - y0);
+            }
+        }
+        for (auto [x, y] : outline) {
+            EXPECT_EQ(At(x0 + x, y0 + y), 0x000000u) << "outline at " << x << ", " << y;
+        }
+        // The star's centre is inside it as well as every other shape's.
+        EXPECT_EQ(At(x0 + 20, y0 + 20), 0xFF0000u);
+        int black = 0, red = 0, other = 0, outside = 0;
+        for (int y = y0 - 10; y <= y0 + 50; ++y) {
+            for (int x = x0 - 10; x <= x0 + 50; ++x) {
+                const ULONG p = At(x, y);
+                const bool in = x >= x0 && x <= x0 + 40 && y >= y0 && y <= y0 + 40;
+                outside += !in && p != 0xFFFFFF;
+                black += in && p == 0x000000;
+                red += in && p == 0xFF0000;
+                other += in && p != 0x000000 && p != 0xFF0000 && p != 0xFFFFFF;
+            }
+        }
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(other, 0);
+        EXPECT_GE(black, 80); // a closed outline around a figure 40 across
+        EXPECT_GE(red, 300);  // and a filled inside
+    }
+}
+
 TEST_F(Shapes, AnUnknownShapeDrawsNothing) {
     lBackColor = CLR_WHITE;
     ClearPicture();

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "shell/app.h"
 #include "shell/paintthread.h"
 #include "shell/startup.h"
 
@@ -33,6 +34,12 @@ void ZelkTest::Start(std::vector<std::string> args) {
     setenv("PM_PROFILE", profile_.c_str(), 1);
     setenv("PM_CLOCK", "1", 1);
     unsetenv("PM_VERSION");
+    // A second start in one test begins on a fresh desktop, as a new process
+    // would.
+    desktop_.reset();
+    frame_ = client_ = 0;
+    ended_ = false;
+    status_ = -1;
     desktop_ = std::make_unique<pm::HeadlessDesktop>(kWidth, kHeight);
     args_ = {"pmzelk"};
     args_.insert(args_.end(), args.begin(), args.end());
@@ -146,10 +153,33 @@ int ZelkTest::Painted() {
 }
 
 void ZelkTest::WaitFrames(int n) {
+    // However slow the pace or the machine: a paint thread that stopped
+    // altogether is a failure, a slow one is not.
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
     const ULONG start = QueryFramesDrawn();
-    for (int i = 0; i < 5000 && QueryFramesDrawn() < start + static_cast<ULONG>(n); ++i) {
+    while (QueryFramesDrawn() - start < static_cast<ULONG>(n)) {
+        if (Clock::now() >= deadline) {
+            ADD_FAILURE() << "the paint thread drew " << QueryFramesDrawn() - start << " of " << n
+                          << " frames in 60 s";
+            return;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+bool ZelkTest::Still() {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < deadline) {
+        // Idle on both sides: the main thread holds no lock the paint thread
+        // could be waiting for.
+        if (Idle() && pm::kernel::IsWaiting(tidPaint) && Idle()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 std::string ZelkTest::ProfileText() {

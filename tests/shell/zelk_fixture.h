@@ -25,6 +25,8 @@ class ZelkTest : public ::testing::Test {
 
     // Stores the settings record as it is now in the profile the program reads.
     void StoreSettings();
+    // Starts the program; again after Stop, it starts anew on a new desktop
+    // with the same profile.
     void Start(std::vector<std::string> args = {});
     // Ends the program with Quit if it still runs; returns its exit status.
     int Stop();
@@ -53,6 +55,11 @@ class ZelkTest : public ::testing::Test {
     int Painted();
     // Waits until the paint thread has drawn n more frames.
     void WaitFrames(int n);
+    // Waits until nothing draws: the queues are idle and the paint thread is
+    // stopped in a semaphore call (at its gate, when paused), so that the
+    // frame in progress when the pause came has been drawn. False after
+    // 30 s. Use it before comparing pictures of a paused program.
+    bool Still();
     std::string ProfileText();
 
     std::string profile_;

@@ -36,7 +36,7 @@ TEST_F(Program, PauseStopsTheScreenAndNewPatternAndClearLeaveTheBackground) {
     Key("ctrl+h");
     EXPECT_TRUE(Checked(14));
     EXPECT_EQ(SETTINGS.fPaused, 1);
-    Idle();
+    ASSERT_TRUE(Still());
     const auto a = ClientPels();
     std::this_thread::sleep_for(100ms);
     Idle();
@@ -49,7 +49,7 @@ TEST_F(Program, PauseStopsTheScreenAndNewPatternAndClearLeaveTheBackground) {
     EXPECT_FALSE(Checked(14));
     WaitFrames(20);
     Key("ctrl+h");
-    Idle();
+    ASSERT_TRUE(Still());
     EXPECT_GT(Painted(), 0);
     Key("ctrl+c");
     EXPECT_EQ(Painted(), 0);
@@ -98,7 +98,7 @@ TEST_F(Program, AResizeClearsThePicture) {
     Start();
     WaitFrames(30);
     Key("ctrl+h");
-    Idle();
+    ASSERT_TRUE(Still());
     ASSERT_GT(Painted(), 0);
     SWP s;
     WinQueryWindowPos(Frame(), &s);
@@ -109,7 +109,7 @@ TEST_F(Program, AResizeClearsThePicture) {
     Key("ctrl+h");
     WaitFrames(30);
     Key("ctrl+h");
-    Idle();
+    ASSERT_TRUE(Still());
     const int before = Painted();
     WinSetWindowPos(Frame(), 0, s.x + 10, s.y, 0, 0, SWP_MOVE);
     Idle();
@@ -122,9 +122,10 @@ TEST_F(Program, MinimisePausesAndRestoreResumes) {
     WinSetWindowPos(Frame(), 0, 0, 0, 0, 0, SWP_MINIMIZE);
     Idle();
     EXPECT_EQ(SETTINGS.fPaused, 1);
+    ASSERT_TRUE(Still());
     const ULONG frames = QueryFramesDrawnForTest();
     std::this_thread::sleep_for(50ms);
-    EXPECT_LE(QueryFramesDrawnForTest(), frames + 1);
+    EXPECT_EQ(QueryFramesDrawnForTest(), frames);
     WinSetWindowPos(Frame(), 0, 0, 0, 0, 0, SWP_RESTORE);
     Idle();
     EXPECT_EQ(SETTINGS.fPaused, 0);
@@ -276,7 +277,7 @@ TEST_F(Program, MemoryPigRestoresCoveredTrailsExactly) {
     EXPECT_EQ(SETTINGS.fMemPig, 1);
     WaitFrames(200);
     Key("ctrl+h");
-    Idle();
+    ASSERT_TRUE(Still());
     const auto before = ClientPels();
     CoverAndUncover(this, Host(), ClientOnScreen());
     Idle();
@@ -291,7 +292,7 @@ TEST_F(Program, WithoutMemoryPigTheUncoveredPartShowsTheBackground) {
     Start();
     WaitFrames(200);
     Key("ctrl+h");
-    Idle();
+    ASSERT_TRUE(Still());
     const RECTL c = ClientOnScreen();
     CoverAndUncover(this, Host(), c);
     Idle();

@@ -7,46 +7,66 @@ set -u
 sample="$1"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null || exit 77
 work=$(mktemp -d)
+xvfb=""
+pid=""
 trap 'kill $xvfb $pid 2>/dev/null; rm -rf "$work"' EXIT
 
-display=":$((100 + RANDOM % 800))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+fail() { echo "$1"; echo "--- output"; cat "$work/out" 2>/dev/null; echo "--- errors"; cat "$work/err" 2>/dev/null; exit 1; }
+# Runs the command until it succeeds, for at most 30 s: the tests wait for a
+# state, however loaded the machine.
+eventually() {
+    for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done
+    "$@"
+}
+
+# Xvfb picks a free display itself and writes its number once it accepts
+# clients; if it ends first, it could not start.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb" &
 xvfb=$!
-export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+started() { [ -s "$work/display" ] || ! kill -0 "$xvfb" 2>/dev/null; }
+eventually started
+if [ ! -s "$work/display" ]; then
+    echo "Xvfb did not start"
+    cat "$work/xvfb"
+    exit 1
+fi
+export DISPLAY=":$(head -1 "$work/display")"
+eventually xdotool getmouselocation >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY does not answer"; exit 1; }
 
 # SDL's own libraries leave a little memory behind under X11.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 PM_HOST=sdl PM_SCREEN=800x600 "$sample" >"$work/out" 2>"$work/err" &
 pid=$!
-for _ in $(seq 100); do grep -q ready "$work/out" && break; sleep 0.1; done
-grep -q ready "$work/out" || { echo "pmsample did not start"; cat "$work/err"; exit 1; }
+eventually grep -q ready "$work/out" || fail "pmsample did not start"
 win=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)
-[ -n "$win" ] || { echo "no SDL window"; exit 1; }
+[ -n "$win" ] || fail "no SDL window"
 xdotool windowmove --sync "$win" 0 0
-sleep 0.5
 
-fail() { echo "$1"; echo "--- output"; cat "$work/out"; echo "--- errors"; cat "$work/err"; exit 1; }
 count() { grep -c "^$1 " "$work/out"; }
+at_least() { [ "$(count "$1")" -ge "$2" ]; }
 
 # The window shows the screen 1:1 with y flipped: screen point (400, 300),
 # the centre, lies inside the client.
 xdotool mousemove --window "$win" 400 300 click 1
-sleep 0.5
-[ "$(count WM_BUTTON1DOWN)" -ge 1 ] && [ "$(count WM_BUTTON1UP)" -ge 1 ] || fail "the click did not arrive"
+eventually at_least WM_BUTTON1UP 1 || fail "the click did not arrive"
+at_least WM_BUTTON1DOWN 1 || fail "the click's press did not arrive"
+# Past the double-click time, so that the next press starts afresh.
 sleep 0.8
 before=$(count WM_BUTTON1DBLCLK)
 xdotool mousemove --window "$win" 410 300 click --repeat 2 --delay 80 1
-sleep 0.5
-[ "$(count WM_BUTTON1DBLCLK)" -eq $((before + 1)) ] || fail "the double click did not arrive"
+eventually at_least WM_BUTTON1DBLCLK $((before + 1)) || fail "the double click did not arrive"
 
 # A screenshot of the X screen shows the client's bands at the centre.
-import -window root "$work/shot.png"
-pel=$(convert "$work/shot.png" -crop 1x1+400+300 -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}')
-case "$pel" in
-    "#0000FF" | "#FF0000" | "#FF00FF" | "#00FF00" | "#00FFFF" | "#FFFF00") ;;
-    *) fail "the screenshot shows $pel at the centre, not the client" ;;
-esac
+pel=""
+centre_shows_client() {
+    import -window root "$work/shot.png" || return 1
+    pel=$(convert "$work/shot.png" -crop 1x1+400+300 -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}')
+    case "$pel" in
+        "#0000FF" | "#FF0000" | "#FF00FF" | "#00FF00" | "#00FFFF" | "#FFFF00") return 0 ;;
+        *) return 1 ;;
+    esac
+}
+eventually centre_shows_client || fail "the screenshot shows $pel at the centre, not the client"
 
 # A drag on the title bar (just below the frame's top edge, screen y flipped)
 # moves the frame by the same amount.
@@ -58,11 +78,10 @@ sleep 0.2
 xdotool mousemove --window "$win" 460 $((top + 40))
 sleep 0.2
 xdotool mouseup 1
-sleep 0.5
-grep -q "^frame x=260 y=110 " "$work/out" || fail "the drag did not move the frame to (260, 110)"
+eventually grep -q "^frame x=260 y=110 " "$work/out" || fail "the drag did not move the frame to (260, 110)"
 
 xdotool key alt+F4
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$pid" 2>/dev/null; then fail "Alt+F4 did not end the program"; fi
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+eventually ended || fail "Alt+F4 did not end the program"
 wait "$pid" || fail "pmsample ended with status $?"
 exit 0

@@ -6,12 +6,14 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 
 #include "fixture.h"
 #include "platform/gpi/png.h"
 #include "platform/host/headless.h"
 #include "platform/host/script.h"
+#include "window_list.h"
 
 namespace pm::host {
 namespace {
@@ -48,6 +50,8 @@ std::string Describe(const ScriptCommand& c) {
             return "release shift";
         case Op::Shot:
             return "shot [" + c.text + "]";
+        case Op::Dump:
+            return "dump [" + c.text + "]";
         case Op::HostSize:
             return "hostsize " + n(c.width) + " " + n(c.height);
         case Op::Quit:
@@ -81,6 +85,7 @@ TEST(ScriptParser, GoodLines) {
         {"release shift", "release shift"},
         {"shot out/a b.png # first", "shot [out/a b.png]"},
         {"shot x#1.png", "shot [x#1.png]"},
+        {"dump out/windows # all of them", "dump [out/windows]"},
         {"hostsize 800 600", "hostsize 800 600"},
         {"hostsize 1 16384", "hostsize 1 16384"},
         {"quit", "quit"},
@@ -133,6 +138,7 @@ TEST(ScriptParser, BadLinesSayWhy) {
         {"release", "too few"},
         {"shot", "needs a file name"},
         {"shot # nothing", "needs a file name"},
+        {"dump", "dump needs a file name: dump FILE"},
         {"hostsize 0 600", "W must be"},
         {"hostsize 800 20000", "H must be"},
         {"quit now", "too many"},
@@ -258,12 +264,68 @@ TEST_F(ScriptPlay, UnreadableFileIsReported) {
     EXPECT_EQ(Reports().size(), 2u);
 }
 
-TEST_F(ScriptPlay, FailedShotStopsTheScript) {
-    ASSERT_TRUE(host->Script().PlayText("s", "shot /nonexistent-dir/x.png\nclick 1 50 40\nquit\n"));
+TEST_F(ScriptPlay, FailedWriteStopsTheScript) {
+    const struct {
+        const char* line;
+        const char* report;
+    } cases[] = {
+        {"shot /nonexistent-dir/x.png", "s:1: cannot write the picture \"/nonexistent-dir/x.png\""},
+        {"dump /nonexistent-dir/w", "s:1: cannot write the window list \"/nonexistent-dir/w\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_TRUE(host->Script().PlayText("s", std::string(c.line) + "\nclick 1 50 40\nquit\n"));
+        ASSERT_TRUE(host->Script().WaitFinished(std::chrono::seconds(60)));
+        EXPECT_EQ(Reports(), (std::vector<std::string>{c.report}));
+        EXPECT_TRUE(desk.Take({WM_BUTTON1DOWN, WM_CLOSE}).empty());
+        std::lock_guard guard(mutex);
+        reports.clear();
+    }
+}
+
+// The desk as the list shows it: the desktop first, then its children from
+// the top down, each where it lies on the screen, the focus on the test
+// window.
+TEST_F(ScriptPlay, DumpListsTheWindowsInZOrder) {
+    const auto file = Temp("windows");
+    ASSERT_TRUE(host->Script().PlayText("s", "idle\ndump " + file.string() + "\n"));
     ASSERT_TRUE(host->Script().WaitFinished(std::chrono::seconds(60)));
-    EXPECT_EQ(Reports(), (std::vector<std::string>{
-                             "s:1: cannot write the picture \"/nonexistent-dir/x.png\""}));
-    EXPECT_TRUE(desk.Take({WM_BUTTON1DOWN, WM_CLOSE}).empty());
+    EXPECT_TRUE(Reports().empty());
+    pmtest::WindowList list;
+    std::string error;
+    ASSERT_TRUE(list.Read(file.string(), error)) << error;
+    std::filesystem::remove(file);
+
+    struct Seen {
+        std::string cls;
+        std::string text;
+        unsigned id;
+        int x, y, cx, cy;
+        bool visible, focus;
+        bool operator==(const Seen&) const = default;
+    };
+    const auto seen = [](const pmtest::ListedWindow& w) {
+        return Seen{w.cls, w.text, w.id, w.x, w.y, w.cx, w.cy, w.visible, w.focus};
+    };
+    const pmtest::ListedWindow& desktop = list.All().front();
+    EXPECT_EQ(desktop.parent, 0u);
+    EXPECT_TRUE(seen(desktop) == (Seen{"#desktop", "", 0, 0, 0, 160, 120, true, false}));
+    const auto top = list.Children(desktop.hwnd);
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(top[0]->hwnd, static_cast<unsigned long>(desk.Window()));
+    EXPECT_TRUE(seen(*top[0]) == (Seen{"hosttest", "test", 2, 20, 10, 100, 80, true, true}));
+    EXPECT_EQ(top[1]->hwnd, static_cast<unsigned long>(desk.Frame()));
+    EXPECT_EQ(top[1]->cls, "#frame");
+    EXPECT_EQ(std::make_tuple(top[1]->x, top[1]->y, top[1]->cx, top[1]->cy),
+              std::make_tuple(0, 0, 10, 10));
+    ASSERT_NE(list.Focus(), nullptr);
+    EXPECT_EQ(list.Focus()->hwnd, static_cast<unsigned long>(desk.Window()));
+    // Depth first: whatever the frame holds follows it, after the test window.
+    for (const pmtest::ListedWindow& w : list.All()) {
+        if (w.parent == top[1]->hwnd) {
+            EXPECT_GT(w.line, top[1]->line);
+        }
+    }
 }
 
 TEST_F(ScriptPlay, WithoutQuitTheHostRunsOn) {

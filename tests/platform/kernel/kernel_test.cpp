@@ -68,12 +68,14 @@ TEST(Kernel, SuspensionIsCountedAndStopsOnlyAtSemaphoreCalls) {
     DosResumeThread(tid);
     EXPECT_TRUE(Eventually([&] { return cLoops.load() > stopped; }));
 
-    // The gate holds the worker back without suspending it.
+    // The gate holds the worker back without suspending it: once it waits
+    // there, the loop in progress has ended and no other begins.
     DosSemSet(&semGate);
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(Eventually([&] { return pm::kernel::IsWaiting(tid); }));
     const int gated = cLoops.load();
     std::this_thread::sleep_for(20ms);
-    EXPECT_LE(cLoops.load(), gated + 1);
+    EXPECT_EQ(cLoops.load(), gated);
+    EXPECT_TRUE(pm::kernel::IsWaiting(tid));
     EXPECT_FALSE(pm::kernel::IsParked(tid));
 
     // Suspended while waiting at the closed gate: opening the gate is not

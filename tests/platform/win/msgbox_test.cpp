@@ -11,6 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/gpi/text/font.h"
 #include "platform/win/controls.h"
 #include "win_fixture.h"
 
@@ -236,6 +237,9 @@ TEST_F(Buttons, MovingOffUnpressesAndReleasingOffSendsNothing) {
 }
 
 TEST_F(Buttons, LooksOfDefaultAndDisabledButtons) {
+    if (!pm::text::Available()) {
+        GTEST_SKIP() << "the system font is not installed: texts have no width";
+    }
     HWND plain = MakeButton(BS_PUSHBUTTON, "WWW");
     // The darkest pel of the text, in the middle of the face.
     auto darkest = [&] {
@@ -446,6 +450,9 @@ TEST_F(MessageBox, CaptionIdAndPlace) {
 }
 
 TEST_F(MessageBox, TextIsWrappedToTheScreen) {
+    if (!pm::text::Available()) {
+        GTEST_SKIP() << "the system font is not installed: texts have no width";
+    }
     auto sizeFor = [&](const char* text) {
         BoxArgs args;
         args.text = text;
