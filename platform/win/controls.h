@@ -39,6 +39,12 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ pchText, PRECTL prcl, LONG clrFore,
 // The icon a static SS_ICON control shows: its text is "#id" of an RT_POINTER
 // resource.
 
+// Entry fields (WC_ENTRYFIELD) and scroll bars (WC_SCROLLBAR), the low bits
+// of the style.
+inline constexpr ULONG ES_MARGIN = 0x0008; // a margin around the text
+inline constexpr ULONG SBS_HORZ = 0x0000;
+inline constexpr ULONG SBS_VERT = 0x0001;
+
 // Buttons (WC_BUTTON), the low bits of the style.
 inline constexpr ULONG BS_PUSHBUTTON = 0x0000;
 inline constexpr ULONG BS_CHECKBOX = 0x0001;

@@ -19,11 +19,6 @@ struct FrameData {
 LONG FrameBorder(ULONG style, ULONG fcf, bool vertical);
 
 MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-MRESULT TitleBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-MRESULT SysMenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-MRESULT MinMaxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-MRESULT ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2); // button.cpp
 
 // Runs the interactive move or size of a frame (inside WM_TRACKFRAME).
 BOOL TrackFrame(HWND hwndFrame, ULONG flTrack);

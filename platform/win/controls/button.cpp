@@ -30,7 +30,7 @@
 #include <string>
 
 #include "platform/gpi/surface.h"
-#include "platform/win/controls.h"
+#include "platform/win/controls/control.h"
 #include "platform/win/frame.h"
 
 namespace pm::win {

@@ -88,8 +88,9 @@ void ForgetDialog(HWND hwndDlg) {
 }
 
 bool IsTabStop(HWND hwnd) {
-    return (WinQueryWindowULong(hwnd, QWL_STYLE) & WS_TABSTOP) && WinIsWindowVisible(hwnd) &&
-           WinIsWindowEnabled(hwnd);
+    // By the item's own style: the dialog is still hidden at WM_INITDLG.
+    const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
+    return (style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
 bool IsPushButton(HWND hwnd) {
@@ -218,7 +219,9 @@ HWND WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DLGTE
     WinSendMsg(frame, WM_FORMATFRAME, nullptr, nullptr);
     auto dlg = std::make_shared<Dialog>();
     ULONG next = 1;
-    if (!CreateItems(frame, frame, *pdlgt, next, f.cChildren, u, *dlg)) {
+    // Every item belongs to the frame's tree: a template with items left over
+    // is as broken as one that runs short.
+    if (!CreateItems(frame, frame, *pdlgt, next, f.cChildren, u, *dlg) || next != pdlgt->cItems) {
         WinDestroyWindow(frame);
         return 0;
     }

@@ -52,7 +52,7 @@
 #include <vector>
 
 #include "platform/gpi/surface.h"
-#include "platform/win/controls.h"
+#include "platform/win/controls/control.h"
 #include "platform/win/dialog/dialog.h"
 #include "platform/win/dialog/msgbox.h"
 #include "platform/win/frame.h"
