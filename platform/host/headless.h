@@ -7,6 +7,10 @@
 //   host->Key("ctrl+shift+r");
 //   host->WaitIdle(std::chrono::seconds(5));
 //   pm::PixelBuffer picture = host->Shot();
+//
+// Its clipboard is private to the process: a text kept in memory from the
+// driver's start, installed as the window system's clipboard
+// (platform/win/clipboard.h) until Stop, so that tests can copy and paste.
 #pragma once
 
 #include <memory>
@@ -15,12 +19,13 @@
 #include "platform/host/host.h"
 #include "platform/host/operations.h"
 #include "platform/host/script.h"
+#include "platform/win/clipboard.h"
 
 namespace pm::host {
 
 class Headless final : public Driver, public Operations {
   public:
-    explicit Headless(win::Screen& screen) : Operations(screen), script_(*this) {}
+    explicit Headless(win::Screen& screen);
     ~Headless() override { Stop(); }
 
     // Plays a script file on its own thread (script.h); false, with one line
@@ -33,6 +38,7 @@ class Headless final : public Driver, public Operations {
 
   private:
     ScriptPlayer script_;
+    std::shared_ptr<win::Clipboard> clipboard_;
 };
 
 std::unique_ptr<Headless> StartHeadless(win::Screen& screen);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/host/sdl_impl.h"
+#include "platform/win/clipboard.h"
 #include "platform/win/input.h"
 #include "platform/win/win.h"
 
@@ -145,6 +146,8 @@ bool Sdl::Impl::Open(std::string& error) {
     }
     SDL_StopTextInput(); // characters come from the key events
     QueryRefresh();
+    clipboard_ = std::make_shared<SdlClipboard>([this] { Wake(); });
+    win::SetClipboard(clipboard_);
 
     std::lock_guard lock(screen_.Lock());
     screen_.SetDirtyListener([this] {
@@ -171,6 +174,11 @@ void Sdl::Impl::Close() {
         }
     }
     cv_.notify_all();
+    if (clipboard_) {
+        win::SetClipboard(nullptr);
+        clipboard_->Close();
+        clipboard_ = nullptr;
+    }
     if (texture_) {
         SDL_DestroyTexture(texture_);
     }
@@ -214,6 +222,7 @@ void Sdl::Impl::Loop() {
                 Handle(ev);
             }
         }
+        clipboard_->Serve();
         if (quit_.load()) {
             break;
         }
