@@ -23,6 +23,7 @@ void EnsureStandardClasses() {
     WinRegisterClass(0, "#minmax", MinMaxProc, 0, 8);
     WinRegisterClass(0, WC_STATIC, StaticProc, CS_PARENTCLIP, 8);
     WinRegisterClass(0, WC_BUTTON, ButtonProc, 0, 16);
+    WinRegisterClass(0, WC_ENTRYFIELD, EntryFieldProc, 0, 8);
     WinRegisterClass(0, WC_MENU, MenuProc, 0, 8);
 }
 

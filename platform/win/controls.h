@@ -39,9 +39,43 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ pchText, PRECTL prcl, LONG clrFore,
 // The icon a static SS_ICON control shows: its text is "#id" of an RT_POINTER
 // resource.
 
-// Entry fields (WC_ENTRYFIELD) and scroll bars (WC_SCROLLBAR), the low bits
-// of the style.
-inline constexpr ULONG ES_MARGIN = 0x0008; // a margin around the text
+// Entry fields (WC_ENTRYFIELD): one line of text to edit, the window text.
+// ES_MARGIN draws a sunken border around the text: the field grows by
+// CX_ENTRYMARGIN pels on every side when it is made, so that the text keeps
+// the rectangle it was given.
+inline constexpr ULONG ES_MARGIN = 0x0008;
+inline constexpr LONG CX_ENTRYMARGIN = 2;
+// The text a new field accepts from the keyboard and the clipboard, in
+// characters; a text set with WinSetWindowText is kept whole even when longer.
+inline constexpr USHORT ENTRY_DEFAULTLIMIT = 32;
+
+// mp1 = MPFROM2SHORT(ichAnchor, ichCaret): selects from the anchor to the
+// caret (equal: no selection, the caret there); clamped to the text. TRUE.
+inline constexpr ULONG EM_SETSEL = 0x0140;
+// MRFROM2SHORT(ichMin, ichMax) of the selection.
+inline constexpr ULONG EM_QUERYSEL = 0x0141;
+// mp1 = MPFROMSHORT(cchMax): the most characters typing and pasting may
+// leave in the field. TRUE.
+inline constexpr ULONG EM_SETTEXTLIMIT = 0x0142;
+// TRUE when the text changed since the last EM_QUERYCHANGED (or since the
+// field was made), which it resets.
+inline constexpr ULONG EM_QUERYCHANGED = 0x0143;
+// The selection to the clipboard (EM_COPY), to the clipboard and away
+// (EM_CUT), away (EM_CLEAR); the clipboard's text in its place (EM_PASTE).
+// TRUE when something was done.
+inline constexpr ULONG EM_COPY = 0x0144;
+inline constexpr ULONG EM_CUT = 0x0145;
+inline constexpr ULONG EM_CLEAR = 0x0146;
+inline constexpr ULONG EM_PASTE = 0x0147;
+
+// WM_CONTROL notification codes of entry fields (SHORT2FROMMP(mp1)); mp2 is
+// the field. Sent to the owner.
+inline constexpr USHORT EN_SETFOCUS = 0x0001;
+inline constexpr USHORT EN_KILLFOCUS = 0x0002;
+inline constexpr USHORT EN_CHANGE = 0x0004;
+inline constexpr USHORT EN_OVERFLOW = 0x0010; // typing or a paste met the text limit
+
+// Scroll bars (WC_SCROLLBAR), the low bits of the style.
 inline constexpr ULONG SBS_HORZ = 0x0000;
 inline constexpr ULONG SBS_VERT = 0x0001;
 
