@@ -8,7 +8,9 @@
 
 #include "fixture.h"
 #include "platform/host/sdl.h"
+#include "platform/host/sdl_clipboard.h"
 #include "platform/host/staging.h"
+#include "platform/win/clipboard.h"
 
 namespace pm::host {
 namespace {
@@ -183,6 +185,37 @@ TEST_F(SdlDummy, StartsAndStopsAgain) {
         EXPECT_TRUE(sdl->ReadBack(f, kWait));
         sdl->Stop();
         sdl->Stop(); // twice is harmless
+    }
+}
+
+// The window system's clipboard is SDL's while the driver runs (the dummy
+// driver keeps it in SDL itself), reached from another thread; Latin-1 goes
+// through SDL's UTF-8 and back.
+TEST_F(SdlDummy, TheClipboardIsSdls) {
+    win::Screen screen(32, 24);
+    std::string error;
+    auto sdl = StartSdl(screen, {}, error);
+    ASSERT_NE(sdl, nullptr) << error;
+    EXPECT_TRUE(win::SetClipboardText("caf\xe9 1"));
+    EXPECT_EQ(win::ClipboardText(), "caf\xe9 1");
+    sdl->Stop();
+    EXPECT_FALSE(win::SetClipboardText("gone"));
+    EXPECT_EQ(win::ClipboardText(), std::nullopt);
+}
+
+TEST(SdlClipboardText, Latin1AndUtf8) {
+    EXPECT_EQ(Latin1ToUtf8("a\xe9\xff"), "a\xc3\xa9\xc3\xbf");
+    const struct {
+        const char* utf8;
+        const char* latin1;
+    } cases[] = {
+        {"plain", "plain"},          {"caf\xc3\xa9", "caf\xe9"},
+        {"\xe2\x82\xac 5", "? 5"},   // the euro sign is not Latin-1
+        {"\xf0\x9f\x98\x80!", "?!"}, // nor anything beyond the first plane
+        {"cut \xc3", "cut ?"},       // a sequence cut short
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf8ToLatin1(c.utf8), c.latin1) << c.utf8;
     }
 }
 
