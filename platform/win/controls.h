@@ -75,9 +75,43 @@ inline constexpr USHORT EN_KILLFOCUS = 0x0002;
 inline constexpr USHORT EN_CHANGE = 0x0004;
 inline constexpr USHORT EN_OVERFLOW = 0x0010; // typing or a paste met the text limit
 
-// Scroll bars (WC_SCROLLBAR), the low bits of the style.
+// Scroll bars (WC_SCROLLBAR), the low bits of the style: a horizontal bar
+// sends WM_HSCROLL to its owner, a vertical one WM_VSCROLL.
 inline constexpr ULONG SBS_HORZ = 0x0000;
 inline constexpr ULONG SBS_VERT = 0x0001;
+
+// mp1 = MPFROMSHORT(sPos), mp2 = MPFROM2SHORT(sFirst, sLast): the range
+// (sLast below sFirst is taken as sFirst) and the thumb's position in it,
+// clamped. TRUE.
+inline constexpr ULONG SBM_SETSCROLLBAR = 0x01A0;
+// mp1 = MPFROMSHORT(sPos), clamped to the range. TRUE.
+inline constexpr ULONG SBM_SETPOS = 0x01A1;
+// The position, a SHORT.
+inline constexpr ULONG SBM_QUERYPOS = 0x01A2;
+// MRFROM2SHORT(sFirst, sLast).
+inline constexpr ULONG SBM_QUERYRANGE = 0x01A3;
+// mp1 = MPFROM2SHORT(usVisible, usTotal): the thumb is as long against the
+// trough as usVisible against usTotal (no shorter than half the bar is
+// thick); usTotal 0, or usVisible not below it, gives a square thumb. TRUE.
+inline constexpr ULONG SBM_SETTHUMBSIZE = 0x01A4;
+
+// WM_HSCROLL and WM_VSCROLL: mp1 = MPFROMSHORT(id of the bar), mp2 =
+// MPFROM2SHORT(sSlider, usCommand). sSlider is the thumb's position: where
+// it is dragged to for SB_SLIDERTRACK and SB_SLIDERPOSITION, the bar's
+// position for the rest. The bar does not move its thumb on a line or page
+// command, nor keep a dragged thumb where it was left: the owner sets the
+// position (SBM_SETPOS) as it sees fit.
+inline constexpr USHORT SB_LINELEFT = 1; // the arrow button, Left (Up on a vertical bar)
+inline constexpr USHORT SB_LINERIGHT = 2;
+inline constexpr USHORT SB_PAGELEFT = 3; // the trough, Page Up
+inline constexpr USHORT SB_PAGERIGHT = 4;
+inline constexpr USHORT SB_SLIDERTRACK = 5;    // the thumb dragged to a new position
+inline constexpr USHORT SB_SLIDERPOSITION = 6; // the thumb let go (Home and End too)
+inline constexpr USHORT SB_ENDSCROLL = 7;      // the button or key let go
+inline constexpr USHORT SB_LINEUP = SB_LINELEFT;
+inline constexpr USHORT SB_LINEDOWN = SB_LINERIGHT;
+inline constexpr USHORT SB_PAGEUP = SB_PAGELEFT;
+inline constexpr USHORT SB_PAGEDOWN = SB_PAGERIGHT;
 
 // Buttons (WC_BUTTON), the low bits of the style.
 inline constexpr ULONG BS_PUSHBUTTON = 0x0000;
