@@ -28,6 +28,8 @@ void EnsureStandardClasses() {
     WinRegisterClass(0, WC_ENTRYFIELD, EntryFieldProc, 0, 8);
     WinRegisterClass(0, WC_SCROLLBAR, ScrollBarProc, 0, 8);
     SetInspectFields(WC_SCROLLBAR, InspectScrollBar);
+    WinRegisterClass(0, WC_LISTBOX, ListBoxProc, 0, 8);
+    SetInspectFields(WC_LISTBOX, InspectListBox);
     WinRegisterClass(0, WC_MENU, MenuProc, 0, 8);
 }
 
