@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/controls/inspect_fields.h"
 #include "platform/win/controls/look.h"
-#include "platform/win/inspect.h"
 #include "platform/win/text.h"
 
 namespace pm::win {

@@ -9,15 +9,6 @@
 
 namespace pm::win {
 
-class JsonLine;
-
-// The fields the window list (platform/win/inspect.h) adds for the controls:
-// `pos`, `min` and `max` of a scroll bar; `items` (the texts in order),
-// `selected` and `top` (the indexes of the selected and the top item, -1 for
-// none) of a list box.
-void InspectScrollBar(const Window& w, JsonLine& line);
-void InspectListBox(const Window& w, JsonLine& line);
-
 // A one-pel sunken edge just inside r: dark above and on the left, light
 // below and on the right.
 void DrawSunkenEdge(HPS hps, const RECTL& r);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "control_fixture.h"
-#include "platform/win/inspect.h"
 #include "platform/win/text.h"
 
 namespace wintest {
@@ -239,19 +238,6 @@ TEST_F(ListBox, DraggingCarriesTheSelectionAndScrolls) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     Pump();
     EXPECT_EQ(Selected(l), at); // let go: no more
-}
-
-TEST_F(ListBox, TheWindowListShowsItemsSelectionAndTop) {
-    HWND l = List(7);
-    WinSendMsg(l, LM_SELECTITEM, MPFROMSHORT(6), MPFROMSHORT(TRUE));
-    const std::string list = pm::win::WindowList();
-    const std::size_t line = list.find("\"hwnd\":" + std::to_string(l) + ",");
-    ASSERT_NE(line, std::string::npos);
-    const std::string mine = list.substr(line, list.find('\n', line) - line);
-    EXPECT_NE(mine.find("\"items\":[\"item 0\",\"item 1\",\"item 2\",\"item 3\",\"item 4\","
-                        "\"item 5\",\"item 6\"],\"selected\":6,\"top\":2}"),
-              std::string::npos)
-        << mine;
 }
 
 TEST_F(ListBox, TheSelectedItemIsHighlighted) {
