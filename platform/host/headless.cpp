@@ -3,6 +3,7 @@
 #include <chrono>
 #include <mutex>
 
+#include "platform/base/threadname.h"
 #include "platform/kernel/dos.h"
 
 namespace pm::host {
@@ -33,6 +34,7 @@ Headless::Headless(win::Screen& screen)
     : Operations(screen), script_(*this), clipboard_(std::make_shared<MemoryClipboard>()) {
     win::SetClipboard(clipboard_);
     ticker_ = std::thread(&Headless::Tick, this);
+    NameThread(ticker_, "tick");
 }
 
 void Headless::Tick() {

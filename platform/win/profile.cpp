@@ -13,8 +13,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/base/printline.h"
+
 namespace {
 
+using pm::PrintLine;
 using Entries = std::map<std::string, std::map<std::string, std::vector<BYTE>>>;
 
 std::string ProfilePath() {
@@ -257,6 +260,21 @@ bool Update(const std::string& app, const PRFENTRY* entries, ULONG count) {
     return ok;
 }
 
+// Says on standard error which file could not be written and why, so that
+// the user can mend it; the program shows its own message beside this. The
+// calls after the step that failed (close, unlink) succeed and leave errno
+// as that step set it.
+void ReportWriteFailure(int err) {
+    const std::string path = ProfilePath();
+    if (path.empty()) {
+        PrintLine("cannot write the profile: set PM_PROFILE or HOME to say where it goes");
+    } else if (err) {
+        PrintLine("cannot write the profile %s: %s", path.c_str(), std::strerror(err));
+    } else {
+        PrintLine("cannot write the profile %s", path.c_str());
+    }
+}
+
 } // namespace
 
 BOOL WinQueryProfileData(HAB hab, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PULONG pulBufferLength) {
@@ -304,5 +322,10 @@ BOOL WinWriteProfileEntries(HAB hab, PCSZ pszApp, const PRFENTRY* aEntries, ULON
     if (cEntries == 0) {
         return TRUE;
     }
-    return Update(pszApp, aEntries, cEntries) ? TRUE : FALSE;
+    errno = 0;
+    if (!Update(pszApp, aEntries, cEntries)) {
+        ReportWriteFailure(errno);
+        return FALSE;
+    }
+    return TRUE;
 }

@@ -52,6 +52,12 @@ void ZelkTest::Start(std::vector<std::string> args) {
     setenv("PM_PROFILE", profile_.c_str(), 1);
     setenv("PM_CLOCK", "1", 1);
     unsetenv("PM_VERSION");
+    // A second start in one test begins on a fresh desktop, as a new process
+    // would.
+    desktop_.reset();
+    frame_ = client_ = 0;
+    ended_ = false;
+    status_ = -1;
     desktop_ = std::make_unique<pm::HeadlessDesktop>(screenWidth_, screenHeight_);
     args_ = {"pmzelk"};
     args_.insert(args_.end(), args.begin(), args.end());
@@ -191,6 +197,23 @@ bool ZelkTest::Still() {
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+bool ZelkTest::DrawThenPause(int painted, int frames) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < deadline) {
+        Key("ctrl+h");
+        WaitFrames(frames);
+        Key("ctrl+h");
+        if (!Still()) {
+            return false;
+        }
+        if (Painted() >= painted) {
+            return true;
+        }
     }
     return false;
 }

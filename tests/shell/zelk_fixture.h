@@ -35,6 +35,8 @@ class ZelkTest : public ::testing::Test {
     // Adds the PACE entry with these bytes to that profile (after
     // StoreSettings, or alone).
     void StorePace(std::string_view bytes);
+    // Starts the program; again after Stop, it starts anew on a new desktop
+    // with the same profile.
     void Start(std::vector<std::string> args = {});
     // Ends the program with Quit if it still runs; returns its exit status.
     int Stop();
@@ -68,6 +70,11 @@ class ZelkTest : public ::testing::Test {
     // frame in progress when the pause came has been drawn. False after
     // 30 s. Use it before comparing pictures of a paused program.
     bool Still();
+    // From a paused program: lets the paint thread run `frames` frames at a
+    // time, pausing again after each round, until the still picture shows
+    // at least `painted` pels. A round can end with an escape, whose new
+    // pattern clears the picture after the frame. False after 60 s.
+    bool DrawThenPause(int painted = 1, int frames = 20);
     std::string ProfileText();
 
     std::string profile_;

@@ -20,9 +20,10 @@ TEST_F(Program, StartsInItsFrameAndPaintsTrailsUntilQuit) {
     WinQueryWindowText(Frame(), sizeof title, title);
     EXPECT_STREQ(title, "PM Zelk!");
     EXPECT_NE(Menu(), 0u);
-    WaitFrames(50);
-    Idle();
-    EXPECT_GT(Painted(), 500);
+    Key("ctrl+h");
+    ASSERT_TRUE(Still());
+    EXPECT_TRUE(DrawThenPause(500, 50));
+    Key("ctrl+h");
     // Speed Medium and size Regular start checked, Pause not.
     EXPECT_TRUE(Checked(32));
     EXPECT_TRUE(Checked(41));
@@ -39,20 +40,20 @@ TEST_F(Program, PauseStopsTheScreenAndNewPatternAndClearLeaveTheBackground) {
     EXPECT_TRUE(Checked(14));
     EXPECT_EQ(SETTINGS.fPaused, 1);
     ASSERT_TRUE(Still());
+    ASSERT_TRUE(DrawThenPause()); // something to look at, even after an escape
     const auto a = ClientPels();
     std::this_thread::sleep_for(100ms);
     Idle();
     EXPECT_EQ(ClientPels(), a); // nothing moves
-    EXPECT_GT(Painted(), 0);
 
     Key("ctrl+r");
     EXPECT_EQ(Painted(), 0); // cleared, and paused: no frame since
     Key("ctrl+h");
     EXPECT_FALSE(Checked(14));
-    WaitFrames(20);
+    EXPECT_EQ(SETTINGS.fPaused, 0);
     Key("ctrl+h");
     ASSERT_TRUE(Still());
-    EXPECT_GT(Painted(), 0);
+    ASSERT_TRUE(DrawThenPause());
     Key("ctrl+c");
     EXPECT_EQ(Painted(), 0);
     EXPECT_EQ(Stop(), 0);
@@ -98,20 +99,16 @@ TEST_F(Program, SpeedAndSizeKeepExactlyOneCheckEach) {
 
 TEST_F(Program, AResizeClearsThePicture) {
     Start();
-    WaitFrames(30);
     Key("ctrl+h");
     ASSERT_TRUE(Still());
-    ASSERT_GT(Painted(), 0);
+    ASSERT_TRUE(DrawThenPause(1, 30));
     SWP s;
     WinQueryWindowPos(Frame(), &s);
     WinSetWindowPos(Frame(), 0, 0, 0, s.cx - 40, s.cy - 30, SWP_SIZE);
     Idle();
     EXPECT_EQ(Painted(), 0);
     // A move without a size change keeps the picture.
-    Key("ctrl+h");
-    WaitFrames(30);
-    Key("ctrl+h");
-    ASSERT_TRUE(Still());
+    ASSERT_TRUE(DrawThenPause(1, 30));
     const int before = Painted();
     WinSetWindowPos(Frame(), 0, s.x + 10, s.y, 0, 0, SWP_MOVE);
     Idle();
@@ -209,9 +206,11 @@ TEST_F(Program, AnEscapeGivesANewPatternAndAClearedWindow) {
     StoreSettings();
     StorePace("unlimited");
     Start();
+    // However slowly the frames come: an escape is a matter of frames.
     int clears = 0;
     int last = Painted();
-    for (int i = 0; i < 300 && clears == 0; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (clears == 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(10ms);
         const int now = Painted();
         clears += now < last / 2 && last > 200;
@@ -279,9 +278,9 @@ TEST_F(Program, MemoryPigRestoresCoveredTrailsExactly) {
     StoreSettings();
     Start();
     EXPECT_EQ(SETTINGS.fMemPig, 1);
-    WaitFrames(200);
     Key("ctrl+h");
     ASSERT_TRUE(Still());
+    ASSERT_TRUE(DrawThenPause(1000, 200)); // trails to cover
     const auto before = ClientPels();
     CoverAndUncover(this, Host(), ClientOnScreen());
     Idle();
@@ -294,9 +293,9 @@ TEST_F(Program, WithoutMemoryPigTheUncoveredPartShowsTheBackground) {
     SETTINGS.cMaxTubes = 12;
     StoreSettings();
     Start();
-    WaitFrames(200);
     Key("ctrl+h");
     ASSERT_TRUE(Still());
+    ASSERT_TRUE(DrawThenPause(1000, 200)); // trails to cover
     const RECTL c = ClientOnScreen();
     CoverAndUncover(this, Host(), c);
     Idle();

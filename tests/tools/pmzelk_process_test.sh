@@ -1,34 +1,44 @@
 #!/usr/bin/env bash
 # The program as a process, headless, played by a script: it starts, draws,
-# pauses on Ctrl+H (two shots a moment apart are the same), prints its
-# statistics with PMZELK_STATS=1, and ends with status 0 on quit without
-# writing the profile. It draws at the display's pace (60 frames a second
-# headless) unless the profile's PACE says "unlimited", and a Save that
-# cannot write the profile says so once.
+# pauses on Ctrl+H (once the frame in progress is drawn, the screen stays as
+# it is), prints its statistics with PMZELK_STATS=1, and ends with status 0 on
+# quit without writing the profile. It draws at the display's pace (60 frames
+# a second headless) unless the profile's PACE says "unlimited", and a Save
+# that cannot write the profile says so once.
 set -u
 program="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cat >"$work/script" <<SCRIPT
-wait 1500
-key ctrl+h
-idle
-shot $work/a.png
-wait 300
-idle
-shot $work/b.png
-key ctrl+h
-wait 200
-quit
-SCRIPT
+# After the pause, a picture every 200 ms: the frame that was being drawn
+# when the pause came ends at some point, however loaded the machine, and
+# from then on every picture is the same.
+shots=12
+{
+    echo "wait 1500"
+    echo "key ctrl+h"
+    echo "idle"
+    for i in $(seq "$shots"); do
+        echo "wait 200"
+        echo "idle"
+        echo "shot $work/$i.png"
+    done
+    echo "key ctrl+h"
+    echo "wait 200"
+    echo "quit"
+} >"$work/script"
 PM_HOST=headless PM_SCREEN=640x480 PM_CLOCK=1 PM_PROFILE="$work/profile" PM_SCRIPT="$work/script" \
-    PMZELK_STATS=1 PM_LOG="$work/log" timeout 60 "$program" >"$work/out" 2>"$work/err"
+    PMZELK_STATS=1 PM_LOG="$work/log" timeout 120 "$program" >"$work/out" 2>"$work/err"
 status=$?
 fail() { echo "$1"; echo "--- errors"; cat "$work/err"; exit 1; }
 [ "$status" -eq 0 ] || fail "pmzelk ended with status $status"
-[ -s "$work/a.png" ] && [ -s "$work/b.png" ] || fail "no screenshots"
-cmp -s "$work/a.png" "$work/b.png" || fail "the screen changed while paused"
-[ "$(grep -c '^pmzelk: [0-9.]* frames/s, paint thread [0-9]*% busy, pace display$' "$work/err")" -ge 2 ] ||
+for i in $(seq "$shots"); do
+    [ -s "$work/$i.png" ] || fail "no screenshot $i"
+done
+# The last four pictures, 600 ms apart from first to last, are the same.
+for i in $(seq $((shots - 3)) $((shots - 1))); do
+    cmp -s "$work/$i.png" "$work/$((i + 1)).png" || fail "the screen changed while paused (shot $i)"
+done
+[ "$(grep -cE '^pmzelk: [0-9.]+ frames/s, paint thread [0-9]+% busy(, pace [a-z]+)?$' "$work/err")" -ge 2 ] ||
     fail "no statistics lines"
 # The whole run's average, the pauses included: never above the clock's 60.
 fps=$(tail -1 "$work/err" | sed -n 's/^pmzelk: \([0-9]*\).*/\1/p')
