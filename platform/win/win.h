@@ -76,6 +76,11 @@ inline constexpr ULONG WM_TRANSLATEACCEL = 0x011A;
 inline constexpr ULONG WM_MATCHMNEMONIC = 0x011B;
 inline constexpr ULONG WM_QUERYICON = 0x011C;
 inline constexpr ULONG WM_CAPTURECHANGED = 0x011D;
+// A turn of the mouse wheel: mp1 = MPFROM2SHORT(x, y) of the pointer in the
+// window, mp2 = MPFROM2SHORT(notches, KC_* shift flags) with the notches
+// signed, positive away from the user (scrolling up). Unhandled, it goes to
+// the parent.
+inline constexpr ULONG WM_MOUSEWHEEL = 0x0121;
 inline constexpr ULONG WM_USER = 0x4000;
 
 // WM_SYSCOMMAND codes (SHORT1FROMMP(mp1)). Ours.
