@@ -54,12 +54,16 @@ MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 case SS_HALFTONERECT:
                     WinFillRect(hps, &r, SYSCLR_BUTTONDARK);
                     break;
+                // A parent never paints beneath its children here, so the
+                // inside of a frame shows the dialog background.
                 case SS_FGNDFRAME:
-                    WinDrawBorder(hps, &r, 1, 1, SYSCLR_WINDOWTEXT, 0, DB_STANDARD);
+                    WinDrawBorder(hps, &r, 1, 1, SYSCLR_WINDOWTEXT, SYSCLR_DIALOGBACKGROUND,
+                                  DB_STANDARD | DB_INTERIOR);
                     break;
                 case SS_BKGNDFRAME:
                 case SS_HALFTONEFRAME:
-                    WinDrawBorder(hps, &r, 1, 1, SYSCLR_BUTTONDARK, 0, DB_STANDARD);
+                    WinDrawBorder(hps, &r, 1, 1, SYSCLR_BUTTONDARK, SYSCLR_DIALOGBACKGROUND,
+                                  DB_STANDARD | DB_INTERIOR);
                     break;
                 default:
                     break;

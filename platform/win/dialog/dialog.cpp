@@ -125,15 +125,15 @@ ULONG ProcessDialog(HWND hwndDlg, bool* pfQuit, const std::vector<HWND>& alsoDis
     }
     auto dlg = DialogOf(hwndDlg);
     System* sys = Current();
-    if (!dlg || !sys || !OwnedByThread(hwndDlg)) {
-        return DID_ERROR;
+    if (!dlg || !sys || !OwnedByThread(hwndDlg) || dlg->loop) {
+        return DID_ERROR; // not ours to run, or running already
     }
     if (dlg->dismissed) {
         WinShowWindow(hwndDlg, FALSE);
         return dlg->result;
     }
-    const HWND prevActive = WinQueryActiveWindow(HWND_DESKTOP);
-    const HWND prevFocus = WinQueryFocus(HWND_DESKTOP);
+    const HWND prevActive = dlg->prevActive;
+    const HWND prevFocus = dlg->prevFocus;
     // A press or a drag of this thread that is under way would take the
     // dialog's input.
     if (const HWND capture = WinQueryCapture(HWND_DESKTOP); capture && OwnedByThread(capture)) {
@@ -150,6 +150,11 @@ ULONG ProcessDialog(HWND hwndDlg, bool* pfQuit, const std::vector<HWND>& alsoDis
             WinEnableWindow(h, FALSE);
             disabled.push_back(h);
         }
+    }
+    // Activation hands the focus to the dialog, which passes it on to the
+    // item it had last: the one to have it first.
+    if (dlg->focusOnShow) {
+        dlg->lastFocus = dlg->focusOnShow;
     }
     WinSetWindowPos(hwndDlg, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
     if (dlg->focusOnShow && WinIsWindow(0, dlg->focusOnShow)) {
@@ -203,6 +208,8 @@ HWND WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DLGTE
         }
     }
     EnsureStandardClasses();
+    const HWND prevActive = WinQueryActiveWindow(HWND_DESKTOP);
+    const HWND prevFocus = WinQueryFocus(HWND_DESKTOP);
     const Units u{(pdlgt->fs & DTF_PELS) != 0};
     const DLGTITEM& f = pdlgt->aItems[0];
     ULONG fcf = f.pCtlData ? *static_cast<const ULONG*>(f.pCtlData) : 0;
@@ -218,6 +225,8 @@ HWND WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DLGTE
     // frame was made at its size.
     WinSendMsg(frame, WM_FORMATFRAME, nullptr, nullptr);
     auto dlg = std::make_shared<Dialog>();
+    dlg->prevActive = prevActive;
+    dlg->prevFocus = prevFocus;
     ULONG next = 1;
     // Every item belongs to the frame's tree: a template with items left over
     // is as broken as one that runs short.
@@ -271,12 +280,17 @@ BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult) {
     if (!dlg) {
         return FALSE;
     }
-    dlg->result = usResult;
-    dlg->dismissed = true;
-    if (dlg->loop) {
-        dlg->loop->End();
-    } else {
-        WinShowWindow(hwndDlg, FALSE);
-    }
+    // The record belongs to the dialog's thread; another thread's call is
+    // carried out there.
+    RunOnOwner(hwndDlg, [dlg, hwndDlg, usResult]() -> MRESULT {
+        dlg->result = usResult;
+        dlg->dismissed = true;
+        if (dlg->loop) {
+            dlg->loop->End();
+        } else {
+            WinShowWindow(hwndDlg, FALSE);
+        }
+        return nullptr;
+    });
     return TRUE;
 }

@@ -27,6 +27,11 @@ struct Dialog {
     HWND shownDefault = 0;     // the push button drawn as the default now
     HWND focusOnShow = 0;      // where the focus goes when the dialog shows
     HWND lastFocus = 0;        // the item that had the focus last
+    // The active window and the focus before the dialog was made (giving an
+    // item the focus at WM_INITDLG activates the dialog already); they come
+    // back when the dialog ends.
+    HWND prevActive = 0;
+    HWND prevFocus = 0;
     ModalLoop* loop = nullptr; // while WinProcessDlg runs
     bool dismissed = false;
     ULONG result = DID_ERROR;

@@ -26,7 +26,11 @@
 //   WC_BUTTON of style BS_PUSHBUTTON) and otherwise the default push button
 //   (the template's item that answers DLGC_DEFAULT). The default emphasis
 //   follows the focus from push button to push button and goes back to the
-//   default push button when the focus leaves them.
+//   default push button when the focus leaves them. A button's mnemonic
+//   letter (with Alt, or alone unless the focus is in an entry field)
+//   presses it. Controls pass the keys they do not use to their owner (the
+//   dialog) through WinDefWindowProc, so Enter in an entry field means the
+//   default push button.
 // - WinDefDlgProc: WM_COMMAND dismisses the dialog with the command's id,
 //   WM_CLOSE sends WM_COMMAND DID_CANCEL, WM_INITDLG answers FALSE.
 // - A dialog is modal to its owner's top-level window, which is disabled
@@ -83,6 +87,8 @@ HWND WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DLGTE
 // Shows the dialog and runs its modal loop until it is dismissed; the dialog
 // is hidden, not destroyed, when it returns.
 ULONG WinProcessDlg(HWND hwndDlg);
+// Ends the dialog with usResult (from any thread; the dialog's own thread
+// carries it out). Dismissed during WM_INITDLG, the dialog never shows.
 BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult);
 MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2);
 

@@ -79,9 +79,43 @@ void MoveInGroup(Dialog& dlg, int step) {
     }
 }
 
+// A character that is an item's mnemonic (Alt with it, or alone when the
+// focus is not in an entry field) presses a push button, and focuses and
+// presses a check box.
+bool Mnemonic(Dialog& dlg, USHORT fs, USHORT ch) {
+    if (ch <= ' ' || (fs & KC_CTRL)) {
+        return false;
+    }
+    const int at = Current(dlg);
+    if (!(fs & KC_ALT) && at >= 0 &&
+        (DlgCode(dlg.items[static_cast<std::size_t>(at)]) & DLGC_ENTRYFIELD)) {
+        return false;
+    }
+    for (HWND h : dlg.items) {
+        if (!WinIsWindowVisible(h) || !WinIsWindowEnabled(h) ||
+            !WinSendMsg(h, WM_MATCHMNEMONIC, MPFROMSHORT(ch), nullptr)) {
+            continue;
+        }
+        if (!IsPushButton(h)) {
+            Focus(dlg, h);
+        }
+        if (DlgCode(h) & DLGC_BUTTON) {
+            WinSendMsg(h, BM_CLICK, nullptr, nullptr);
+        }
+        return true;
+    }
+    return false;
+}
+
 bool DialogKey(HWND hwnd, Dialog& dlg, MPARAM mp1, MPARAM mp2) {
     const USHORT fs = SHORT1FROMMP(mp1);
-    if ((fs & KC_KEYUP) || !(fs & KC_VIRTUALKEY) || (fs & (KC_CTRL | KC_ALT))) {
+    if (fs & KC_KEYUP) {
+        return false;
+    }
+    if (!(fs & KC_VIRTUALKEY)) {
+        return (fs & KC_CHAR) && Mnemonic(dlg, fs, SHORT1FROMMP(mp2));
+    }
+    if (fs & (KC_CTRL | KC_ALT)) {
         return false;
     }
     switch (SHORT2FROMMP(mp2)) {

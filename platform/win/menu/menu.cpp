@@ -142,6 +142,7 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             auto m = ControlState<MenuWin>(hwnd);
             if (m && m->inMenuMode) {
                 m->endRequested = true;
+                WinPostMsg(0, WM_NULL, nullptr, nullptr); // wakes the menu's loop
             }
             return MRFROMLONG(TRUE);
         }

@@ -34,7 +34,9 @@ struct Seen {
     }
 };
 Seen g_seen;
-ULONG g_startId = 0; // the item WM_INITDLG gives the focus, 0 for none
+ULONG g_startId = 0;       // the item WM_INITDLG gives the focus, 0 for none
+bool g_boxOnOther = false; // command 3 shows a message box owned by the dialog
+bool g_dismissAtInit = false;
 
 constexpr ULONG WM_TEST_END = WM_USER + 1;     // mp1: the result
 constexpr ULONG WM_TEST_DESTROY = WM_USER + 2; // the dialog destroys itself
@@ -46,6 +48,10 @@ MRESULT TestDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             std::lock_guard guard(g_seen.mutex);
             g_seen.initFocus = HWNDFROMMP(mp1);
             g_seen.initParams = mp2;
+            if (g_dismissAtInit) {
+                WinDismissDlg(hwnd, 4);
+                return MRFROMLONG(FALSE);
+            }
             if (g_startId) {
                 WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, g_startId));
                 return MRFROMLONG(TRUE);
@@ -60,6 +66,8 @@ MRESULT TestDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             }
             if (id == DID_OK || id == DID_CANCEL) {
                 WinDismissDlg(hwnd, id);
+            } else if (id == 3 && g_boxOnOther) {
+                WinMessageBox(HWND_DESKTOP, hwnd, "Not now", "Other", 0, MB_OK);
             }
             return nullptr;
         }
@@ -100,7 +108,7 @@ const DLGTITEM aKeysItems[] = {
     {WC_STATIC, WS_VISIBLE | SS_FGNDFRAME | WS_TABSTOP | WS_GROUP, 12, 100, 40, 30, 20, "", 0,
      nullptr},
     {WC_BUTTON, FL_PUSH | BS_DEFAULT | WS_GROUP, DID_OK, 4, 4, 40, 12, "Ok", 0, nullptr},
-    {WC_BUTTON, FL_PUSH, 3, 50, 4, 40, 12, "Other", 0, nullptr},
+    {WC_BUTTON, FL_PUSH, 3, 50, 4, 40, 12, "~Other", 0, nullptr},
     {WC_BUTTON, FL_PUSH, DID_CANCEL, 100, 4, 40, 12, "Cancel", 0, nullptr},
 };
 const DLGTEMPLATE dlgKeys{850, 0, 7, aKeysItems};
@@ -111,6 +119,8 @@ class Dialogs : public WinFixture {
         WinFixture::SetUp();
         g_seen.Clear();
         g_startId = 0;
+        g_boxOnOther = false;
+        g_dismissAtInit = false;
     }
     HWND Item(HWND dlg, ULONG id) { return WinWindowFromID(dlg, id); }
 };
@@ -268,6 +278,50 @@ TEST_F(Dialogs, TheKeyboardMovesTheFocusAndPressesTheRightButton) {
     }
 }
 
+TEST_F(Dialogs, AMnemonicPressesItsButton) {
+    for (USHORT shift : {USHORT(0), KC_ALT}) {
+        g_seen.Clear();
+        g_startId = 11;
+        RunDialog(hmq, dlgKeys, 900, 0, TestDlgProc, [&](HWND dlg) {
+            PressKey(0, 'o', shift);
+            Settle(dlg);
+            WinPostMsg(dlg, WM_TEST_END, nullptr, nullptr);
+        });
+        EXPECT_EQ(g_seen.Commands(), std::vector<USHORT>{3}) << shift;
+        Pump();
+    }
+}
+
+TEST_F(Dialogs, AMessageBoxOverTheDialogGivesItBackItsFocus) {
+    HWND owner = Make(HWND_DESKTOP, 0, 0, 300, 200, CLR_RED);
+    WinSetActiveWindow(HWND_DESKTOP, owner);
+    Pump();
+    g_startId = 3;
+    g_boxOnOther = true;
+    bool boxUp = false, dlgBack = false, ownerStillDisabled = false;
+    RunDialog(hmq, dlgKeys, 900, owner, TestDlgProc, [&](HWND dlg) {
+        PressKey(VK_NEWLINE);
+        for (int i = 0; i < 400 && !boxUp; ++i) {
+            char text[16] = "";
+            WinQueryWindowText(WinQueryActiveWindow(HWND_DESKTOP), sizeof text, text);
+            boxUp = std::strcmp(text, "Other") == 0;
+            std::this_thread::sleep_for(5ms);
+        }
+        Settle();
+        PressKey(VK_NEWLINE);
+        Settle();
+        dlgBack = WinQueryActiveWindow(HWND_DESKTOP) == dlg && WinIsWindowEnabled(dlg) &&
+                  WinQueryFocus(HWND_DESKTOP) == Item(dlg, 3);
+        ownerStillDisabled = !WinIsWindowEnabled(owner);
+        WinPostMsg(dlg, WM_TEST_END, nullptr, nullptr);
+    });
+    EXPECT_TRUE(boxUp);
+    EXPECT_TRUE(dlgBack);
+    EXPECT_TRUE(ownerStillDisabled);
+    EXPECT_TRUE(WinIsWindowEnabled(owner));
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), owner);
+}
+
 TEST_F(Dialogs, TheDefaultEmphasisFollowsTheFocusAmongPushButtons) {
     g_startId = 11;
     bool okFirst = false, otherOnIt = false, okOnIt = false, okBack = false;
@@ -391,6 +445,18 @@ TEST_F(Dialogs, ADialogThatCannotBeMadeIsDidError) {
     EXPECT_EQ(fromWorker, DID_ERROR);
 }
 
+TEST_F(Dialogs, DismissedAtInitDlgItNeverShows) {
+    g_dismissAtInit = true;
+    const RESOURCE res{RT_DIALOG, 900, &dlgKeys};
+    WinRegisterResources(&res, 1);
+    HWND owner = Make(HWND_DESKTOP, 0, 0, 100, 100, CLR_RED);
+    Pump();
+    ClearLog();
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, owner, TestDlgProc, 0, 900, nullptr), 4u);
+    EXPECT_TRUE(Log(owner, WM_ENABLE).empty()); // the owner was never disabled
+    EXPECT_TRUE(WinIsWindowEnabled(owner));
+}
+
 TEST_F(Dialogs, DestroyedFromOutsideItEndsWithDidErrorAndQuitWithCancel) {
     DialogRun run = RunDialog(hmq, dlgKeys, 900, 0, TestDlgProc, [&](HWND dlg) {
         WinPostMsg(dlg, WM_TEST_DESTROY, nullptr, nullptr);
@@ -420,6 +486,21 @@ TEST_F(Dialogs, ClosingGivesBackWhatTheDialogCovered) {
     EXPECT_NE(inside, 0xFF0000u);
     EXPECT_EQ(Pel(s.x + s.cx / 2, s.y + s.cy / 2), 0xFF0000u);
     EXPECT_EQ(Pel(s.x + 1, s.y + 1), 0xFF0000u);
+}
+
+TEST_F(Dialogs, WhatChangedBeneathIsPaintedAfresh) {
+    HWND owner = Make(HWND_DESKTOP, 0, 0, kWidth, kHeight, CLR_RED);
+    Pump();
+    SWP s{};
+    RunDialog(hmq, dlgKeys, 900, owner, TestDlgProc, [&](HWND dlg) {
+        WinQueryWindowPos(dlg, &s);
+        WinSetWindowULong(owner, 0, static_cast<ULONG>(CLR_BLUE));
+        WinInvalidateRect(owner, nullptr, FALSE);
+        Settle();
+        WinPostMsg(dlg, WM_TEST_END, nullptr, nullptr);
+    });
+    Pump();
+    EXPECT_EQ(Pel(s.x + s.cx / 2, s.y + s.cy / 2), 0x0000FFu);
 }
 
 TEST_F(Dialogs, AThreadsMessageBoxShowsWhileADialogIsUp) {
