@@ -1,9 +1,8 @@
 // The standard window classes, registered once per system.
 #include "platform/gpi/surface.h"
 #include "platform/win/controls/control.h"
-#include "platform/win/controls/look.h"
+#include "platform/win/controls/inspect_fields.h"
 #include "platform/win/frame.h"
-#include "platform/win/inspect.h"
 #include "platform/win/menu/menu.h"
 
 namespace pm::win {
@@ -25,9 +24,12 @@ void EnsureStandardClasses() {
     WinRegisterClass(0, "#minmax", MinMaxProc, 0, 8);
     WinRegisterClass(0, WC_STATIC, StaticProc, CS_PARENTCLIP, 8);
     WinRegisterClass(0, WC_BUTTON, ButtonProc, 0, 16);
+    SetInspectFields(WC_BUTTON, InspectButton);
     WinRegisterClass(0, WC_ENTRYFIELD, EntryFieldProc, 0, 8);
     WinRegisterClass(0, WC_SCROLLBAR, ScrollBarProc, 0, 8);
     SetInspectFields(WC_SCROLLBAR, InspectScrollBar);
+    WinRegisterClass(0, WC_LISTBOX, ListBoxProc, 0, 8);
+    SetInspectFields(WC_LISTBOX, InspectListBox);
     WinRegisterClass(0, WC_MENU, MenuProc, 0, 8);
 }
 

@@ -113,6 +113,45 @@ inline constexpr USHORT SB_LINEDOWN = SB_LINERIGHT;
 inline constexpr USHORT SB_PAGEUP = SB_PAGELEFT;
 inline constexpr USHORT SB_PAGEDOWN = SB_PAGERIGHT;
 
+// List boxes (WC_LISTBOX): a column of text items, one of which may be
+// selected, with a vertical scroll bar of their own when the items do not
+// all fit. No styles of their own.
+inline constexpr SHORT LIT_END = -1;   // LM_INSERTITEM: after the last item
+inline constexpr SHORT LIT_FIRST = -1; // LM_QUERYSELECTION: from the start
+inline constexpr SHORT LIT_NONE = -1;  // no item
+inline constexpr SHORT LIT_ERROR = -3;
+
+// mp1 = MPFROMSHORT(index or LIT_END), mp2 = the text: the new item's index,
+// or LIT_ERROR for an index beyond the end.
+inline constexpr ULONG LM_INSERTITEM = 0x0160;
+// mp1 = MPFROMSHORT(index): the count of items left, or LIT_ERROR.
+inline constexpr ULONG LM_DELETEITEM = 0x0161;
+inline constexpr ULONG LM_DELETEALL = 0x0162; // TRUE
+inline constexpr ULONG LM_QUERYITEMCOUNT = 0x0163;
+// mp1 = MPFROM2SHORT(index, cchMax), mp2 = the buffer: at most cchMax - 1
+// characters and the terminator; the count copied (0 for no such item).
+inline constexpr ULONG LM_QUERYITEMTEXT = 0x0164;
+// mp1 = MPFROMSHORT(index): the text's length, or LIT_ERROR.
+inline constexpr ULONG LM_QUERYITEMTEXTLENGTH = 0x0165;
+// mp1 = MPFROMSHORT(index), mp2 = MPFROMSHORT(fSelect): selects the item
+// (scrolled into view) or takes the selection away; LIT_NONE with FALSE
+// takes any selection away. TRUE, FALSE for no such item.
+inline constexpr ULONG LM_SELECTITEM = 0x0166;
+// mp1 = MPFROMSHORT(LIT_FIRST): the selected item, or LIT_NONE.
+inline constexpr ULONG LM_QUERYSELECTION = 0x0167;
+// mp1 = MPFROMSHORT(index): that item at the top, as far as the items go. TRUE.
+inline constexpr ULONG LM_SETTOPINDEX = 0x0168;
+inline constexpr ULONG LM_QUERYTOPINDEX = 0x0169; // the item at the top, LIT_NONE when empty
+
+// WM_CONTROL notification codes of list boxes (SHORT2FROMMP(mp1)); mp2 is
+// the list box. Sent to the owner.
+inline constexpr USHORT LN_SELECT = 1; // the user selected an item
+inline constexpr USHORT LN_SETFOCUS = 3;
+inline constexpr USHORT LN_KILLFOCUS = 4;
+inline constexpr USHORT LN_ENTER = 5; // an item was double-clicked
+// Items the mouse wheel scrolls a list box by, per notch.
+inline constexpr LONG LIST_WHEELLINES = 3;
+
 // Buttons (WC_BUTTON), the low bits of the style.
 inline constexpr ULONG BS_PUSHBUTTON = 0x0000;
 inline constexpr ULONG BS_CHECKBOX = 0x0001;

@@ -27,10 +27,12 @@
 // are free.
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string>
 
 #include "platform/gpi/surface.h"
 #include "platform/win/controls/control.h"
+#include "platform/win/controls/inspect_fields.h"
 #include "platform/win/frame.h"
 
 namespace pm::win {
@@ -432,6 +434,15 @@ MRESULT ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         default:
             return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
+}
+
+void InspectButton(const Window& w, JsonLine& line) {
+    USHORT check = 0;
+    if (IsPush(w.style & BS_TYPEMASK) || w.data.size() < QWS_CHECK + sizeof check) {
+        return;
+    }
+    std::memcpy(&check, w.data.data() + QWS_CHECK, sizeof check);
+    line.Number("checked", check);
 }
 
 } // namespace pm::win

@@ -9,12 +9,6 @@
 
 namespace pm::win {
 
-class JsonLine;
-
-// The fields the window list (platform/win/inspect.h) adds for the controls:
-// `pos`, `min` and `max` of a scroll bar.
-void InspectScrollBar(const Window& w, JsonLine& line);
-
 // A one-pel sunken edge just inside r: dark above and on the left, light
 // below and on the right.
 void DrawSunkenEdge(HPS hps, const RECTL& r);

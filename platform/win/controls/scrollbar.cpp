@@ -24,9 +24,9 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/win/controls/inspect_fields.h"
 #include "platform/win/controls/look.h"
 #include "platform/win/frame.h"
-#include "platform/win/inspect.h"
 
 namespace pm::win {
 

@@ -2,7 +2,9 @@
 // the fields a class adds, and the windows that come and go (pull-downs,
 // message boxes) listed while they are up.
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/win/controls.h"
 #include "platform/win/inspect.h"
@@ -146,6 +148,50 @@ TEST_F(Inspect, AClassHookAddsItsFields) {
     EXPECT_EQ(list.All().front().fields.count("words"), 0u);
     list = List();
     EXPECT_EQ(list.ByHandle(H(w))->fields.count("words"), 0u);
+}
+
+// The standard controls' own fields: a check box's state, a list box's
+// items, selection and top, a scroll bar's position and range; a push button
+// has no check state.
+TEST_F(Inspect, TheStandardControlsAddTheirFields) {
+    HWND top = Make(HWND_DESKTOP, 10, 10, 200, 150, CLR_PALEGRAY);
+    const auto make = [&](PCSZ cls, ULONG style, LONG y, PCSZ text) {
+        return WinCreateWindow(top, cls, text, style | WS_VISIBLE, 5, y, 150, 30, top, HWND_TOP, 1,
+                               nullptr, nullptr);
+    };
+    HWND check = make(WC_BUTTON, BS_CHECKBOX, 5, "Check");
+    HWND autoCheck = make(WC_BUTTON, BS_AUTOCHECKBOX, 40, "Auto");
+    HWND push = make(WC_BUTTON, BS_PUSHBUTTON, 75, "Push");
+    HWND bar = make(WC_SCROLLBAR, SBS_HORZ, 110, nullptr);
+    HWND listBox = make(WC_LISTBOX, 0, 110, nullptr);
+    WinSendMsg(check, BM_SETCHECK, MPFROMSHORT(2), nullptr);
+    WinSendMsg(autoCheck, BM_SETCHECK, MPFROMSHORT(1), nullptr);
+    WinSendMsg(bar, SBM_SETSCROLLBAR, MPFROMSHORT(4), MPFROM2SHORT(2, 15));
+    for (const char* item : {"one", " ", "caf\xe9"}) {
+        WinSendMsg(listBox, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)),
+                   const_cast<char*>(item));
+    }
+    WinSendMsg(listBox, LM_SELECTITEM, MPFROMSHORT(1), MPFROMSHORT(TRUE));
+    const WindowList list = List();
+    const auto number = [&](HWND h, const char* field) {
+        const ListedWindow* w = list.ByHandle(H(h));
+        EXPECT_NE(w, nullptr);
+        EXPECT_EQ(w ? w->fields.count(field) : 0u, 1u) << field;
+        return w && w->fields.count(field) ? w->fields.at(field).number : -99;
+    };
+    EXPECT_EQ(number(check, "checked"), 2);
+    EXPECT_EQ(number(autoCheck, "checked"), 1);
+    EXPECT_EQ(list.ByHandle(H(push))->fields.count("checked"), 0u);
+    EXPECT_EQ(number(bar, "pos"), 4);
+    EXPECT_EQ(number(bar, "min"), 2);
+    EXPECT_EQ(number(bar, "max"), 15);
+    EXPECT_EQ(number(listBox, "selected"), 1);
+    EXPECT_EQ(number(listBox, "top"), 1); // one item high: the selected one in view
+    std::vector<std::string> items;
+    for (const auto& item : list.ByHandle(H(listBox))->fields.at("items").items) {
+        items.push_back(item.text);
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"one", " ", "caf\xc3\xa9"}));
 }
 
 const MENUITEMTEMPLATE aItems[] = {

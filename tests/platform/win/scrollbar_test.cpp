@@ -7,7 +7,6 @@
 
 #include "control_fixture.h"
 #include "platform/win/controls/look.h"
-#include "platform/win/inspect.h"
 
 namespace wintest {
 namespace {
@@ -227,18 +226,6 @@ TEST_F(ScrollBar, AnEmptyRangeOrADisabledBarSendsNothing) {
     ClickAt(b, 8, 8);
     Wheel(b, 60, 8, 1);
     EXPECT_TRUE(Commands().empty());
-}
-
-TEST_F(ScrollBar, TheWindowListShowsPositionAndRange) {
-    HWND b = Bar();
-    WinSendMsg(b, SBM_SETSCROLLBAR, MPFROMSHORT(static_cast<USHORT>(-3)),
-               MPFROM2SHORT(static_cast<USHORT>(-7), 40));
-    const std::string list = pm::win::WindowList();
-    const std::string hwnd = "\"hwnd\":" + std::to_string(b) + ",";
-    const std::size_t line = list.find(hwnd);
-    ASSERT_NE(line, std::string::npos);
-    const std::string mine = list.substr(line, list.find('\n', line) - line);
-    EXPECT_NE(mine.find("\"pos\":-3,\"min\":-7,\"max\":40}"), std::string::npos) << mine;
 }
 
 } // namespace
