@@ -150,9 +150,14 @@ MRESULT SHAPERECTPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 WinSendMsg(hwnd, WM_BUTTON1DOWN, nullptr, nullptr);
                 return MRFROMLONG(TRUE);
             }
+            // Keypad Enter and Escape are Ok and Cancel, posted on the press
+            // only: the release too would post a second Ok, and with no shape
+            // chosen a second message for one key.
             if (vk == VK_ENTER || vk == VK_ESC) {
-                WinPostMsg(WinQueryWindow(hwnd, QW_PARENT, FALSE), WM_COMMAND,
-                           MPFROMSHORT(vk == VK_ENTER ? DID_OK : DID_CANCEL), nullptr);
+                if (!(fs & KC_KEYUP)) {
+                    WinPostMsg(WinQueryWindow(hwnd, QW_PARENT, FALSE), WM_COMMAND,
+                               MPFROMSHORT(vk == VK_ENTER ? DID_OK : DID_CANCEL), nullptr);
+                }
                 return MRFROMLONG(TRUE);
             }
             return pfnOldShapeProc(hwnd, msg, mp1, mp2);
