@@ -39,6 +39,10 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ pchText, PRECTL prcl, LONG clrFore,
 // The icon a static SS_ICON control shows: its text is "#id" of an RT_POINTER
 // resource.
 
+// The messages of entry fields (from 0x0240), list boxes (0x0260) and scroll
+// bars (0x0280) lie above those of menus (0x0190) and buttons (0x0200), well
+// clear of the window messages.
+//
 // Entry fields (WC_ENTRYFIELD): one line of text to edit, the window text.
 // ES_MARGIN draws a sunken border around the text: the field grows by
 // CX_ENTRYMARGIN pels on every side when it is made, so that the text keeps
@@ -51,22 +55,22 @@ inline constexpr USHORT ENTRY_DEFAULTLIMIT = 32;
 
 // mp1 = MPFROM2SHORT(ichAnchor, ichCaret): selects from the anchor to the
 // caret (equal: no selection, the caret there); clamped to the text. TRUE.
-inline constexpr ULONG EM_SETSEL = 0x0140;
+inline constexpr ULONG EM_SETSEL = 0x0240;
 // MRFROM2SHORT(ichMin, ichMax) of the selection.
-inline constexpr ULONG EM_QUERYSEL = 0x0141;
+inline constexpr ULONG EM_QUERYSEL = 0x0241;
 // mp1 = MPFROMSHORT(cchMax): the most characters typing and pasting may
 // leave in the field. TRUE.
-inline constexpr ULONG EM_SETTEXTLIMIT = 0x0142;
+inline constexpr ULONG EM_SETTEXTLIMIT = 0x0242;
 // TRUE when the text changed since the last EM_QUERYCHANGED (or since the
 // field was made), which it resets.
-inline constexpr ULONG EM_QUERYCHANGED = 0x0143;
+inline constexpr ULONG EM_QUERYCHANGED = 0x0243;
 // The selection to the clipboard (EM_COPY), to the clipboard and away
 // (EM_CUT), away (EM_CLEAR); the clipboard's text in its place (EM_PASTE).
 // TRUE when something was done.
-inline constexpr ULONG EM_COPY = 0x0144;
-inline constexpr ULONG EM_CUT = 0x0145;
-inline constexpr ULONG EM_CLEAR = 0x0146;
-inline constexpr ULONG EM_PASTE = 0x0147;
+inline constexpr ULONG EM_COPY = 0x0244;
+inline constexpr ULONG EM_CUT = 0x0245;
+inline constexpr ULONG EM_CLEAR = 0x0246;
+inline constexpr ULONG EM_PASTE = 0x0247;
 
 // WM_CONTROL notification codes of entry fields (SHORT2FROMMP(mp1)); mp2 is
 // the field. Sent to the owner.
@@ -83,17 +87,17 @@ inline constexpr ULONG SBS_VERT = 0x0001;
 // mp1 = MPFROMSHORT(sPos), mp2 = MPFROM2SHORT(sFirst, sLast): the range
 // (sLast below sFirst is taken as sFirst) and the thumb's position in it,
 // clamped. TRUE.
-inline constexpr ULONG SBM_SETSCROLLBAR = 0x01A0;
+inline constexpr ULONG SBM_SETSCROLLBAR = 0x0280;
 // mp1 = MPFROMSHORT(sPos), clamped to the range. TRUE.
-inline constexpr ULONG SBM_SETPOS = 0x01A1;
+inline constexpr ULONG SBM_SETPOS = 0x0281;
 // The position, a SHORT.
-inline constexpr ULONG SBM_QUERYPOS = 0x01A2;
+inline constexpr ULONG SBM_QUERYPOS = 0x0282;
 // MRFROM2SHORT(sFirst, sLast).
-inline constexpr ULONG SBM_QUERYRANGE = 0x01A3;
+inline constexpr ULONG SBM_QUERYRANGE = 0x0283;
 // mp1 = MPFROM2SHORT(usVisible, usTotal): the thumb is as long against the
 // trough as usVisible against usTotal (no shorter than half the bar is
 // thick); usTotal 0, or usVisible not below it, gives a square thumb. TRUE.
-inline constexpr ULONG SBM_SETTHUMBSIZE = 0x01A4;
+inline constexpr ULONG SBM_SETTHUMBSIZE = 0x0284;
 
 // WM_HSCROLL and WM_VSCROLL: mp1 = MPFROMSHORT(id of the bar), mp2 =
 // MPFROM2SHORT(sSlider, usCommand). sSlider is the thumb's position: where
@@ -123,25 +127,25 @@ inline constexpr SHORT LIT_ERROR = -3;
 
 // mp1 = MPFROMSHORT(index or LIT_END), mp2 = the text: the new item's index,
 // or LIT_ERROR for an index beyond the end.
-inline constexpr ULONG LM_INSERTITEM = 0x0160;
+inline constexpr ULONG LM_INSERTITEM = 0x0260;
 // mp1 = MPFROMSHORT(index): the count of items left, or LIT_ERROR.
-inline constexpr ULONG LM_DELETEITEM = 0x0161;
-inline constexpr ULONG LM_DELETEALL = 0x0162; // TRUE
-inline constexpr ULONG LM_QUERYITEMCOUNT = 0x0163;
+inline constexpr ULONG LM_DELETEITEM = 0x0261;
+inline constexpr ULONG LM_DELETEALL = 0x0262; // TRUE
+inline constexpr ULONG LM_QUERYITEMCOUNT = 0x0263;
 // mp1 = MPFROM2SHORT(index, cchMax), mp2 = the buffer: at most cchMax - 1
 // characters and the terminator; the count copied (0 for no such item).
-inline constexpr ULONG LM_QUERYITEMTEXT = 0x0164;
+inline constexpr ULONG LM_QUERYITEMTEXT = 0x0264;
 // mp1 = MPFROMSHORT(index): the text's length, or LIT_ERROR.
-inline constexpr ULONG LM_QUERYITEMTEXTLENGTH = 0x0165;
+inline constexpr ULONG LM_QUERYITEMTEXTLENGTH = 0x0265;
 // mp1 = MPFROMSHORT(index), mp2 = MPFROMSHORT(fSelect): selects the item
 // (scrolled into view) or takes the selection away; LIT_NONE with FALSE
 // takes any selection away. TRUE, FALSE for no such item.
-inline constexpr ULONG LM_SELECTITEM = 0x0166;
+inline constexpr ULONG LM_SELECTITEM = 0x0266;
 // mp1 = MPFROMSHORT(LIT_FIRST): the selected item, or LIT_NONE.
-inline constexpr ULONG LM_QUERYSELECTION = 0x0167;
+inline constexpr ULONG LM_QUERYSELECTION = 0x0267;
 // mp1 = MPFROMSHORT(index): that item at the top, as far as the items go. TRUE.
-inline constexpr ULONG LM_SETTOPINDEX = 0x0168;
-inline constexpr ULONG LM_QUERYTOPINDEX = 0x0169; // the item at the top, LIT_NONE when empty
+inline constexpr ULONG LM_SETTOPINDEX = 0x0268;
+inline constexpr ULONG LM_QUERYTOPINDEX = 0x0269; // the item at the top, LIT_NONE when empty
 
 // WM_CONTROL notification codes of list boxes (SHORT2FROMMP(mp1)); mp2 is
 // the list box. Sent to the owner.

@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "fixture.h"
+#include <SDL.h>
+
 #include "platform/host/sdl.h"
 #include "platform/host/sdl_clipboard.h"
 #include "platform/host/staging.h"
@@ -186,6 +188,40 @@ TEST_F(SdlDummy, StartsAndStopsAgain) {
         sdl->Stop();
         sdl->Stop(); // twice is harmless
     }
+}
+
+// The wheel's notches go where the pointer is, turned round when the
+// system says the wheel is flipped.
+TEST_F(SdlDummy, TheWheelIsPassedOn) {
+    Desk desk(160, 120, {20, 10, 120, 90});
+    std::string error;
+    auto sdl = StartSdl(desk.Screen(), {}, error);
+    ASSERT_NE(sdl, nullptr) << error;
+    ASSERT_TRUE(win::WaitIdle(kWait));
+    desk.Take();
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 50;
+    e.motion.y = 70; // screen y 49: on the test window
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    for (const auto& [y, direction] :
+         {std::pair{2, SDL_MOUSEWHEEL_NORMAL}, std::pair{-1, SDL_MOUSEWHEEL_NORMAL},
+          std::pair{1, SDL_MOUSEWHEEL_FLIPPED}}) {
+        SDL_Event w{};
+        w.type = SDL_MOUSEWHEEL;
+        w.wheel.y = y;
+        w.wheel.direction = direction;
+        ASSERT_EQ(SDL_PushEvent(&w), 1);
+    }
+    std::vector<int> notches;
+    const auto deadline = std::chrono::steady_clock::now() + kWait;
+    while (notches.size() < 3 && std::chrono::steady_clock::now() < deadline) {
+        for (const test::Recorded& r : desk.Take({WM_MOUSEWHEEL})) {
+            EXPECT_EQ(r.hwnd, desk.Window());
+            notches.push_back(static_cast<SHORT>(r.mp2 & 0xFFFF));
+        }
+    }
+    EXPECT_EQ(notches, (std::vector<int>{2, -1, -1}));
 }
 
 // The window system's clipboard is SDL's while the driver runs (the dummy
