@@ -7,6 +7,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "core/settings.h"
 #include "platform/win/inspect.h"
 
 namespace zelktest {
@@ -17,6 +18,8 @@ void DialogTest::SetUp() {
     log_ = testing::TempDir() + "zelk-dialogs-log-" + std::to_string(getpid());
     std::remove(log_.c_str());
     setenv("PM_LOG", log_.c_str(), 1);
+    // A test changes the defaults before it stores them for the program.
+    SetDefaultSettings();
 }
 
 void DialogTest::TearDown() {
