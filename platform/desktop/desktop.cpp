@@ -10,6 +10,8 @@
 #include "platform/kernel/dos.h"
 #include "platform/win/system.h"
 
+#include "platform/base/threadname.h"
+
 namespace pm::desktop {
 
 namespace {
@@ -127,6 +129,7 @@ bool Start() {
         s.started = false;
     }
     s.thread = std::thread(Run);
+    NameThread(s.thread, "desktop");
     std::unique_lock lock(s.mutex);
     s.ready.wait(lock, [&] { return s.started; });
     return s.ok;

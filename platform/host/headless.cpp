@@ -1,6 +1,10 @@
 #include "platform/host/headless.h"
 
+#include <chrono>
 #include <mutex>
+
+#include "platform/base/threadname.h"
+#include "platform/kernel/dos.h"
 
 namespace pm::host {
 
@@ -23,15 +27,41 @@ class MemoryClipboard final : public win::Clipboard {
     std::optional<std::string> text_;
 };
 
+constexpr std::chrono::nanoseconds kRefresh{1000000000 / 60};
 } // namespace
 
 Headless::Headless(win::Screen& screen)
     : Operations(screen), script_(*this), clipboard_(std::make_shared<MemoryClipboard>()) {
     win::SetClipboard(clipboard_);
+    ticker_ = std::thread(&Headless::Tick, this);
+    NameThread(ticker_, "tick");
+}
+
+void Headless::Tick() {
+    auto deadline = std::chrono::steady_clock::now() + kRefresh;
+    std::unique_lock lock(mutex_);
+    while (!stop_.wait_until(lock, deadline, [this] { return stopping_; })) {
+        kernel::DisplayTick();
+        // Stepped from the last deadline, so the rate holds however late the
+        // thread woke; deadlines missed altogether (a stopped machine) are
+        // skipped rather than made up with a burst.
+        const auto now = std::chrono::steady_clock::now();
+        do {
+            deadline += kRefresh;
+        } while (deadline <= now);
+    }
 }
 
 void Headless::Stop() {
     script_.Stop();
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    stop_.notify_all();
+    if (ticker_.joinable()) {
+        ticker_.join();
+    }
     Operations::Stop();
     if (clipboard_) {
         win::SetClipboard(nullptr);

@@ -8,13 +8,20 @@
 //   host->WaitIdle(std::chrono::seconds(5));
 //   pm::PixelBuffer picture = host->Shot();
 //
+// With no display to follow, the driver keeps the display clock itself: a
+// small thread of its own ticks (pm::kernel::DisplayTick) every 1/60 s, each
+// deadline stepped from the one before, until Stop.
+//
 // Its clipboard is private to the process: a text kept in memory from the
 // driver's start, installed as the window system's clipboard
 // (platform/win/clipboard.h) until Stop, so that tests can copy and paste.
 #pragma once
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/host/host.h"
 #include "platform/host/operations.h"
@@ -33,11 +40,17 @@ class Headless final : public Driver, public Operations {
     bool PlayScript(const std::string& path) { return script_.Play(path); }
     ScriptPlayer& Script() { return script_; }
 
-    // Stops the script, then every operation does nothing.
+    // Stops the script and the clock, then every operation does nothing.
     void Stop() override;
 
   private:
+    void Tick();
+
     ScriptPlayer script_;
+    std::mutex mutex_;
+    std::condition_variable stop_;
+    bool stopping_ = false; // guarded by mutex_
+    std::thread ticker_;
     std::shared_ptr<win::Clipboard> clipboard_;
 };
 

@@ -37,8 +37,9 @@
 // reported as one line on standard error, "FILE:LINE: problem", and nothing
 // of the script is played. A command that fails while playing (a picture or
 // window list that cannot be written, a system that never settles) is
-// reported the same way and the script stops there. Either way the program keeps running. After the
-// last command the host keeps running, unless that command was quit.
+// reported the same way and the script stops there. Either way the program
+// keeps running. After the last command the host keeps running, unless that
+// command was quit.
 //
 // Playing starts at once; a script usually begins with a wait for the
 // program to show its windows.

@@ -1,12 +1,18 @@
 #include "platform/host/sdl.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <thread>
 
+#include "platform/base/printline.h"
+#include "platform/base/threadname.h"
 #include "platform/host/sdl_impl.h"
+#include "platform/kernel/dos.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/input.h"
 #include "platform/win/win.h"
@@ -22,6 +28,52 @@ constexpr int kMinScreen = 32; // the smallest screen a window resize may ask fo
 
 std::string SdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// SDL falls back to drivers that show nothing when it cannot reach a
+// display; the program would then run unseen for ever. They are taken only
+// when SDL_VIDEODRIVER names them (tests do).
+bool ShowsNothing(std::string_view driver) {
+    for (std::string_view blind : {"offscreen", "dummy", "evdev"}) {
+        if (EqualNoCase(driver, blind)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// SDL_VIDEODRIVER is one driver name or a list separated by commas, in
+// either case.
+bool AskedFor(std::string_view driver) {
+    const char* env = std::getenv("SDL_VIDEODRIVER");
+    std::string_view asked = env ? env : "";
+    while (!asked.empty()) {
+        const std::size_t comma = asked.find(',');
+        if (EqualNoCase(asked.substr(0, comma), driver)) {
+            return true;
+        }
+        asked = comma == std::string_view::npos ? std::string_view() : asked.substr(comma + 1);
+    }
+    return false;
+}
+
+// The display variables that are set, as "DISPLAY=:1", for the message.
+std::string DisplayNamed() {
+    std::string named;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) {
+            named += (named.empty() ? "" : " or ") + std::string(name) + "=" + v;
+        }
+    }
+    return named;
 }
 
 } // namespace
@@ -55,6 +107,7 @@ bool SdlOptionsFromEnvironment(SdlOptions& out, std::string& error) {
 
 bool Sdl::Impl::Start(std::string& error) {
     thread_ = std::thread(&Impl::Main, this);
+    NameThread(thread_, "host");
     std::unique_lock lock(mutex_);
     cv_.wait(lock, [&] { return openDone_; });
     if (!openOk_) {
@@ -115,6 +168,14 @@ bool Sdl::Impl::Open(std::string& error) {
         error = SdlError("cannot start SDL video");
         return false;
     }
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && ShowsNothing(driver) && !AskedFor(driver)) {
+        const std::string named = DisplayNamed();
+        error = (named.empty() ? std::string("no display") : "cannot reach the display " + named) +
+                " (SDL found only its " + driver +
+                " driver, which shows nothing): set PM_HOST=headless to run without one";
+        return false;
+    }
     const Uint32 wake = SDL_RegisterEvents(1);
     wakeEvent_.store(wake == static_cast<Uint32>(-1) ? static_cast<Uint32>(SDL_USEREVENT) : wake);
 
@@ -123,16 +184,24 @@ bool Sdl::Impl::Open(std::string& error) {
         asked_ = {screen_.Width(), screen_.Height()};
     }
     const int s = options_.scale;
+    const Point fit = FitDisplay(asked_);
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options_.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         fullscreen_ = true;
     }
-    window_ = SDL_CreateWindow("PM", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, asked_.x * s,
-                               asked_.y * s, flags);
+    // Full screen, the window's size is the one it comes back to.
+    window_ = SDL_CreateWindow("PM", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, fit.x * s,
+                               fit.y * s, flags);
     if (!window_) {
         error = SdlError("cannot open the host window");
         return false;
+    }
+    if (fit != asked_ && !fullscreen_) {
+        PrintLine("PM_SCREEN=%dx%d at PM_SCALE=%d does not fit on the display: the screen is "
+                  "made %dx%d",
+                  asked_.x, asked_.y, s, fit.x, fit.y);
+        ShrinkScreen(fit);
     }
     SDL_SetWindowMinimumSize(window_, std::min(kMinScreen, asked_.x) * s,
                              std::min(kMinScreen, asked_.y) * s);
@@ -157,6 +226,37 @@ bool Sdl::Impl::Open(std::string& error) {
     });
     dirty_.store(true);
     return true;
+}
+
+Point Sdl::Impl::FitDisplay(Point size) const {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        return size;
+    }
+    const int s = options_.scale;
+    return {std::clamp(usable.w / s, std::min(kMinScreen, size.x), size.x),
+            std::clamp(usable.h / s, std::min(kMinScreen, size.y), size.y)};
+}
+
+void Sdl::Impl::ShrinkScreen(Point size) {
+    // As if the user had made the window that small at once; start-up waits
+    // for it, so the program's windows are placed on the screen it will see.
+    asked_ = size;
+    pending_.push_back(size);
+    ops.HostSize(size.x, size.y);
+    const auto deadline = SdlClock::now() + std::chrono::seconds(2);
+    for (;;) {
+        {
+            std::lock_guard lock(screen_.Lock());
+            if (screen_.Width() == size.x && screen_.Height() == size.y) {
+                return;
+            }
+        }
+        if (SdlClock::now() >= deadline) {
+            return; // no window system routes input yet: it comes later
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void Sdl::Impl::Close() {
@@ -207,13 +307,18 @@ void Sdl::Impl::QueryRefresh() {
 // ---- the loop -------------------------------------------------------------------
 
 void Sdl::Impl::Loop() {
+    FollowVisibility();
+    nextRefresh_ = Clock::now() + interval_;
     while (!quit_.load()) {
-        const bool want = dirty_.load() || needPresent_ || forceFrame_.load();
-        int timeout = 250;
-        if (want) {
+        // Shown: wake for the next refresh. Hidden: only an event (a show,
+        // a read-back, the stop) wakes the thread; no present, no tick.
+        int timeout = -1;
+        if (shown_) {
             const auto left =
-                std::chrono::ceil<std::chrono::milliseconds>(nextPresent_ - Clock::now());
+                std::chrono::ceil<std::chrono::milliseconds>(nextRefresh_ - Clock::now());
             timeout = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 250));
+        } else if (forceFrame_.load()) {
+            timeout = 0;
         }
         SDL_Event ev;
         if (SDL_WaitEventTimeout(&ev, timeout)) {
@@ -226,10 +331,36 @@ void Sdl::Impl::Loop() {
         if (quit_.load()) {
             break;
         }
-        if ((dirty_.load() || needPresent_ || forceFrame_.load()) && Clock::now() >= nextPresent_) {
-            Frame();
+        if (shown_ && Clock::now() >= nextRefresh_) {
+            Refresh();
+        } else if (!shown_ && forceFrame_.load()) {
+            Frame(); // a read-back is answered even while hidden
         }
     }
+}
+
+// One refresh of the display: present what changed, then tick the display
+// clock. The next deadline is stepped from this one, so the pace holds
+// however late the thread woke; refreshes missed altogether are skipped, not
+// made up.
+void Sdl::Impl::Refresh() {
+    if (dirty_.load() || needPresent_ || forceFrame_.load()) {
+        Frame();
+    }
+    kernel::DisplayTick();
+    const auto now = Clock::now();
+    do {
+        nextRefresh_ += interval_;
+    } while (nextRefresh_ <= now);
+}
+
+void Sdl::Impl::FollowVisibility() {
+    const bool shown = !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+    if (shown && !shown_) {
+        needPresent_ = true;
+        nextRefresh_ = Clock::now() + interval_;
+    }
+    shown_ = shown;
 }
 
 // ---- presenting -----------------------------------------------------------------
@@ -242,7 +373,7 @@ void Sdl::Impl::ScreenResized() {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  size.x, size.y);
     if (!texture_) {
-        std::fprintf(stderr, "%s\n", SdlError("cannot show a screen of that size").c_str());
+        PrintLine("%s", SdlError("cannot show a screen of that size").c_str());
     }
     const auto it = std::find(pending_.begin(), pending_.end(), size);
     if (it != pending_.end()) {
@@ -295,7 +426,6 @@ void Sdl::Impl::Frame() {
     SDL_RenderPresent(renderer_);
     needPresent_ = false;
     presents_.fetch_add(1);
-    nextPresent_ = Clock::now() + interval_;
     if (asked) {
         Answer(std::move(read), readOk);
     }

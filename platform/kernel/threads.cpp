@@ -1,17 +1,22 @@
 // Threads, cooperative suspension and RAM semaphores share one kernel lock.
 // Each thread waits on a condition of its own: a semaphore call waits until
 // its semaphore allows it and the thread is not suspended. Clearing a
-// semaphore wakes the threads waiting on it; a resume wakes the resumed
-// thread. A suspended thread waits for its resume only, so threads stopped
-// for good cost nothing.
+// semaphore wakes the threads waiting on it; a suspension and a resume wake
+// the thread concerned, so that it shows as parked (or goes on) at once. A
+// suspended thread waits for its resume only, so threads stopped for good
+// cost nothing. The display clock is one more thing to wait on: a counter
+// of ticks under the same lock, with its address as the waiters' key.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
+#include <string>
 #include <thread>
 
+#include "platform/base/threadname.h"
 #include "platform/kernel/dos.h"
 
 namespace {
@@ -22,12 +27,28 @@ struct ThreadRecord {
     bool parked = false;      // guarded by Kernel::mutex
     HSEM waitingOn = nullptr; // guarded by Kernel::mutex
     std::condition_variable wake;
+    // The system thread, known once it runs; while the record is in the
+    // table the thread has not ended, so the handle is good. Guarded by
+    // Kernel::mutex, as is the name waiting for the thread to start.
+    bool running = false;
+    pthread_t native{};
+    std::string name;
 };
+
+// Kernel lock held.
+void MarkRunning(ThreadRecord& rec) {
+    rec.running = true;
+    rec.native = pthread_self();
+    if (!rec.name.empty()) {
+        pm::NameThread(rec.native, rec.name.c_str());
+    }
+}
 
 struct Kernel {
     std::mutex mutex;
     std::map<TID, std::shared_ptr<ThreadRecord>> threads;
     TID nextTid = 1;
+    unsigned long long displayTicks = 0; // guarded by mutex
     std::atomic<bool> refuseR2{false};
 };
 
@@ -54,6 +75,7 @@ ThreadRecord& Self(std::unique_lock<std::mutex>&) {
         auto rec = std::make_shared<ThreadRecord>();
         rec->tid = K().nextTid++;
         K().threads[rec->tid] = rec;
+        MarkRunning(*rec);
         tlsSlot.record = rec;
     }
     return *tlsSlot.record;
@@ -117,12 +139,33 @@ USHORT DosCreateThread(PFNTHREAD pfn, PTID ptid, PBYTE pbStack) {
     try {
         std::thread([pfn, rec] {
             tlsSlot.record = rec;
+            {
+                std::lock_guard lock(K().mutex);
+                MarkRunning(*rec);
+            }
             pfn();
         }).detach();
     } catch (const std::system_error&) {
         std::lock_guard lock(K().mutex);
         K().threads.erase(rec->tid);
         return ERROR_NOT_ENOUGH_MEMORY;
+    }
+    return NO_ERROR;
+}
+
+USHORT DosSetThreadName(TID tid, PCSZ pszName) {
+    if (!pszName) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    std::lock_guard lock(K().mutex);
+    auto it = K().threads.find(tid);
+    if (it == K().threads.end()) {
+        return ERROR_INVALID_THREADID;
+    }
+    ThreadRecord& rec = *it->second;
+    rec.name = pszName;
+    if (rec.running) {
+        pm::NameThread(rec.native, pszName);
     }
     return NO_ERROR;
 }
@@ -134,6 +177,7 @@ USHORT DosSuspendThread(TID tid) {
         return ERROR_INVALID_THREADID;
     }
     ++it->second->suspendCount;
+    it->second->wake.notify_one(); // a thread in a wait parks there now
     return NO_ERROR;
 }
 
@@ -206,7 +250,26 @@ USHORT DosSemWait(HSEM hsem, LONG lTimeout) {
                : ERROR_SEM_TIMEOUT;
 }
 
+USHORT DosWaitDisplayTick(LONG lTimeout) {
+    std::unique_lock lock(K().mutex);
+    const unsigned long long seen = K().displayTicks;
+    return WaitFor(lock, &K().displayTicks, lTimeout, [&] { return K().displayTicks > seen; })
+               ? NO_ERROR
+               : ERROR_SEM_TIMEOUT;
+}
+
 namespace pm::kernel {
+
+void DisplayTick() {
+    std::lock_guard lock(K().mutex);
+    ++K().displayTicks;
+    WakeWaiters(&K().displayTicks);
+}
+
+unsigned long long DisplayTicks() {
+    std::lock_guard lock(K().mutex);
+    return K().displayTicks;
+}
 
 void RefuseR2Stack(bool refuse) {
     K().refuseR2.store(refuse);

@@ -1,7 +1,6 @@
 // The standard window classes, registered once per system.
 #include "platform/gpi/surface.h"
 #include "platform/win/controls/control.h"
-#include "platform/win/controls/inspect_fields.h"
 #include "platform/win/frame.h"
 #include "platform/win/menu/menu.h"
 

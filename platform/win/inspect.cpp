@@ -23,11 +23,14 @@ Hooks& TheHooks() {
     return *hooks;
 }
 
-InspectFields HookFor(const std::string& className) {
+using HookMap = std::map<std::string, InspectFields, std::less<>>;
+
+// A copy, taken before the window-system lock, so that the two locks are
+// never held together.
+HookMap CopyHooks() {
     Hooks& h = TheHooks();
     std::lock_guard guard(h.mutex);
-    const auto it = h.byClass.find(className);
-    return it == h.byClass.end() ? nullptr : it->second;
+    return h.byClass;
 }
 
 void AppendUtf8(std::string& out, unsigned code) {
@@ -82,7 +85,7 @@ HWND ParentHandle(const System& sys, const Window& w) {
     return w.parent->hwnd;
 }
 
-void Describe(System& sys, const Window& w, std::string& out) {
+void Describe(System& sys, const HookMap& hooks, const Window& w, std::string& out) {
     JsonLine line;
     line.Number("hwnd", w.hwnd);
     line.Number("parent", ParentHandle(sys, w));
@@ -100,21 +103,21 @@ void Describe(System& sys, const Window& w, std::string& out) {
     line.Bool("focus", w.hwnd == sys.focus);
     line.Bool("active", w.hwnd == sys.active);
     if (w.cls) {
-        if (InspectFields hook = HookFor(w.cls->name)) {
-            hook(w, line);
+        if (const auto it = hooks.find(w.cls->name); it != hooks.end()) {
+            it->second(w, line);
         }
     }
     out += line.Finish();
     out += '\n';
 }
 
-void DescribeTree(System& sys, const Window& w, std::string& out) {
+void DescribeTree(System& sys, const HookMap& hooks, const Window& w, std::string& out) {
     if (w.destroyed) {
         return;
     }
-    Describe(sys, w, out);
+    Describe(sys, hooks, w, out);
     for (const Window* c : w.children) { // top of the z-order first
-        DescribeTree(sys, *c, out);
+        DescribeTree(sys, hooks, *c, out);
     }
 }
 
@@ -175,11 +178,12 @@ std::string WindowList() {
     if (!sys) {
         return {};
     }
+    const HookMap hooks = CopyHooks();
     std::string out;
     auto lock = LockSystem(*sys);
-    DescribeTree(*sys, *sys->desktop, out);
+    DescribeTree(*sys, hooks, *sys->desktop, out);
     if (!sys->objectWindow->children.empty()) {
-        DescribeTree(*sys, *sys->objectWindow, out);
+        DescribeTree(*sys, hooks, *sys->objectWindow, out);
     }
     return out;
 }

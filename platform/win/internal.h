@@ -26,13 +26,16 @@ R WithWindow(HWND hwnd, R fallback, F fn) {
 // FrameData, a menu window's MenuWin, ...): the state hwnd keeps when it is a
 // T, else null. A window that is being destroyed cannot be reached through
 // it, so a control's state is never used from its WM_DESTROY on. Lock NOT
-// held.
+// held; ControlStateLocked is the same with the lock held.
+template <class T>
+std::shared_ptr<T> ControlStateLocked(const Window& w) {
+    return !w.dying && w.extraType == &typeid(T) ? std::static_pointer_cast<T>(w.extra)
+                                                 : std::shared_ptr<T>();
+}
 template <class T>
 std::shared_ptr<T> ControlState(HWND hwnd) {
-    return WithWindow(hwnd, std::shared_ptr<T>(), [](System&, Window& w) {
-        return !w.dying && w.extraType == &typeid(T) ? std::static_pointer_cast<T>(w.extra)
-                                                     : std::shared_ptr<T>();
-    });
+    return WithWindow(hwnd, std::shared_ptr<T>(),
+                      [](System&, Window& w) { return ControlStateLocked<T>(w); });
 }
 
 // Gives hwnd its state (at WM_CREATE). Lock NOT held.

@@ -13,8 +13,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/base/printline.h"
+
 namespace {
 
+using pm::PrintLine;
 using Entries = std::map<std::string, std::map<std::string, std::vector<BYTE>>>;
 
 std::string ProfilePath() {
@@ -218,9 +221,10 @@ bool WriteAll(int fd, const std::string& s) {
     return true;
 }
 
-// Rewrites the profile with one entry changed, under the lock file
-// "<profile>.lock" so that two writers never lose each other's entries.
-bool Update(const std::string& app, const std::string& key, const void* data, ULONG cb) {
+// Rewrites the profile with the entries of one application changed, under
+// the lock file "<profile>.lock" so that two writers never lose each other's
+// entries.
+bool Update(const std::string& app, const PRFENTRY* entries, ULONG count) {
     const std::string path = ProfilePath();
     if (path.empty() || !MakeDirs(path)) {
         return false;
@@ -233,11 +237,13 @@ bool Update(const std::string& app, const std::string& key, const void* data, UL
     bool ok = false;
     if (flock(lockFd, LOCK_EX) == 0) {
         Entries e = Load(path);
-        if (data) {
-            const auto* p = static_cast<const BYTE*>(data);
-            e[app][key].assign(p, p + cb);
-        } else {
-            e[app].erase(key);
+        for (ULONG i = 0; i < count; ++i) {
+            if (entries[i].pData) {
+                const auto* p = static_cast<const BYTE*>(entries[i].pData);
+                e[app][entries[i].pszKey].assign(p, p + entries[i].cbData);
+            } else {
+                e[app].erase(entries[i].pszKey);
+            }
         }
         const std::string tmp = path + ".tmp." + std::to_string(getpid());
         const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -252,6 +258,21 @@ bool Update(const std::string& app, const std::string& key, const void* data, UL
     }
     close(lockFd);
     return ok;
+}
+
+// Says on standard error which file could not be written and why, so that
+// the user can mend it; the program shows its own message beside this. The
+// calls after the step that failed (close, unlink) succeed and leave errno
+// as that step set it.
+void ReportWriteFailure(int err) {
+    const std::string path = ProfilePath();
+    if (path.empty()) {
+        PrintLine("cannot write the profile: set PM_PROFILE or HOME to say where it goes");
+    } else if (err) {
+        PrintLine("cannot write the profile %s: %s", path.c_str(), std::strerror(err));
+    } else {
+        PrintLine("cannot write the profile %s", path.c_str());
+    }
 }
 
 } // namespace
@@ -284,8 +305,27 @@ BOOL WinQueryProfileData(HAB hab, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PULON
 
 BOOL WinWriteProfileData(HAB hab, PCSZ pszApp, PCSZ pszKey, const void* pData, ULONG cbData) {
     (void)hab;
-    if (!pszApp || !*pszApp || !pszKey || !*pszKey) {
+    const PRFENTRY entry{pszKey, pData, cbData};
+    return WinWriteProfileEntries(hab, pszApp, &entry, 1);
+}
+
+BOOL WinWriteProfileEntries(HAB hab, PCSZ pszApp, const PRFENTRY* aEntries, ULONG cEntries) {
+    (void)hab;
+    if (!pszApp || !*pszApp || (!aEntries && cEntries)) {
         return FALSE;
     }
-    return Update(pszApp, pszKey, pData, cbData) ? TRUE : FALSE;
+    for (ULONG i = 0; i < cEntries; ++i) {
+        if (!aEntries[i].pszKey || !*aEntries[i].pszKey) {
+            return FALSE;
+        }
+    }
+    if (cEntries == 0) {
+        return TRUE;
+    }
+    errno = 0;
+    if (!Update(pszApp, aEntries, cEntries)) {
+        ReportWriteFailure(errno);
+        return FALSE;
+    }
+    return TRUE;
 }

@@ -22,3 +22,14 @@ inline constexpr HAB HINI_USERPROFILE = 0xFFFFFFFF; // hab arguments are not loo
 BOOL WinQueryProfileData(HAB hab, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PULONG pulBufferLength);
 // Stores the entry (a null pData removes it). FALSE when it could not be stored.
 BOOL WinWriteProfileData(HAB hab, PCSZ pszApp, PCSZ pszKey, const void* pData, ULONG cbData);
+
+struct PRFENTRY {
+    PCSZ pszKey;
+    const void* pData; // null: remove the key
+    ULONG cbData;
+};
+// Writes every entry of pszApp in one update of the profile file: all of them
+// or none. FALSE, with the file as it was, when any key is missing or empty or
+// the file could not be written. No entries: TRUE, and the file is not
+// touched.
+BOOL WinWriteProfileEntries(HAB hab, PCSZ pszApp, const PRFENTRY* aEntries, ULONG cEntries);

@@ -1,7 +1,9 @@
 // System values and system colours. A change is announced after it is made:
 // WM_SYSVALUECHANGED and WM_SYSCOLORCHANGE are posted to every top-level
-// window and to each top-level frame's client.
+// window and to each top-level frame's client. A new screen size first moves
+// the top-level windows so they stay in reach (reach.cpp).
 #include "platform/gpi/colors.h"
+#include "platform/win/frame.h"
 #include "platform/win/internal.h"
 
 namespace pm::win {
@@ -33,6 +35,7 @@ void ResizeScreen(System& sys, Lock& lock, int width, int height) {
         (width == sys.screen.Width() && height == sys.screen.Height())) {
         return;
     }
+    const int oldHeight = sys.screen.Height();
     const RegionSnapshot before = SnapshotVisible(sys);
     sys.screen.Resize(width, height);
     sys.sysValues[SV_CXSCREEN] = width;
@@ -47,6 +50,8 @@ void ResizeScreen(System& sys, Lock& lock, int width, int height) {
     }
     Expose(sys, {}, nullptr);
     lock.unlock();
+    // The windows are in reach before anyone hears of the new size.
+    KeepWindowsInReach(sys, oldHeight);
     Announce(sys, WM_SYSVALUECHANGED, MPFROMLONG(SV_CXSCREEN), MPFROMLONG(SV_CYSCREEN));
     lock.lock();
 }

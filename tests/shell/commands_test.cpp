@@ -50,7 +50,7 @@ TEST_F(Commands, SpeedAndSizeChosenInTheMenuReachTheSimulation) {
         SHORT id;
         LONG value;
     } cases[] = {
-        {2, {"up"}, 34, 6}, // Up from the first item wraps to the last
+        {2, {"up", "up"}, 34, 6}, // Up from the first wraps past Unlimited Frames
         {2, {}, 31, 1},
         {2, {"down", "down"}, 33, 4},
         {2, {"down"}, 32, 2},
@@ -112,11 +112,7 @@ TEST_F(Commands, EveryAcceleratorCarriesOutItsCommand) {
     ASSERT_TRUE(Still());
     for (const char* key : {"ctrl+c", "ctrl+shift+c", "ctrl+r", "ctrl+shift+r"}) {
         SCOPED_TRACE(key);
-        Key("ctrl+h");
-        WaitFrames(20);
-        Key("ctrl+h");
-        ASSERT_TRUE(Still());
-        ASSERT_GT(Painted(), 0);
+        ASSERT_TRUE(DrawThenPause());
         const LONG lX = aBodies[0].lX;
         Key(key);
         EXPECT_EQ(Painted(), 0); // cleared
@@ -163,10 +159,9 @@ TEST_F(Commands, ClearWindowClearsTheMemoryPigBitmapToo) {
     SETTINGS.cMaxTubes = 12;
     StoreSettings();
     Start();
-    WaitFrames(100);
     Key("ctrl+h");
     ASSERT_TRUE(Still());
-    ASSERT_GT(Painted(), 0);
+    ASSERT_TRUE(DrawThenPause(1, 100));
     Key("ctrl+c");
     EXPECT_EQ(Painted(), 0);
     // What the window shows when it is painted again comes from the bitmap:
@@ -197,13 +192,10 @@ TEST_F(Commands, PlaidOffFillsWithoutAPatternAgain) {
             aBodies[i].lPattern = PATSYM_HALFTONE;
         }
         Key("ctrl+p");
-        Key("ctrl+h");
-        WaitFrames(20);
-        Key("ctrl+p"); // Plaid off while the frames run
+        ASSERT_TRUE(DrawThenPause());
+        Key("ctrl+p");
         Key("ctrl+c");
-        WaitFrames(20);
-        Key("ctrl+h");
-        ASSERT_TRUE(Still());
+        ASSERT_TRUE(DrawThenPause());
         std::set<ULONG> allowed = {0x000000, Rgb(lBackColor)};
         for (SHORT i = 0; i < cBodies; ++i) {
             allowed.insert(Rgb(aBodies[i].lBackColor));

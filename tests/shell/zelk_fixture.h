@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -25,6 +26,15 @@ class ZelkTest : public ::testing::Test {
 
     // Stores the settings record as it is now in the profile the program reads.
     void StoreSettings();
+    // The screen the next Start gives the program (kWidth x kHeight unless
+    // said otherwise).
+    void SetScreen(int width, int height) {
+        screenWidth_ = width;
+        screenHeight_ = height;
+    }
+    // Adds the PACE entry with these bytes to that profile (after
+    // StoreSettings, or alone).
+    void StorePace(std::string_view bytes);
     // Starts the program; again after Stop, it starts anew on a new desktop
     // with the same profile.
     void Start(std::vector<std::string> args = {});
@@ -60,6 +70,11 @@ class ZelkTest : public ::testing::Test {
     // frame in progress when the pause came has been drawn. False after
     // 30 s. Use it before comparing pictures of a paused program.
     bool Still();
+    // From a paused program: lets the paint thread run `frames` frames at a
+    // time, pausing again after each round, until the still picture shows
+    // at least `painted` pels. A round can end with an escape, whose new
+    // pattern clears the picture after the frame. False after 60 s.
+    bool DrawThenPause(int painted = 1, int frames = 20);
     std::string ProfileText();
 
     std::string profile_;
@@ -73,6 +88,8 @@ class ZelkTest : public ::testing::Test {
     HWND frame_ = 0;
     HWND client_ = 0;
     std::vector<std::string> args_;
+    int screenWidth_ = kWidth;
+    int screenHeight_ = kHeight;
 };
 
 } // namespace zelktest

@@ -38,8 +38,10 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 PM_HOST=sdl PM_SCREEN=800x600 "$sample" >"$work/out" 2>"$work/err" &
 pid=$!
 eventually grep -q ready "$work/out" || fail "pmsample did not start"
-win=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)
-[ -n "$win" ] || fail "no SDL window"
+# A search can fail outright while windows come and go: ask again.
+win=""
+found_window() { win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1); [ -n "$win" ]; }
+eventually found_window || fail "no SDL window"
 xdotool windowmove --sync "$win" 0 0
 
 count() { grep -c "^$1 " "$work/out"; }
@@ -50,11 +52,24 @@ at_least() { [ "$(count "$1")" -ge "$2" ]; }
 xdotool mousemove --window "$win" 400 300 click 1
 eventually at_least WM_BUTTON1UP 1 || fail "the click did not arrive"
 at_least WM_BUTTON1DOWN 1 || fail "the click's press did not arrive"
-# Past the double-click time, so that the next press starts afresh.
-sleep 0.8
-before=$(count WM_BUTTON1DBLCLK)
-xdotool mousemove --window "$win" 410 300 click --repeat 2 --delay 80 1
-eventually at_least WM_BUTTON1DBLCLK $((before + 1)) || fail "the double click did not arrive"
+# Two clicks 80 ms apart make a double click. The window system times them
+# as it takes them from the host, so on a machine loaded enough to hold the
+# host back for the whole double-click time the pair counts as two clicks:
+# then the user, and this test, try again.
+doubled=""
+for _ in 1 2 3 4 5; do
+    # Past the double-click time, so that the next press starts afresh.
+    sleep 0.8
+    before=$(count WM_BUTTON1DBLCLK)
+    ups=$(count WM_BUTTON1UP)
+    xdotool mousemove --window "$win" 410 300 click --repeat 2 --delay 80 1
+    eventually at_least WM_BUTTON1UP $((ups + 2)) || fail "the clicks did not arrive"
+    if at_least WM_BUTTON1DBLCLK $((before + 1)); then
+        doubled=1
+        break
+    fi
+done
+[ -n "$doubled" ] || fail "the double click did not arrive"
 
 # A screenshot of the X screen shows the client's bands at the centre.
 pel=""

@@ -24,7 +24,8 @@
 //
 // State, in the window words: USHORT at 0 the check state (0, 1, or 2 for
 // "indeterminate", drawn grey); USHORT at 2 the flags below. Bytes 4 to 15
-// are free.
+// are free. The window list that scripts dump gives a check box (or radio
+// button) a `checked` field with that state.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -32,8 +33,8 @@
 
 #include "platform/gpi/surface.h"
 #include "platform/win/controls/control.h"
-#include "platform/win/controls/inspect_fields.h"
 #include "platform/win/frame.h"
+#include "platform/win/inspect.h"
 
 namespace pm::win {
 
@@ -302,6 +303,16 @@ bool IsSpace(USHORT fs, MPARAM mp2) {
 
 } // namespace
 
+void InspectButton(const Window& w, JsonLine& line) {
+    const ULONG type = w.style & BS_TYPEMASK;
+    if (IsPush(type) || w.data.size() < QWS_CHECK + sizeof(USHORT)) {
+        return;
+    }
+    USHORT check = 0;
+    std::memcpy(&check, w.data.data() + QWS_CHECK, sizeof check);
+    line.Number("checked", check);
+}
+
 MRESULT ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
         case WM_PAINT:
@@ -434,15 +445,6 @@ MRESULT ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         default:
             return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
-}
-
-void InspectButton(const Window& w, JsonLine& line) {
-    USHORT check = 0;
-    if (IsPush(w.style & BS_TYPEMASK) || w.data.size() < QWS_CHECK + sizeof check) {
-        return;
-    }
-    std::memcpy(&check, w.data.data() + QWS_CHECK, sizeof check);
-    line.Number("checked", check);
 }
 
 } // namespace pm::win

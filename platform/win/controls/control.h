@@ -8,9 +8,19 @@
 // platform/win/controls.h; a control's own state is reached through
 // ControlState (platform/win/internal.h), its small words through its window
 // words.
+//
+// A control class here: its procedure declared below and registered in
+// EnsureStandardClasses (classes.cpp); its state made at WM_CREATE with
+// SetControlState and reached with ControlState; its WM_QUERYDLGCODE answer
+// (DLGC_*) for the dialog manager; the keys it does not use passed to
+// WinDefWindowProc, which hands them to the owner, so that a dialog sees
+// Tab, the arrows it leaves, Enter and Escape; notifications to its owner
+// (WM_CONTROL, WM_COMMAND); its fields for the window list that scripts
+// dump with SetInspectFields (inspect.h), next to the button's.
 #pragma once
 
 #include "platform/win/controls.h"
+#include "platform/win/inspect.h"
 #include "platform/win/internal.h"
 
 namespace pm::win {
@@ -23,6 +33,11 @@ MRESULT ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT ScrollBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// The fields the window list adds for a class's windows (lock held).
+void InspectButton(const Window& w, JsonLine& line);
+void InspectListBox(const Window& w, JsonLine& line);
+void InspectScrollBar(const Window& w, JsonLine& line);
 
 // The frame a frame control belongs to.
 inline HWND FrameOf(HWND control) {

@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/controls/inspect_fields.h"
 #include "platform/win/controls/look.h"
 #include "platform/win/text.h"
 

@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <mutex>
 
-#include "platform/win/controls/inspect_fields.h"
 #include "platform/win/controls/look.h"
 #include "platform/win/frame.h"
 

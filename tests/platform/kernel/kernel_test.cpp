@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <pthread.h>
 #include <thread>
 
 #include "platform/kernel/dos.h"
@@ -92,6 +93,83 @@ TEST(Kernel, SuspensionIsCountedAndStopsOnlyAtSemaphoreCalls) {
     fStop = true;
 }
 
+std::atomic<int> cPaced{0};
+std::atomic<bool> fBusy{false};
+std::atomic<bool> fStopPaced{false};
+
+// A loop at the display's pace; while fBusy is set its "frame" takes as long
+// as the test wants.
+void PacedWorker() {
+    while (!fStopPaced.load()) {
+        DosWaitDisplayTick(SEM_INDEFINITE_WAIT);
+        cPaced.fetch_add(1);
+        while (fBusy.load()) {
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+}
+
+// Ticks, a millisecond apart, until the worker has drawn n frames.
+bool TickUntil(int n) {
+    for (int i = 0; i < 5000 && cPaced.load() < n; ++i) {
+        pm::kernel::DisplayTick();
+        std::this_thread::sleep_for(1ms);
+    }
+    return cPaced.load() == n;
+}
+
+// The clock is ticked by hand here: no host runs in this test.
+TEST(Kernel, TheDisplayClockWakesOnlyForATickAfterTheWait) {
+    pm::kernel::DisplayTick(); // an earlier tick does not count
+    const unsigned long long before = pm::kernel::DisplayTicks();
+    EXPECT_EQ(DosWaitDisplayTick(20), ERROR_SEM_TIMEOUT);
+    EXPECT_EQ(DosWaitDisplayTick(SEM_IMMEDIATE_RETURN), ERROR_SEM_TIMEOUT);
+    EXPECT_EQ(pm::kernel::DisplayTicks(), before);
+
+    cPaced = 0;
+    fBusy = false;
+    fStopPaced = false;
+    TID tid = 0;
+    BYTE stack[64];
+    ASSERT_EQ(DosCreateThread(PacedWorker, &tid, stack + sizeof stack), NO_ERROR);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(cPaced.load(), 0); // no tick, no frame
+    // Never more than one frame per tick.
+    ASSERT_TRUE(TickUntil(5));
+    EXPECT_GE(pm::kernel::DisplayTicks() - before, 5u);
+
+    // A frame longer than several ticks is followed by one frame at a later
+    // tick, not by the ticks it missed.
+    fBusy = true;
+    ASSERT_TRUE(TickUntil(6));
+    for (int i = 0; i < 4; ++i) {
+        pm::kernel::DisplayTick();
+    }
+    fBusy = false;
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(cPaced.load(), 6);
+    ASSERT_TRUE(TickUntil(7));
+
+    // Suspended during the wait: parked there, and ticks do not move it
+    // until the resume.
+    DosSuspendThread(tid);
+    ASSERT_TRUE(Eventually([&] { return pm::kernel::IsParked(tid); }));
+    for (int i = 0; i < 3; ++i) {
+        pm::kernel::DisplayTick();
+    }
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(cPaced.load(), 7);
+    EXPECT_TRUE(pm::kernel::IsParked(tid));
+    DosResumeThread(tid);
+    EXPECT_TRUE(Eventually([&] { return !pm::kernel::IsParked(tid); }));
+
+    fStopPaced = true;
+    EXPECT_TRUE(Eventually([&] {
+        pm::kernel::DisplayTick(); // lets the worker see the stop
+        return DosResumeThread(tid) == ERROR_INVALID_THREADID;
+    }));
+}
+
 TEST(Kernel, SemaphoreTimeoutsAndBadArguments) {
     ULONG sem = 0;
     EXPECT_EQ(DosSemRequest(&sem, SEM_IMMEDIATE_RETURN), NO_ERROR);
@@ -104,6 +182,37 @@ TEST(Kernel, SemaphoreTimeoutsAndBadArguments) {
     EXPECT_EQ(DosSuspendThread(0xFFFFFF), ERROR_INVALID_THREADID);
     EXPECT_EQ(DosResumeThread(0xFFFFFF), ERROR_INVALID_THREADID);
     EXPECT_EQ(DosCreateThread(nullptr, nullptr, nullptr), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(DosSetThreadName(0xFFFFFF, "x"), ERROR_INVALID_THREADID);
+    EXPECT_EQ(DosSetThreadName(DosQueryThreadId(), nullptr), ERROR_INVALID_PARAMETER);
+}
+
+ULONG semNamed = 0;
+char szSeenName[32];
+
+// Reads its own name once the test has named it.
+void NamedWorker() {
+    DosSemWait(&semNamed, SEM_INDEFINITE_WAIT);
+    pthread_getname_np(pthread_self(), szSeenName, sizeof szSeenName);
+    DosSemClear(&semLock);
+}
+
+// Named right after DosCreateThread, before or after the thread is running:
+// either way it carries the name, cut to the system's 15 characters.
+TEST(Kernel, ThreadsCarryTheirNames) {
+    semNamed = 1;
+    semLock = 1;
+    TID tid = 0;
+    BYTE stack[64];
+    ASSERT_EQ(DosCreateThread(NamedWorker, &tid, stack + sizeof stack), NO_ERROR);
+    EXPECT_EQ(DosSetThreadName(tid, "paint-and-more-than-fifteen"), NO_ERROR);
+    DosSemClear(&semNamed);
+    ASSERT_EQ(DosSemWait(&semLock, 10000), NO_ERROR);
+    EXPECT_STREQ(szSeenName, "paint-and-more-");
+
+    ASSERT_EQ(DosSetThreadName(DosQueryThreadId(), "kernel-test"), NO_ERROR);
+    char name[32] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    EXPECT_STREQ(name, "kernel-test");
 }
 
 TEST(Kernel, LockExcludesAcrossThreads) {

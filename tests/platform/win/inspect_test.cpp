@@ -150,22 +150,15 @@ TEST_F(Inspect, AClassHookAddsItsFields) {
     EXPECT_EQ(list.ByHandle(H(w))->fields.count("words"), 0u);
 }
 
-// The standard controls' own fields: a check box's state, a list box's
-// items, selection and top, a scroll bar's position and range; a push button
-// has no check state.
-TEST_F(Inspect, TheStandardControlsAddTheirFields) {
+// A list box's items, selection and top; a scroll bar's position and range.
+TEST_F(Inspect, ListBoxesAndScrollBarsAddTheirFields) {
     HWND top = Make(HWND_DESKTOP, 10, 10, 200, 150, CLR_PALEGRAY);
     const auto make = [&](PCSZ cls, ULONG style, LONG y, PCSZ text) {
         return WinCreateWindow(top, cls, text, style | WS_VISIBLE, 5, y, 150, 30, top, HWND_TOP, 1,
                                nullptr, nullptr);
     };
-    HWND check = make(WC_BUTTON, BS_CHECKBOX, 5, "Check");
-    HWND autoCheck = make(WC_BUTTON, BS_AUTOCHECKBOX, 40, "Auto");
-    HWND push = make(WC_BUTTON, BS_PUSHBUTTON, 75, "Push");
     HWND bar = make(WC_SCROLLBAR, SBS_HORZ, 110, nullptr);
     HWND listBox = make(WC_LISTBOX, 0, 110, nullptr);
-    WinSendMsg(check, BM_SETCHECK, MPFROMSHORT(2), nullptr);
-    WinSendMsg(autoCheck, BM_SETCHECK, MPFROMSHORT(1), nullptr);
     WinSendMsg(bar, SBM_SETSCROLLBAR, MPFROMSHORT(4), MPFROM2SHORT(2, 15));
     for (const char* item : {"one", " ", "caf\xe9"}) {
         WinSendMsg(listBox, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)),
@@ -179,9 +172,6 @@ TEST_F(Inspect, TheStandardControlsAddTheirFields) {
         EXPECT_EQ(w ? w->fields.count(field) : 0u, 1u) << field;
         return w && w->fields.count(field) ? w->fields.at(field).number : -99;
     };
-    EXPECT_EQ(number(check, "checked"), 2);
-    EXPECT_EQ(number(autoCheck, "checked"), 1);
-    EXPECT_EQ(list.ByHandle(H(push))->fields.count("checked"), 0u);
     EXPECT_EQ(number(bar, "pos"), 4);
     EXPECT_EQ(number(bar, "min"), 2);
     EXPECT_EQ(number(bar, "max"), 15);
@@ -290,6 +280,26 @@ TEST_F(Inspect, AMessageBoxIsListedActiveWithItsButtonFocused) {
     other.join();
     ASSERT_TRUE(up);
     EXPECT_EQ(r, MBID_CANCEL);
+}
+
+TEST_F(Inspect, ACheckBoxSaysWhetherItIsChecked) {
+    HWND top = Make(HWND_DESKTOP, 10, 20, 200, 80, CLR_PALEGRAY);
+    HWND box = WinCreateWindow(top, WC_BUTTON, "Box", WS_VISIBLE | BS_AUTOCHECKBOX, 5, 5, 90, 20,
+                               top, HWND_TOP, 601, nullptr, nullptr);
+    HWND push = WinCreateWindow(top, WC_BUTTON, "Ok", WS_VISIBLE | BS_PUSHBUTTON, 100, 5, 60, 20,
+                                top, HWND_TOP, 1, nullptr, nullptr);
+    Pump();
+    for (USHORT state : {0, 1, 2}) {
+        WinSendMsg(box, BM_SETCHECK, MPFROMSHORT(state), nullptr);
+        const WindowList list = List();
+        const ListedWindow* b = list.ByHandle(H(box));
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->fields.count("checked")) << state;
+        EXPECT_EQ(b->fields.find("checked")->second.number, state);
+        const ListedWindow* p = list.ByHandle(H(push));
+        ASSERT_NE(p, nullptr);
+        EXPECT_FALSE(p->fields.count("checked"));
+    }
 }
 
 } // namespace
