@@ -231,6 +231,7 @@ TEST_F(Options, EqualMinimaAndMaximaAreAcceptedAndStored) {
 
 TEST_F(Options, ANewBackgroundColourClearsTheWindowInItAndStartsANewPattern) {
     Start();
+    WaitFrames(10);
     Key("ctrl+h"); // paused, so that the cleared window stays clear
     ASSERT_TRUE(Still());
     ASSERT_GT(Painted(), 0);
