@@ -29,8 +29,10 @@ BOOL AnyShapeActive(void) {
 // The bitmap goes with the dialog; a preview that loses the focus while the
 // dialog is being dismissed then finds none and draws nothing.
 void FreeFocusBitmap(void) {
-    GpiDeleteBitmap(hbmFocus);
-    hbmFocus = 0;
+    if (hbmFocus) {
+        GpiDeleteBitmap(hbmFocus);
+        hbmFocus = 0;
+    }
 }
 
 void ShapeCommand(HWND hwndDlg, USHORT idCommand) {
@@ -120,6 +122,11 @@ MRESULT SHAPEDLGPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_COMMAND:
             ShapeCommand(hwnd, SHORT1FROMMP(mp1));
             return nullptr;
+        case WM_DESTROY:
+            // A dialog ended from outside (the program quitting while it is
+            // up) had no Ok or Cancel to free the arrow.
+            FreeFocusBitmap();
+            return WinDefDlgProc(hwnd, msg, mp1, mp2);
         default:
             return WinDefDlgProc(hwnd, msg, mp1, mp2);
     }

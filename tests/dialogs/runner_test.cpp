@@ -90,6 +90,30 @@ TEST_F(Runner, EveryDialogClosesWithThePictureAsItWas) {
     EXPECT_EQ(Stop(), 0);
 }
 
+// Closing the host window (every frame gets WM_CLOSE) or Quit from outside
+// ends the program with any dialog up.
+TEST_F(Runner, TheProgramEndsWithADialogUp) {
+    for (USHORT idDlg : {IDD_ABOUT, IDD_OPTIONS, IDD_HELP, IDD_SHAPES}) {
+        for (bool fHostQuit : {true, false}) {
+            SCOPED_TRACE(testing::Message() << idDlg << (fHostQuit ? " host closed" : " Quit"));
+            Start();
+            WinPostMsg(Client(), WM_COMMAND,
+                       MPFROMSHORT(idDlg == IDD_ABOUT     ? IDM_ABOUT
+                                   : idDlg == IDD_OPTIONS ? IDM_OPTIONS
+                                   : idDlg == IDD_HELP    ? IDM_HELP
+                                                          : IDM_SHAPES),
+                       nullptr);
+            ASSERT_NE(WaitDialog(idDlg), 0u);
+            if (fHostQuit) {
+                Host().Quit();
+                EXPECT_EQ(StopWhenEnded(), 0);
+            } else {
+                EXPECT_EQ(Stop(), 0);
+            }
+        }
+    }
+}
+
 TEST_F(Runner, AnUnknownDialogIsReportedAndTheSimulationGoesOn) {
     Start();
     // From a thread without a queue, as the runner's message box allows.
