@@ -59,12 +59,14 @@ TEST_F(Runner, EveryDialogStopsTheSimulationAndFreezesAutoRestartWhileItIsUp) {
 
         Key(c.close);
         ASSERT_TRUE(WaitClosed(c.idDlg));
-        EXPECT_EQ(fInDialog, 0);
         EXPECT_EQ(Focus(), Client());
-        // Running again, and counting.
+        // Running again, and counting. The paint thread has been resumed, so
+        // the runner is through; the tick, handled by the main thread, makes
+        // what it did visible here.
         WaitFrames(2);
         WinSendMsg(Client(), WM_TIMER, MPFROMSHORT(ID_RESTARTTIMER), nullptr);
         EXPECT_NE(cRestartSeconds, cSeconds);
+        EXPECT_EQ(fInDialog, 0);
     }
     EXPECT_EQ(Stop(), 0);
 }

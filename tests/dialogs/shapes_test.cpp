@@ -248,8 +248,9 @@ TEST_F(Shapes, WithoutMemoryForTheArrowTheDialogSaysSoAndCloses) {
     Key("enter");
     EXPECT_TRUE(WaitClosed(IDD_SHAPES));
     EXPECT_EQ(Active(ID_OCTAGON), 16);
+    WaitFrames(2); // the runner is through
+    WinSendMsg(Client(), WM_NULL, nullptr, nullptr);
     EXPECT_EQ(fInDialog, 0);
-    WaitFrames(2);
     EXPECT_EQ(Stop(), 0);
 }
 
