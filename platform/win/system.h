@@ -79,7 +79,7 @@ struct Window {
 // Posted to a frame when part of its client is to be painted again: the frame
 // offers the client the erase (WM_ERASEBACKGROUND) before the client's
 // WM_PAINT, as a frame that painted under its client would. Ours, internal.
-inline constexpr ULONG WM_FRAMEERASECLIENT = 0x0121;
+inline constexpr ULONG WM_FRAMEERASECLIENT = 0x0122; // after WM_MOUSEWHEEL (win.h)
 
 // A message sent from another thread, or a piece of work the owner thread
 // must run (a paint asked for from outside).
