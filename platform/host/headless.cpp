@@ -64,7 +64,7 @@ void Headless::Stop() {
     }
     Operations::Stop();
     if (clipboard_) {
-        win::SetClipboard(nullptr);
+        win::RemoveClipboard(clipboard_.get());
         clipboard_ = nullptr;
     }
 }

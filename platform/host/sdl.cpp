@@ -275,7 +275,7 @@ void Sdl::Impl::Close() {
     }
     cv_.notify_all();
     if (clipboard_) {
-        win::SetClipboard(nullptr);
+        win::RemoveClipboard(clipboard_.get());
         clipboard_->Close();
         clipboard_ = nullptr;
     }

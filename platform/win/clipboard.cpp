@@ -31,6 +31,14 @@ void SetClipboard(std::shared_ptr<Clipboard> clipboard) {
     i.clipboard = std::move(clipboard);
 }
 
+void RemoveClipboard(const Clipboard* which) {
+    Installed& i = TheInstalled();
+    std::lock_guard guard(i.mutex);
+    if (i.clipboard.get() == which) {
+        i.clipboard = nullptr;
+    }
+}
+
 bool SetClipboardText(std::string_view text) {
     const auto c = Get();
     return c && c->SetText(text);

@@ -29,6 +29,9 @@ class Clipboard {
 // it alive while it is shared), so a host's clipboard must answer, with a
 // failure if need be, also after the host has stopped.
 void SetClipboard(std::shared_ptr<Clipboard> clipboard);
+// Removes the clipboard when it is still `which` (a host that stops leaves
+// a clipboard that another host installed since in place).
+void RemoveClipboard(const Clipboard* which);
 
 // What the controls call; any thread, no lock held.
 bool SetClipboardText(std::string_view text);

@@ -155,6 +155,9 @@ inline constexpr USHORT LN_KILLFOCUS = 4;
 inline constexpr USHORT LN_ENTER = 5; // an item was double-clicked
 // Items the mouse wheel scrolls a list box by, per notch.
 inline constexpr LONG LIST_WHEELLINES = 3;
+// The id of a list box's own vertical scroll bar: a WC_SCROLLBAR child of
+// the list box (and owned by it), shown while the items do not all fit.
+inline constexpr USHORT LIST_SCROLLBARID = 0xFFF1;
 
 // Buttons (WC_BUTTON), the low bits of the style.
 inline constexpr ULONG BS_PUSHBUTTON = 0x0000;

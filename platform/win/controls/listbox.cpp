@@ -28,9 +28,6 @@ namespace pm::win {
 
 namespace {
 
-// The id of a list box's own scroll bar. Ours.
-constexpr ULONG LISTBOX_SCROLLBAR_ID = 0xFFF1;
-
 struct ListBox {
     // What the window list shows, read there under the window-system lock
     // from another thread: changed under `published`.
@@ -290,7 +287,7 @@ MRESULT Create(HWND hwnd) {
     auto lb = std::make_shared<ListBox>();
     SetControlState(hwnd, lb);
     lb->bar = WinCreateWindow(hwnd, WC_SCROLLBAR, nullptr, SBS_VERT, 0, 0, 0, 0, hwnd, HWND_TOP,
-                              LISTBOX_SCROLLBAR_ID, nullptr, nullptr);
+                              LIST_SCROLLBARID, nullptr, nullptr);
     if (!lb->bar) {
         return MRFROMLONG(TRUE);
     }
@@ -375,7 +372,7 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             }
             return MRFROMLONG(TRUE);
         case WM_VSCROLL:
-            if (SHORT1FROMMP(mp1) == LISTBOX_SCROLLBAR_ID) {
+            if (SHORT1FROMMP(mp1) == LIST_SCROLLBARID) {
                 Scroll(hwnd, *lb, SHORT2FROMMP(mp2), SHORT1FROMMP_SIGNED(mp2));
             }
             return nullptr;

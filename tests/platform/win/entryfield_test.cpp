@@ -275,5 +275,33 @@ TEST_F(EntryField, FocusIsNotified) {
     EXPECT_EQ(LONGFROMMR(WinSendMsg(f, WM_QUERYDLGCODE, nullptr, nullptr)), DLGC_ENTRYFIELD);
 }
 
+PFNWP g_oldEntryProc = nullptr;
+
+// What a dialog does so that a field gaining the focus has its text selected.
+MRESULT SelectAllOnFocus(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_SETFOCUS && SHORT1FROMMP(mp2)) {
+        const MRESULT r = g_oldEntryProc(hwnd, msg, mp1, mp2);
+        WinSendMsg(hwnd, EM_SETSEL,
+                   MPFROM2SHORT(0, static_cast<USHORT>(WinQueryWindowTextLength(hwnd))), nullptr);
+        return r;
+    }
+    return g_oldEntryProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(EntryField, ASubclassSelectsAllOnFocusAndTypingReplacesIt) {
+    HWND f = MakeControl(WC_ENTRYFIELD, ES_MARGIN, 20, 40, 100, 16, "250");
+    g_oldEntryProc = WinSubclassWindow(f, SelectAllOnFocus);
+    ASSERT_NE(g_oldEntryProc, nullptr);
+    WinSetFocus(HWND_DESKTOP, f);
+    Pump();
+    EXPECT_EQ(Sel(f), std::make_pair(0, 3));
+    Type("4");
+    EXPECT_EQ(Text(f), "4");
+    // A click that brings the focus puts the caret where it lands.
+    WinSetFocus(HWND_DESKTOP, owner);
+    ClickAt(f, XOf("4", 1) + 5, 10);
+    EXPECT_EQ(Sel(f), std::make_pair(1, 1));
+}
+
 } // namespace
 } // namespace wintest

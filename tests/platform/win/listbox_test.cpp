@@ -46,7 +46,7 @@ class ListBox : public ControlFixture {
         return buffer;
     }
     static HWND Bar(HWND l) {
-        HWND bar = WinQueryWindow(l, QW_TOP);
+        HWND bar = WinWindowFromID(l, LIST_SCROLLBARID);
         EXPECT_NE(bar, 0u);
         return bar;
     }
