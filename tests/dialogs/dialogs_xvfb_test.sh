@@ -27,8 +27,11 @@ eventually started
 export DISPLAY=":$(head -1 "$work/display")"
 eventually xdotool getmouselocation >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY does not answer"; exit 1; }
 
-# SDL's own libraries leave a little memory behind under X11.
+# SDL's own libraries leave a little memory behind under X11, and Mesa's
+# software renderer races among its own threads.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+printf 'race:swrast_dri.so\n' >"$work/tsan.supp"
+export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}suppressions=$work/tsan.supp"
 PM_HOST=sdl PM_SCREEN=800x600 PM_CLOCK=1 PM_PROFILE="$work/profile" PM_LOG="$work/log" \
     "$program" >"$work/out" 2>"$work/err" &
 pid=$!
@@ -38,7 +41,11 @@ eventually found || fail "no SDL window"
 xdotool windowmove --sync "$win" 0 0
 # The keys go where the pointer is: over the frame's client.
 xdotool mousemove --window "$win" 400 500
-logged() { [ "$(grep -c "^$1\$" "$work/log" 2>/dev/null)" -ge "${2:-1}" ]; }
+logged() {
+    local n
+    n=$(grep -c "^$1\$" "$work/log" 2>/dev/null)
+    [ "${n:-0}" -ge "${2:-1}" ]
+}
 
 # Options: Min Tubes "1" is refused; the box goes with Enter, the dialog with
 # Escape. Keys are sent again until the dialog's answer shows, since the
