@@ -30,8 +30,7 @@ eventually xdotool getmouselocation >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY 
 # SDL's own libraries leave a little memory behind under X11, and Mesa's
 # software renderer races among its own threads.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-printf 'race:swrast_dri.so\n' >"$work/tsan.supp"
-export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}suppressions=$work/tsan.supp"
+export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")/../support" && pwd)/xvfb.tsan.supp"
 PM_HOST=sdl PM_SCREEN=800x600 PM_CLOCK=1 PM_PROFILE="$work/profile" PM_LOG="$work/log" \
     "$program" >"$work/out" 2>"$work/err" &
 pid=$!
