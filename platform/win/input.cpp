@@ -18,6 +18,7 @@
 // the moment its message is queued.
 #include <cstdlib>
 
+#include "platform/win/frame.h"
 #include "platform/win/internal.h"
 
 namespace pm::win {
@@ -128,6 +129,11 @@ void RouteMouse(System& sys, const InputEvent& e) {
             } else {
                 msg = WM_BUTTON1UP + 3 * (b - 1);
             }
+        }
+        if (!capture) {
+            // A window that holds the capture (a drag, a menu) has shown
+            // the shape it wants for as long as it holds it.
+            PublishPointer(PointerOver(sys, hit.hwnd, hit.code, p));
         }
         if (hit.code == HT_ERROR || hit.code == HT_DISCARD) {
             return;
@@ -278,6 +284,7 @@ void ActivateWindow(HWND hwnd) {
         top = w->hwnd;
         old = sys->active;
         sys->active = top;
+        NoteActiveLook(*sys);
         focusInside = sys->focus && WinIsChildLocked(*sys, sys->focus, w);
     }
     if (old) {
@@ -373,6 +380,7 @@ BOOL WinSetFocus(HWND hwndDesktop, HWND hwndSetFocus) {
         auto lock = LockSystem(*sys);
         HWND prevActive = sys->active;
         sys->active = top;
+        NoteActiveLook(*sys);
         lock.unlock();
         if (prevActive) {
             SendTo(prevActive, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(top));

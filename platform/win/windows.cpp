@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/kernel/dos.h"
+#include "platform/win/frame.h"
 #include "platform/win/internal.h"
 
 namespace pm::win {
@@ -415,6 +416,7 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
             return FALSE;
         }
         w->text = pszText ? pszText : "";
+        NoteActiveLook(*sys);
     }
     // The window (a control, a frame's title) shows its text; let it know.
     WinSendMsg(hwnd, WM_SETWINDOWPARAMS, nullptr, nullptr);

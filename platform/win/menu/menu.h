@@ -16,4 +16,16 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // menu bar, Alt with a mnemonic letter opens that item. True when used.
 bool MenuKey(HWND hwndFrame, MPARAM mp1, MPARAM mp2);
 
+// The height a frame's menu bar needs at the width cx: its items wrap onto
+// further rows of SV_CYMENU pels when one row is too narrow for them.
+LONG MenuBarHeight(HWND menu, LONG cx);
+
+// Runs the frame's system menu (under its system menu button, or above the
+// frame's icon when it is minimised) and returns as RunMenuMode does
+// (menu_items.h). Nothing happens for a frame without FCF_SYSMENU.
+int RunSystemMenu(HWND hwndFrame, bool byPointer);
+
+// Whether Left and Right lead from this bar to its frame's system menu.
+bool CrossesOver(HWND bar);
+
 } // namespace pm::win
