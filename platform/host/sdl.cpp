@@ -129,6 +129,7 @@ void Sdl::Impl::Stop() {
         std::lock_guard lock(screen_.Lock());
         screen_.SetDirtyListener(nullptr);
     }
+    win::SetLookListener(nullptr);
     quit_.store(true);
     Wake();
     thread_.join();
@@ -215,6 +216,12 @@ bool Sdl::Impl::Open(std::string& error) {
     SDL_StopTextInput(); // characters come from the key events
     QueryRefresh();
 
+    win::SetLookListener([this] {
+        if (!lookChanged_.exchange(true)) {
+            Wake();
+        }
+    });
+    lookChanged_.store(true);
     std::lock_guard lock(screen_.Lock());
     screen_.SetDirtyListener([this] {
         if (!dirty_.exchange(true)) {
@@ -261,6 +268,8 @@ void Sdl::Impl::Close() {
         std::lock_guard lock(screen_.Lock());
         screen_.SetDirtyListener(nullptr);
     }
+    win::SetLookListener(nullptr);
+    FreeLook();
     {
         // A read-back still waiting gets its answer.
         std::lock_guard lock(mutex_);
@@ -321,6 +330,9 @@ void Sdl::Impl::Loop() {
         }
         if (quit_.load()) {
             break;
+        }
+        if (lookChanged_.exchange(false)) {
+            ApplyLook();
         }
         if (shown_ && Clock::now() >= nextRefresh_) {
             Refresh();

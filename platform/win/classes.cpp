@@ -25,6 +25,7 @@ void EnsureStandardClasses() {
     WinRegisterClass(0, WC_BUTTON, ButtonProc, 0, 16);
     SetInspectFields(WC_BUTTON, InspectButton);
     WinRegisterClass(0, WC_MENU, MenuProc, 0, 8);
+    SetInspectFields(WC_MENU, InspectMenu);
 }
 
 void DrawRaisedBox(HPS hps, const RECTL& r, LONG face) {

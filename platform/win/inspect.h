@@ -21,6 +21,9 @@
 // then the fields that its class adds (SetInspectFields below):
 //   checked  a check box or radio button (#button): 0, 1, or 2 for
 //            indeterminate
+//   items disabled hilite  a menu (#menu): its items' texts (a separator's
+//            empty), those of the disabled ones, the index of the lit item
+//            among them (-1 for none)
 #pragma once
 
 #include <string>

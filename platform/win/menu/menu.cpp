@@ -237,6 +237,23 @@ void CreateFrameMenu(HWND hwndFrame, ULONG idResources) {
     WinLoadMenu(hwndFrame, 0, idResources);
 }
 
+void InspectMenu(const Window& w, JsonLine& line) {
+    auto m = ControlStateLocked<MenuWin>(w);
+    if (!m || !m->list) {
+        return;
+    }
+    std::vector<std::string> items, disabled;
+    for (const MenuItem& item : m->list->items) {
+        items.push_back((item.style & MIS_SEPARATOR) ? std::string() : item.text);
+        if ((item.attr & MIA_DISABLED) && !(item.style & MIS_SEPARATOR)) {
+            disabled.push_back(item.text);
+        }
+    }
+    line.Strings("items", items);
+    line.Strings("disabled", disabled);
+    line.Number("hilite", m->hilite);
+}
+
 LONG MenuBarHeight(HWND menu, LONG cx) {
     auto m = ControlState<MenuWin>(menu);
     return m && m->bar ? BarHeight(*m, cx) : WinQuerySysValue(HWND_DESKTOP, SV_CYMENU);

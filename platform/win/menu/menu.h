@@ -6,11 +6,17 @@
 #pragma once
 
 #include "platform/win/controls.h"
+#include "platform/win/inspect.h"
 #include "platform/win/internal.h"
 
 namespace pm::win {
 
 MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// The fields a menu window adds to the window list (inspect.h): its items'
+// texts (a separator's empty), those of the disabled ones, and the index of
+// the lit item among them (-1 for none).
+void InspectMenu(const Window& w, JsonLine& line);
 
 // A key that reached the frame: F10 or a lone Alt enters menu mode on the
 // menu bar, Alt with a mnemonic letter opens that item. True when used.
