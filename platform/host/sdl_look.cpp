@@ -40,8 +40,8 @@ void Sdl::Impl::ApplyLook() {
         look.icon->height > 0) {
         // SDL copies the pels; the surface only lends them.
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<std::uint32_t*>(look.icon->argb.data()), look.icon->width,
-            look.icon->height, 32, look.icon->width * 4, SDL_PIXELFORMAT_ARGB8888);
+            const_cast<std::uint32_t*>(look.icon->argb.data()), look.icon->width, look.icon->height,
+            32, look.icon->width * 4, SDL_PIXELFORMAT_ARGB8888);
         if (surface) {
             SDL_SetWindowIcon(window_, surface);
             SDL_FreeSurface(surface);

@@ -10,8 +10,10 @@ using namespace std::chrono_literals;
 namespace {
 
 const MENUITEMTEMPLATE aItems[] = {
-    {0, MIS_TEXT | MIS_SUBMENU, 0, 10, "~File"}, {1, MIS_TEXT, 0, 11, "~Open"},
-    {1, MIS_TEXT, 0, 13, "~Quit"},               {0, MIS_TEXT | MIS_SUBMENU, 0, 20, "~View"},
+    {0, MIS_TEXT | MIS_SUBMENU, 0, 10, "~File"},
+    {1, MIS_TEXT, 0, 11, "~Open"},
+    {1, MIS_TEXT, 0, 13, "~Quit"},
+    {0, MIS_TEXT | MIS_SUBMENU, 0, 20, "~View"},
     {1, MIS_TEXT, 0, 21, "~Plaid"},
 };
 const MENUTEMPLATE menu = {sizeof aItems / sizeof aItems[0], aItems};

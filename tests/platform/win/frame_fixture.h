@@ -12,6 +12,7 @@
 
 #include "platform/host/operations.h"
 #include "platform/win/controls.h"
+#include "platform/win/hostlook.h"
 #include "platform/win/inspect.h"
 #include "platform/win/resources.h"
 #include "win_fixture.h"

@@ -8,7 +8,7 @@ namespace {
 
 using SystemMenu = FrameFixture;
 
-const std::vector<std::string> kItems = {"~Restore",  "~Move", "~Size", "Mi~nimize",
+const std::vector<std::string> kItems = {"~Restore",  "~Move", "~Size",         "Mi~nimize",
                                          "Ma~ximize", "",      "~Close\tAlt+F4"};
 
 TEST_F(SystemMenu, AltSpaceAndShiftEscOpenItWithTheDisabledItemsGreyed) {
@@ -82,7 +82,11 @@ TEST_F(SystemMenu, LeftAndRightCrossBetweenItAndTheMenuBar) {
     // Enter chooses Size, whose keyboard sizing Escape ends.
     seen = Watch([&] { Keys({"f10"}); }, {{"~File", key("left")},
                                           {"~Restore", key("down"), 1},
-                                          {"~Restore", [&] { Keys({"enter", "esc"}); }, 2}});
+                                          {"~Restore",
+                                           [&] {
+                                               Keys({"enter", "esc"});
+                                           },
+                                           2}});
     ASSERT_EQ(seen.size(), 3u) << "Move lit first, Down went on to Size";
     auto sys = Log(frame, WM_SYSCOMMAND);
     ASSERT_FALSE(sys.empty());
@@ -92,13 +96,15 @@ TEST_F(SystemMenu, LeftAndRightCrossBetweenItAndTheMenuBar) {
 TEST_F(SystemMenu, WithoutAMenuBarLeftAndRightStayInIt) {
     MakeFrame(kFcf);
     // Down after them still steps through the same menu.
-    auto seen =
-        Watch([&] { Keys({"alt+space"}); }, {{"~Restore", [&] { Keys({"left", "right", "down"}); }},
-                                             {"~Restore", [&] { Keys({"esc"}); }, 2}});
+    auto seen = Watch([&] { Keys({"alt+space"}); }, {{"~Restore",
+                                                      [&] {
+                                                          Keys({"left", "right", "down"});
+                                                      }},
+                                                     {"~Restore", [&] { Keys({"esc"}); }, 2}});
     EXPECT_EQ(seen.size(), 2u);
     ULONG fcf = FCF_TITLEBAR | FCF_SIZEBORDER;
-    HWND plain = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &fcf, "Recorder", "Plain", 0, 0, 0,
-                                    nullptr);
+    HWND plain =
+        WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &fcf, "Recorder", "Plain", 0, 0, 0, nullptr);
     Pump();
     ClearLog();
     // No system menu: Alt+Space opens nothing (a menu would hold Pump).
