@@ -130,6 +130,7 @@ void Sdl::Impl::Stop() {
         std::lock_guard lock(screen_.Lock());
         screen_.SetDirtyListener(nullptr);
     }
+    win::SetLookListener(nullptr);
     quit_.store(true);
     Wake();
     thread_.join();
@@ -218,6 +219,12 @@ bool Sdl::Impl::Open(std::string& error) {
     clipboard_ = std::make_shared<SdlClipboard>([this] { Wake(); });
     win::SetClipboard(clipboard_);
 
+    win::SetLookListener([this] {
+        if (!lookChanged_.exchange(true)) {
+            Wake();
+        }
+    });
+    lookChanged_.store(true);
     std::lock_guard lock(screen_.Lock());
     screen_.SetDirtyListener([this] {
         if (!dirty_.exchange(true)) {
@@ -264,6 +271,8 @@ void Sdl::Impl::Close() {
         std::lock_guard lock(screen_.Lock());
         screen_.SetDirtyListener(nullptr);
     }
+    win::SetLookListener(nullptr);
+    FreeLook();
     {
         // A read-back still waiting gets its answer.
         std::lock_guard lock(mutex_);
@@ -330,6 +339,9 @@ void Sdl::Impl::Loop() {
         clipboard_->Serve();
         if (quit_.load()) {
             break;
+        }
+        if (lookChanged_.exchange(false)) {
+            ApplyLook();
         }
         if (shown_ && Clock::now() >= nextRefresh_) {
             Refresh();

@@ -26,6 +26,9 @@
 //   - resizing the window resizes the screen (window size / scale); a screen
 //     resized from elsewhere (a script's hostsize) resizes the window;
 //   - closing the window sends every frame WM_CLOSE;
+//   - the window's title, icon and pointer are what the window system
+//     publishes (platform/win/hostlook.h): the active program's title and
+//     icon, the sizing arrows over a frame's sizing border.
 //   - the window system's clipboard is the system's (sdl_clipboard.h).
 #pragma once
 

@@ -16,6 +16,7 @@
 #include "platform/host/sdl.h"
 #include "platform/host/sdl_clipboard.h"
 #include "platform/host/staging.h"
+#include "platform/win/hostlook.h"
 
 namespace pm::host {
 
@@ -54,6 +55,10 @@ class Sdl::Impl {
     bool ReadIfAsked(HostFrame& f, bool& ok);
     void Answer(HostFrame&& f, bool ok);
     void ToggleFullscreen();
+    // The pointer's shape, the title and the icon the window system
+    // published (sdl_look.cpp).
+    void ApplyLook();
+    void FreeLook();
     void QueryRefresh();
     // The largest size up to `size` whose window fits in the display's usable
     // area at our scale.
@@ -74,6 +79,7 @@ class Sdl::Impl {
     std::atomic<bool> forceFrame_{false};
     std::atomic<Uint32> wakeEvent_{0};
     std::atomic<std::uint64_t> presents_{0};
+    std::atomic<bool> lookChanged_{true}; // raised by the look's listener
 
     // Guarded by mutex_: the start handshake and read-back requests.
     std::mutex mutex_;
@@ -100,6 +106,9 @@ class Sdl::Impl {
     Point asked_;               // the screen size last asked for or adopted
     std::deque<Point> pending_; // HostSize events posted, not yet seen
     bool modDown_[3][2] = {};   // shift, ctrl, alt; left and right
+    win::HostLook lookShown_;   // what ApplyLook last gave the window
+    bool lookApplied_ = false;
+    SDL_Cursor* cursors_[6] = {}; // by win::PointerShape, made when first shown
 };
 
 } // namespace pm::host

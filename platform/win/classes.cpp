@@ -30,6 +30,7 @@ void EnsureStandardClasses() {
     WinRegisterClass(0, WC_LISTBOX, ListBoxProc, 0, 8);
     SetInspectFields(WC_LISTBOX, InspectListBox);
     WinRegisterClass(0, WC_MENU, MenuProc, 0, 8);
+    SetInspectFields(WC_MENU, InspectMenu);
 }
 
 void DrawRaisedBox(HPS hps, const RECTL& r, LONG face) {

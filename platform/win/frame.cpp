@@ -2,17 +2,25 @@
 // maximise buttons, menu bar and client, laid out by the frame whenever its
 // size changes; minimise, maximise and restore; closing.
 //
-// Our choices: a minimised frame is an icon window of SV_CXICON + 8 by
-// SV_CYICON + 8 pels in a row along the bottom of the screen, and a double
-// click on it restores the frame. A maximised frame fills the screen with its
-// sizing border just outside it. FCF_SHELLPOSITION centres the first frame at
-// three quarters of the screen's size and cascades the next ones by 24 pels.
+// Our choices: a minimised frame is an icon window in a row along the bottom
+// of the screen, 2 * (SV_CXICON + 8) pels wide: the program's icon on a
+// tile of SV_CXICON + 8 by SV_CYICON + 8 pels, and under it the frame's
+// title on a strip of the title bar's colours, one line high. A click on it
+// opens the system menu, a double click restores the frame. A maximised
+// frame fills the screen with its sizing border just outside it.
+// FCF_SHELLPOSITION centres the first frame at three quarters of the
+// screen's size and cascades the next ones by 24 pels.
+//
+// A menu bar too narrow for its items wraps them onto further rows; the
+// client gives up the room from its top, and the smallest size a user can
+// track the frame to keeps the whole bar and a client of SV_CYMENU pels.
 #include <algorithm>
 
 #include "platform/gpi/surface.h"
 #include "platform/win/frame.h"
 #include "platform/win/menu/menu.h"
 #include "platform/win/resources.h"
+#include "platform/win/text.h"
 
 namespace pm::win {
 
@@ -24,9 +32,17 @@ HWND Control(HWND frame, ULONG id) {
     return WinWindowFromID(frame, id);
 }
 
+// The tile of a minimised frame's icon, and the strip of its title.
+LONG IconTile(bool vertical) {
+    return WinQuerySysValue(HWND_DESKTOP, vertical ? SV_CYICON : SV_CXICON) + 8;
+}
+LONG IconLabel() {
+    return LineHeight() + 2;
+}
+
 RECTL MinimisedSlot(HWND frame) {
-    const LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXICON) + 8;
-    const LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYICON) + 8;
+    const LONG cx = 2 * IconTile(false);
+    const LONG cy = IconTile(true) + IconLabel();
     // The first free slot from the left along the bottom of the screen.
     int slot = 0;
     for (;; ++slot) {
@@ -91,7 +107,7 @@ void FormatFrame(HWND frame) {
         top -= cyTitle;
     }
     if (HWND menu = Control(frame, FID_MENU)) {
-        const LONG cyMenu = WinQuerySysValue(HWND_DESKTOP, SV_CYMENU);
+        const LONG cyMenu = MenuBarHeight(menu, f.cx - 2 * bx);
         place.push_back(SWP{SWP_MOVE | SWP_SIZE, bx, top - cyMenu, f.cx - 2 * bx, cyMenu, 0, menu});
         top -= cyMenu;
     }
@@ -124,6 +140,32 @@ void EraseClient(HWND hwnd) {
     WinReleasePS(hpsClient);
 }
 
+// A minimised frame: the program's icon on a raised tile, the title under it.
+void PaintIcon(HWND hwnd, HPS hps, RECTL r, bool active) {
+    WinFillRect(hps, &r, SYSCLR_BACKGROUND);
+    const LONG cxTile = IconTile(false);
+    const LONG cyTile = IconTile(true);
+    const LONG x0 = (r.xRight - cxTile) / 2;
+    RECTL tile{x0, r.yTop - cyTile, x0 + cxTile, r.yTop};
+    DrawRaisedBox(hps, tile, SYSCLR_BUTTONMIDDLE);
+    auto fd = ControlState<FrameData>(hwnd);
+    if (fd && (fd->fcf & FCF_ICON)) {
+        DrawIcon(hps, fd->idResources, POINTL{x0 + 4, tile.yBottom + 4});
+    }
+    if (active) {
+        WinDrawBorder(hps, &tile, 1, 1, SYSCLR_ACTIVETITLE, 0, DB_STANDARD);
+    }
+    RECTL label{r.xLeft, r.yBottom, r.xRight, r.yBottom + IconLabel()};
+    WinFillRect(hps, &label, active ? SYSCLR_ACTIVETITLE : SYSCLR_INACTIVETITLE);
+    char title[256];
+    WinQueryWindowText(hwnd, sizeof title, title);
+    // A title too long for the strip shows its beginning.
+    const bool fits = gpi::QueryTextWidth(title, gpi::TEXT_MNEMONIC) <= label.xRight - 4;
+    RECTL text{label.xLeft + 2, label.yBottom, label.xRight - 2, label.yTop};
+    WinDrawText(hps, -1, title, &text, active ? SYSCLR_ACTIVETITLETEXT : SYSCLR_INACTIVETITLETEXT,
+                0, (fits ? DT_CENTER : DT_LEFT) | DT_VCENTER | DT_MNEMONIC);
+}
+
 void PaintFrame(HWND hwnd) {
     RECTL upd;
     HPS hps = WinBeginPaint(hwnd, 0, &upd);
@@ -133,15 +175,7 @@ void PaintFrame(HWND hwnd) {
     WinQueryWindowPos(hwnd, &s);
     const bool active = WinQueryActiveWindow(HWND_DESKTOP) == hwnd;
     if (s.fs & SWP_MINIMIZE) {
-        // The icon of a minimised frame: the program's icon on a raised tile.
-        DrawRaisedBox(hps, r, SYSCLR_BUTTONMIDDLE);
-        auto fd = ControlState<FrameData>(hwnd);
-        if (fd && (fd->fcf & FCF_ICON)) {
-            DrawIcon(hps, fd->idResources, POINTL{4, 4});
-        }
-        if (active) {
-            WinDrawBorder(hps, &r, 1, 1, SYSCLR_ACTIVETITLE, 0, DB_STANDARD);
-        }
+        PaintIcon(hwnd, hps, r, active);
         WinEndPaint(hps);
         return;
     }
@@ -232,6 +266,10 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             }
             fd->idResources = cs ? cs->id : 0;
             SetControlState(hwnd, fd);
+            WithWindow(hwnd, 0, [](System&, Window& w) {
+                NoteFrameIcon(w);
+                return 0;
+            });
             if (fd->fcf & FCF_SYSMENU) {
                 WinCreateWindow(hwnd, "#sysmenu", nullptr, WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP,
                                 FID_SYSMENU, nullptr, nullptr);
@@ -287,6 +325,9 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         }
         case WM_SETWINDOWPARAMS:
             WinInvalidateRect(Control(hwnd, FID_TITLEBAR), nullptr, FALSE);
+            if (WinQueryWindowULong(hwnd, QWL_STYLE) & WS_MINIMIZED) {
+                WinInvalidateRect(hwnd, nullptr, FALSE); // the title under the icon
+            }
             return nullptr;
         case WM_ACTIVATE:
             WinInvalidateRect(hwnd, nullptr, FALSE);
@@ -335,7 +376,10 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                     WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_RESTORE);
                     break;
                 case SC_MOVE:
-                    WinSendMsg(hwnd, WM_TRACKFRAME, MPFROMLONG(TF_MOVE), nullptr);
+                    WinSendMsg(hwnd, WM_TRACKFRAME, MPFROMLONG(TF_MOVE | TF_KEYBOARD), nullptr);
+                    break;
+                case SC_SIZE:
+                    WinSendMsg(hwnd, WM_TRACKFRAME, MPFROMLONG(TF_KEYBOARD), nullptr);
                     break;
                 default:
                     break;
@@ -345,29 +389,14 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             SWP s;
             WinQueryWindowPos(hwnd, &s);
             if (s.fs & SWP_MINIMIZE) {
+                OpenSystemMenu(hwnd, true); // a double click on the icon restores
                 return MRFROMLONG(TRUE);
             }
             // A press on the sizing border sizes from that edge or corner.
-            auto fd = ControlState<FrameData>(hwnd);
-            const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
-            if (!fd || !((style & FS_SIZEBORDER) || (fd->fcf & FCF_SIZEBORDER)) ||
-                (s.fs & SWP_MAXIMIZE)) {
-                return MRFROMLONG(TRUE);
-            }
             const LONG x = SHORT1FROMMP_SIGNED(mp1);
             const LONG y = SHORT2FROMMP_SIGNED(mp1);
-            const LONG corner = FrameBorder(style, fd->fcf, false) + 16;
-            ULONG tf = 0;
-            if (x < corner) {
-                tf |= TF_LEFT;
-            } else if (x >= s.cx - corner) {
-                tf |= TF_RIGHT;
-            }
-            if (y < corner) {
-                tf |= TF_BOTTOM;
-            } else if (y >= s.cy - corner) {
-                tf |= TF_TOP;
-            }
+            const ULONG tf = WithWindow(
+                hwnd, ULONG(0), [&](System& sys, Window& w) { return SizingEdges(sys, w, x, y); });
             if (tf) {
                 WinSendMsg(hwnd, WM_TRACKFRAME, MPFROMLONG(tf), nullptr);
             }
@@ -401,6 +430,18 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             ti->rclBoundary = RECTL{-32768, -32768, 32767, 32767};
             ti->ptlMinTrackSize = POINTL{WinQuerySysValue(HWND_DESKTOP, SV_CXMINMAXTRACK),
                                          WinQuerySysValue(HWND_DESKTOP, SV_CYMINMAXTRACK)};
+            if (fd) {
+                // The smallest frame keeps its bars whole, the menu bar as
+                // it wraps at the smallest width, and some client.
+                LONG cy = 2 * ti->cyBorder + WinQuerySysValue(HWND_DESKTOP, SV_CYMENU);
+                if (Control(hwnd, FID_TITLEBAR)) {
+                    cy += WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR);
+                }
+                if (HWND menu = Control(hwnd, FID_MENU)) {
+                    cy += MenuBarHeight(menu, ti->ptlMinTrackSize.x - 2 * ti->cxBorder);
+                }
+                ti->ptlMinTrackSize.y = std::max(ti->ptlMinTrackSize.y, cy);
+            }
             ti->ptlMaxTrackSize = POINTL{32767, 32767};
             ti->fs = LONGFROMMP(mp1);
             return MRFROMLONG(TRUE);

@@ -2,6 +2,7 @@
 // controls (title bar, system menu button, minimise and maximise buttons).
 #pragma once
 
+#include "platform/win/hostlook.h"
 #include "platform/win/internal.h"
 
 namespace pm::win {
@@ -41,6 +42,27 @@ void NotePlacement(System& sys, Window* frame);
 // the top-level windows in reach (reach.cpp). Lock NOT held.
 void KeepWindowsInReach(System& sys, int oldHeight);
 
+// The sizing edges (TF_LEFT ... TF_BOTTOM) that a press at (x, y), in the
+// frame's coordinates, would drag: 0 off the sizing border and for a frame
+// that cannot be sized now (no sizing border, minimised or maximised). Near
+// a corner both edges. Lock held.
+ULONG SizingEdges(System& sys, const Window& frame, LONG x, LONG y);
+// The pointer's shape while those edges are dragged (TF_MOVE: moved).
+PointerShape ShapeForEdges(ULONG tf);
+// The pointer's shape over the window that hit testing picked (hwnd, with
+// its WM_HITTEST code) at a screen point: the sizing arrows over a frame's
+// sizing border, the arrow elsewhere. Lock held.
+PointerShape PointerOver(System& sys, HWND hwnd, LONG code, Point screen);
+
+// After a change of the active window or of a window's text: publishes the
+// active program's title and icon for the host (appearance.cpp). Lock held.
+void NoteActiveLook(System& sys);
+// A frame made with FCF_ICON: the first one gives the host its icon before
+// any frame is active. Lock held.
+void NoteFrameIcon(const Window& frame);
+// The icon resource idIcon as the host shows it; null when there is none.
+std::shared_ptr<const HostIcon> RenderHostIcon(ULONG idIcon);
+
 MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Runs the interactive move or size of a frame (inside WM_TRACKFRAME).
@@ -51,7 +73,9 @@ BOOL TrackFrame(HWND hwndFrame, ULONG flTrack);
 // frame's resource id. Lock NOT held.
 void CreateFrameMenu(HWND hwndFrame, ULONG idResources);
 HACCEL LoadFrameAccelerators(ULONG idResources);
-void OpenSystemMenu(HWND hwndFrame, HWND hwndButton);
+// Opens the system menu and runs it (menu mode), from which Left and Right
+// reach the menu bar. byPointer: a press that is still held opened it.
+void OpenSystemMenu(HWND hwndFrame, bool byPointer);
 void DrawIcon(HPS hps, ULONG idIcon, POINTL at); // device coordinates
 
 // Small drawing helpers of the standard controls.

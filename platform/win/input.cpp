@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/win/frame.h"
 #include "platform/win/internal.h"
 #include "platform/win/switchlist.h"
 
@@ -158,6 +159,11 @@ void RouteMouse(System& sys, const InputEvent& e) {
             } else {
                 msg = WM_BUTTON1UP + 3 * (b - 1);
             }
+        }
+        if (!capture) {
+            // A window that holds the capture (a drag, a menu) has shown
+            // the shape it wants for as long as it holds it.
+            PublishPointer(PointerOver(sys, hit.hwnd, hit.code, p));
         }
         if (hit.code == HT_ERROR || hit.code == HT_DISCARD) {
             return;
@@ -323,6 +329,7 @@ void ActivateWindow(HWND hwnd) {
         top = w->hwnd;
         old = sys->active;
         sys->active = top;
+        NoteActiveLook(*sys);
         focusInside = sys->focus && WinIsChildLocked(*sys, sys->focus, w);
     }
     if (old) {
@@ -418,6 +425,7 @@ BOOL WinSetFocus(HWND hwndDesktop, HWND hwndSetFocus) {
         auto lock = LockSystem(*sys);
         HWND prevActive = sys->active;
         sys->active = top;
+        NoteActiveLook(*sys);
         lock.unlock();
         if (prevActive) {
             SendTo(prevActive, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(top));

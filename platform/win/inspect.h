@@ -26,6 +26,9 @@
 //            index, -1 for none
 //   pos, min, max  a scroll bar (#scrollbar): the thumb's position and the
 //            range
+//   items disabled hilite  a menu (#menu): its items' texts (a separator's
+//            empty), those of the disabled ones, the index of the lit item
+//            among them (-1 for none)
 #pragma once
 
 #include <string>

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/win/hostlook.h"
+
 namespace pm::win {
 
 namespace {
@@ -90,6 +92,7 @@ System& StartSystem(int width, int height) {
     std::lock_guard guard(g_startMutex);
     System* sys = g_current.load();
     if (!sys) {
+        ResetLook();
         sys = new System(width, height);
         g_current.store(sys, std::memory_order_release);
     }

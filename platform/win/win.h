@@ -470,6 +470,13 @@ inline constexpr ULONG TF_RIGHT = 0x0004;
 inline constexpr ULONG TF_BOTTOM = 0x0008;
 inline constexpr ULONG TF_MOVE = 0x000F;
 inline constexpr ULONG TF_SETPOINTERPOS = 0x0010;
+// Ours: tracked by the keyboard (the system menu's Move and Size). The
+// arrow keys move the frame, or the edges in TF_MOVE, by cxKeyboard and
+// cyKeyboard pels (one with Ctrl); Enter or a press of button 1 ends it
+// there, Escape puts the frame back. Without edges (Size) the first arrow
+// picks the edge it points to, an arrow across it then adds the edge of
+// that side, making a corner.
+inline constexpr ULONG TF_KEYBOARD = 0x0400;
 
 // WM_QUERYTRACKINFO: mp1 = the TF_* set, mp2 = PTRACKINFO to fill.
 struct TRACKINFO {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/kernel/dos.h"
+#include "platform/win/frame.h"
 #include "platform/win/internal.h"
 #include "platform/win/toplevel.h"
 
@@ -430,6 +431,7 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
             return FALSE;
         }
         w->text = pszText ? pszText : "";
+        NoteActiveLook(*sys);
     }
     NotifyTopLevel(hwnd);
     // The window (a control, a frame's title) shows its text; let it know.

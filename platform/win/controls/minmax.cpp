@@ -1,4 +1,9 @@
 // The minimise and maximise buttons of a frame, side by side in one window.
+// Glyphs, ours: minimise a small bar low in the button, maximise one large
+// window with a thick title edge, and on a maximised frame restore, two
+// windows one in front of the other.
+#include <algorithm>
+
 #include "platform/win/controls/control.h"
 #include "platform/win/frame.h"
 
@@ -32,11 +37,21 @@ MRESULT MinMaxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             if (hasMax) {
                 RECTL b{x, 0, x + bw, r.yTop};
                 DrawRaisedBox(hps, b, SYSCLR_BUTTONMIDDLE);
-                RECTL g{x + bw / 4, r.yTop / 4, x + bw - bw / 4, r.yTop - r.yTop / 4};
+                const LONG h = r.yTop;
                 if (s.fs & SWP_MAXIMIZE) {
-                    g = {x + bw / 3, r.yTop / 3, x + bw - bw / 3, r.yTop - r.yTop / 3};
+                    // Restore: a window in front of another, up and to the right.
+                    const LONG d = std::max<LONG>(2, bw / 7);
+                    RECTL back{x + bw / 4 + d, h / 4 + d, x + bw - bw / 4, h - h / 4};
+                    RECTL front{x + bw / 4, h / 4, x + bw - bw / 4 - d, h - h / 4 - d};
+                    WinDrawBorder(hps, &back, 1, 1, SYSCLR_BUTTONDARK, 0, DB_STANDARD);
+                    WinFillRect(hps, &front, SYSCLR_BUTTONMIDDLE);
+                    WinDrawBorder(hps, &front, 1, 2, SYSCLR_BUTTONDARK, 0, DB_STANDARD);
+                } else {
+                    // Maximise: one large window with its title bar.
+                    RECTL g{x + bw / 4, h / 4, x + bw - bw / 4, h - h / 4};
+                    WinDrawBorder(hps, &g, 1, 1, SYSCLR_BUTTONDARK, 0, DB_STANDARD);
+                    FillBox(hps, g.xLeft, g.yTop - 3, g.xRight, g.yTop, SYSCLR_BUTTONDARK);
                 }
-                WinDrawBorder(hps, &g, 1, 2, SYSCLR_BUTTONDARK, 0, DB_STANDARD);
             }
             WinEndPaint(hps);
             return nullptr;

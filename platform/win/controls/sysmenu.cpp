@@ -18,7 +18,7 @@ MRESULT SysMenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return nullptr;
         }
         case WM_BUTTON1DOWN:
-            OpenSystemMenu(FrameOf(hwnd), hwnd);
+            OpenSystemMenu(FrameOf(hwnd), true);
             return MRFROMLONG(TRUE);
         case WM_BUTTON1DBLCLK:
             WinPostMsg(FrameOf(hwnd), WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(0, TRUE));

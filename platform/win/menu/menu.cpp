@@ -118,8 +118,12 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 bool inside;
                 const int i = ItemAt(hwnd, p, inside);
                 if (i >= 0) {
-                    const bool sub = m->list->items[static_cast<std::size_t>(i)].sub != nullptr;
-                    RunMenuMode(hwnd, i, sub, true, false);
+                    MenuRun run;
+                    run.open = i;
+                    run.openSubmenu = m->list->items[static_cast<std::size_t>(i)].sub != nullptr;
+                    run.byPointer = true;
+                    run.crossesOver = CrossesOver(hwnd);
+                    CrossFrameMenus(WinQueryWindow(hwnd, QW_PARENT), RunMenuMode(hwnd, run), false);
                 }
             }
             return MRFROMLONG(TRUE);
@@ -135,7 +139,12 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                    !Selectable(m->list->items[static_cast<std::size_t>(first)])) {
                 ++first;
             }
-            RunMenuMode(hwnd, first, show, false, show);
+            MenuRun run;
+            run.open = first;
+            run.openSubmenu = show;
+            run.popup = show;
+            run.crossesOver = !show && CrossesOver(hwnd);
+            CrossFrameMenus(WinQueryWindow(hwnd, QW_PARENT), RunMenuMode(hwnd, run), false);
             return MRFROMLONG(TRUE);
         }
         case MM_ENDMENUMODE: {
@@ -230,10 +239,49 @@ void CreateFrameMenu(HWND hwndFrame, ULONG idResources) {
     WinLoadMenu(hwndFrame, 0, idResources);
 }
 
-void OpenSystemMenu(HWND hwndFrame, HWND hwndButton) {
+void InspectMenu(const Window& w, JsonLine& line) {
+    auto m = ControlStateLocked<MenuWin>(w);
+    if (!m || !m->list) {
+        return;
+    }
+    std::vector<std::string> items, disabled;
+    for (const MenuItem& item : m->list->items) {
+        items.push_back((item.style & MIS_SEPARATOR) ? std::string() : item.text);
+        if ((item.attr & MIA_DISABLED) && !(item.style & MIS_SEPARATOR)) {
+            disabled.push_back(item.text);
+        }
+    }
+    line.Strings("items", items);
+    line.Strings("disabled", disabled);
+    line.Number("hilite", m->hilite);
+}
+
+LONG MenuBarHeight(HWND menu, LONG cx) {
+    auto m = ControlState<MenuWin>(menu);
+    return m && m->bar ? BarHeight(*m, cx) : WinQuerySysValue(HWND_DESKTOP, SV_CYMENU);
+}
+
+bool CrossesOver(HWND bar) {
+    const HWND frame = WinQueryWindow(bar, QW_PARENT);
+    return WinWindowFromID(frame, FID_MENU) == bar &&
+           WinIsWindowVisible(WinWindowFromID(frame, FID_SYSMENU));
+}
+
+int RunSystemMenu(HWND hwndFrame, bool byPointer) {
     auto fd = ControlState<FrameData>(hwndFrame);
     SWP s;
-    WinQueryWindowPos(hwndFrame, &s);
+    if (!fd || !(fd->fcf & FCF_SYSMENU) || !WinQueryWindowPos(hwndFrame, &s) || (s.fs & SWP_HIDE)) {
+        return 0;
+    }
+    const bool minimised = s.fs & SWP_MINIMIZE;
+    // A minimised frame is its own icon; a double click on it restores it,
+    // one on the system menu button closes the frame.
+    const HWND anchor = minimised ? hwndFrame : WinWindowFromID(hwndFrame, FID_SYSMENU);
+    if (!anchor) {
+        return 0;
+    }
+    const bool sizeable =
+        (WinQueryWindowULong(hwndFrame, QWL_STYLE) & FS_SIZEBORDER) || (fd->fcf & FCF_SIZEBORDER);
     const bool minmax = s.fs & (SWP_MINIMIZE | SWP_MAXIMIZE);
     auto items = std::make_shared<MenuList>();
     auto add = [&](USHORT id, const char* text, bool enabled) {
@@ -244,27 +292,46 @@ void OpenSystemMenu(HWND hwndFrame, HWND hwndButton) {
         it.text = text;
         items->items.push_back(it);
     };
-    const ULONG fcf = fd ? fd->fcf : 0;
     add(SC_RESTORE, "~Restore", minmax);
-    add(SC_MOVE, "~Move", !(s.fs & SWP_MAXIMIZE) && (fcf & FCF_TITLEBAR));
-    add(SC_MINIMIZE, "Mi~nimize", (fcf & FCF_MINBUTTON) && !(s.fs & SWP_MINIMIZE));
-    add(SC_MAXIMIZE, "Ma~ximize", (fcf & FCF_MAXBUTTON) && !(s.fs & SWP_MAXIMIZE));
+    add(SC_MOVE, "~Move", !(s.fs & SWP_MAXIMIZE) && (fd->fcf & FCF_TITLEBAR));
+    add(SC_SIZE, "~Size", sizeable && !minmax);
+    add(SC_MINIMIZE, "Mi~nimize", (fd->fcf & FCF_MINBUTTON) && !(s.fs & SWP_MINIMIZE));
+    add(SC_MAXIMIZE, "Ma~ximize", (fd->fcf & FCF_MAXBUTTON) && !(s.fs & SWP_MAXIMIZE));
     MenuItem sep;
     sep.style = MIS_SEPARATOR;
     items->items.push_back(sep);
-    add(SC_CLOSE, "~Close", true);
+    add(SC_CLOSE, "~Close\tAlt+F4", true);
     auto root = std::make_shared<MenuList>();
     MenuItem holder;
     holder.style = MIS_TEXT | MIS_SUBMENU;
     holder.sub = items;
     root->items.push_back(holder);
-    // An invisible bar under the button, with the system menu hanging from it.
+    // An invisible bar along the bottom of the system menu button, or along
+    // the top of an icon, with the system menu hanging from it (above the
+    // icon when there is no room below).
     HWND bar = CreateBar(HWND_DESKTOP, hwndFrame, FID_SYSMENU, root);
-    POINTL at{0, 0};
-    WinMapWindowPoints(hwndButton, HWND_DESKTOP, &at, 1);
+    SWP b;
+    WinQueryWindowPos(bar, &b);
+    SWP a;
+    WinQueryWindowPos(anchor, &a);
+    POINTL at{0, minimised ? a.cy - b.cy : 0};
+    WinMapWindowPoints(anchor, HWND_DESKTOP, &at, 1);
     WinSetWindowPos(bar, HWND_TOP, at.x, at.y, 0, 0, SWP_MOVE | SWP_ZORDER);
-    RunMenuMode(bar, 0, true, true, true, hwndButton, SC_CLOSE);
+    MenuRun run;
+    run.openSubmenu = true;
+    run.byPointer = byPointer;
+    run.popup = true;
+    run.doubleButton = anchor;
+    run.doubleId = minimised ? SC_RESTORE : SC_CLOSE;
+    const HWND menu = WinWindowFromID(hwndFrame, FID_MENU);
+    run.crossesOver = !minimised && menu && WinIsWindowVisible(menu);
+    const int crossed = RunMenuMode(bar, run);
     WinDestroyWindow(bar);
+    return crossed;
+}
+
+void OpenSystemMenu(HWND hwndFrame, bool byPointer) {
+    CrossFrameMenus(hwndFrame, RunSystemMenu(hwndFrame, byPointer), true);
 }
 
 } // namespace pm::win

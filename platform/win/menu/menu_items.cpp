@@ -69,28 +69,54 @@ bool Selectable(const MenuItem& item) {
     return !(item.style & MIS_SEPARATOR) && !(item.attr & MIA_DISABLED);
 }
 
+namespace {
+
+// A bar's items in rows from the top down: an item that does not fit on what
+// is left of its row starts the next one (alone on a row when it is wider
+// than the bar). Items from a button separator on stand at the right end of
+// the row they end on. Returns the number of rows, at least one.
+int LayoutBar(const MenuWin& m, LONG cx, LONG top, std::vector<RECTL>& r) {
+    const LONG cyItem = WinQuerySysValue(HWND_DESKTOP, SV_CYMENU);
+    LONG x = 0;
+    int row = 0;
+    std::size_t rowStart = 0;
+    for (const MenuItem& item : m.list->items) {
+        const std::string label = Label(item.text);
+        const LONG w = label.empty() ? 0 : TextWidth(label) + 2 * CX_MARGIN;
+        if (w > 0 && x > 0 && x + w > cx) {
+            ++row;
+            x = 0;
+            rowStart = r.size();
+        }
+        const LONG yTop = top - row * cyItem;
+        r.push_back(RECTL{x, yTop - cyItem, x + w, yTop});
+        x += w;
+    }
+    for (std::size_t i = 0; i < m.list->items.size(); ++i) {
+        if (m.list->items[i].style & MIS_BUTTONSEPARATOR) {
+            const LONG shift = cx - r.back().xRight;
+            for (std::size_t j = std::max(i, rowStart); j < r.size() && shift > 0; ++j) {
+                r[j].xLeft += shift;
+                r[j].xRight += shift;
+            }
+            break;
+        }
+    }
+    return row + 1;
+}
+
+} // namespace
+
+LONG BarHeight(const MenuWin& m, LONG cx) {
+    std::vector<RECTL> r;
+    return (m.list ? LayoutBar(m, cx, 0, r) : 1) * WinQuerySysValue(HWND_DESKTOP, SV_CYMENU);
+}
+
 std::vector<RECTL> Layout(const MenuWin& m, LONG cx, LONG cy) {
     std::vector<RECTL> r;
     const LONG cyItem = WinQuerySysValue(HWND_DESKTOP, SV_CYMENU);
     if (m.bar) {
-        LONG x = 0;
-        for (const MenuItem& item : m.list->items) {
-            const std::string label = Label(item.text);
-            const LONG w = label.empty() ? 0 : TextWidth(label) + 2 * CX_MARGIN;
-            r.push_back(RECTL{x, 0, x + w, cy});
-            x += w;
-        }
-        // Items from a button separator on stand at the right end.
-        for (std::size_t i = 0; i < m.list->items.size(); ++i) {
-            if (m.list->items[i].style & MIS_BUTTONSEPARATOR) {
-                const LONG shift = cx - r.back().xRight;
-                for (std::size_t j = i; j < r.size() && shift > 0; ++j) {
-                    r[j].xLeft += shift;
-                    r[j].xRight += shift;
-                }
-                break;
-            }
-        }
+        LayoutBar(m, cx, cy, r);
     } else {
         LONG y = cy - 2;
         for (const MenuItem& item : m.list->items) {

@@ -56,12 +56,34 @@ SIZEL NaturalSize(const MenuWin& m);
 // whether the point is on the window at all.
 int ItemAt(HWND hwnd, POINTL screen, bool& inside);
 
-// Runs menu mode on a bar (item `open` lit, its pull-down open when
-// openSubmenu) until an item is chosen or the menu is dismissed, then posts
-// the chosen item's command. A double click on closeButton chooses the item
-// closeId (the system menu's Close).
-void RunMenuMode(HWND bar, int open, bool openSubmenu, bool byPointer, bool popup,
-                 HWND closeButton = 0, USHORT closeId = 0);
+// How menu mode starts on a bar.
+struct MenuRun {
+    int open = 0;             // the item lit first
+    bool openSubmenu = false; // its pull-down open from the start
+    bool byPointer = false;   // started by a press that is still held
+    bool popup = false;       // only the pull-down shows: Escape leaves at once
+    HWND doubleButton = 0;    // a double click on this window chooses doubleId
+    USHORT doubleId = 0;      // (the system menu's Close, a minimised frame's Restore)
+    // Left from the first item or Right from the last leaves menu mode
+    // towards the frame's other menu (the menu bar and the system menu reach
+    // each other this way) instead of wrapping round.
+    bool crossesOver = false;
+};
+
+// Runs menu mode on a bar until an item is chosen or the menu is dismissed,
+// then posts the chosen item's command. Returns -1 or 1 when Left or Right
+// left it past an end (MenuRun::crossesOver), else 0.
+int RunMenuMode(HWND bar, const MenuRun& run);
+
+// The frame's menu bar and system menu by the keyboard: runs the menu
+// `crossed` left (a RunMenuMode answer) and keeps crossing between the two
+// while Left and Right lead past an end. fromSystemMenu: that menu was the
+// system menu. Lock NOT held.
+void CrossFrameMenus(HWND hwndFrame, int crossed, bool fromSystemMenu);
+
+// The layout of a bar's rows at a width: the height it needs (a multiple of
+// SV_CYMENU, at least one row).
+LONG BarHeight(const MenuWin& m, LONG cx);
 
 // A menu bar window holding list, sized to its items.
 HWND CreateBar(HWND parent, HWND owner, ULONG id, std::shared_ptr<MenuList> list);

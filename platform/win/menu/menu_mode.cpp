@@ -22,8 +22,10 @@ struct Mode {
     const MenuItem* chosen = nullptr;
     bool pressedOnOpen = false; // the press that opened the pull-down is still held
     bool popup = false;         // started to show a pull-down only
-    HWND closeButton = 0;       // a double click here chooses closeItem (the system menu)
-    USHORT closeId = 0;
+    HWND doubleButton = 0;      // a double click here chooses doubleId (the system menu)
+    USHORT doubleId = 0;
+    bool crossesOver = false;
+    int crossed = 0; // Left (-1) or Right (1) led past an end
     // Buttons already down when menu mode began by a message or a key (bit
     // b - 1 for button b), and where the pointer was then: letting go of such
     // a button without moving is the end of the click that opened the menu
@@ -73,13 +75,16 @@ void OpenPulldown(Mode& md, int i, bool hiliteFirst) {
     pm->bar = false;
     pm->root = md.bar;
     const SIZEL size = NaturalSize(*pm);
-    LONG x = org.x + rects[static_cast<std::size_t>(i)].xLeft;
-    LONG y = org.y - size.cy;
+    const RECTL& at = rects[static_cast<std::size_t>(i)];
+    LONG x = org.x + at.xLeft;
+    LONG y = org.y + at.yBottom - size.cy; // below the item's row
     const LONG sx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+    const LONG sy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
     x = std::clamp<LONG>(x, 0, std::max<LONG>(sx - size.cx, 0));
     if (y < 0) {
-        y = std::max<LONG>(0, org.y + bar.cy); // no room below: above the bar
+        y = org.y + at.yTop; // no room below: above the item
     }
+    y = std::clamp<LONG>(y, 0, std::max<LONG>(sy - size.cy, 0));
     if (hiliteFirst) {
         for (std::size_t j = 0; j < item.sub->items.size(); ++j) {
             if (Selectable(item.sub->items[j])) {
@@ -118,11 +123,21 @@ void StepPulldown(Mode& md, int dir) {
     }
 }
 
+// Left and Right along the bar; past an end they wrap round, or leave for
+// the frame's other menu when the bar crosses over.
 void StepBar(Mode& md, int dir) {
     const int n = static_cast<int>(md.m->list->items.size());
     int i = md.m->hilite;
     for (int k = 0; k < n; ++k) {
-        i = (i + dir + n) % n;
+        i += dir;
+        if (i < 0 || i >= n) {
+            if (md.crossesOver) {
+                md.crossed = dir;
+                md.done = true;
+                return;
+            }
+            i = (i + n) % n;
+        }
         const MenuItem& item = md.m->list->items[static_cast<std::size_t>(i)];
         if (Selectable(item) && !Label(item.text).empty()) {
             if (md.m->pulldown) {
@@ -132,6 +147,10 @@ void StepBar(Mode& md, int dir) {
             }
             return;
         }
+    }
+    if (md.crossesOver) {
+        md.crossed = dir; // a bar with nothing to step to (the system menu's)
+        md.done = true;
     }
 }
 
@@ -205,16 +224,17 @@ bool OnKey(Mode& md, const QMSG& msg) {
 
 bool OnPointer(Mode& md, const QMSG& msg) {
     const ULONG m = msg.msg;
-    if (m == WM_BUTTON1DBLCLK && md.closeButton) {
+    if (m == WM_BUTTON1DBLCLK && md.doubleButton) {
         SWP b;
         POINTL p = msg.ptl;
-        WinMapWindowPoints(HWND_DESKTOP, md.closeButton, &p, 1);
-        if (WinQueryWindowPos(md.closeButton, &b) && p.x >= 0 && p.y >= 0 && p.x < b.cx &&
+        WinMapWindowPoints(HWND_DESKTOP, md.doubleButton, &p, 1);
+        if (WinQueryWindowPos(md.doubleButton, &b) && p.x >= 0 && p.y >= 0 && p.x < b.cx &&
             p.y < b.cy) {
-            // A double click on the system menu button closes the window.
+            // A double click on the system menu button closes the window;
+            // one on an icon restores it.
             if (auto pm = ControlState<MenuWin>(md.m->pulldown)) {
-                if (MenuItem* close = FindItem(*pm->list, md.closeId, false)) {
-                    Choose(md, *close);
+                if (MenuItem* item = FindItem(*pm->list, md.doubleId, false)) {
+                    Choose(md, *item);
                     return true;
                 }
             }
@@ -281,12 +301,11 @@ bool OnPointer(Mode& md, const QMSG& msg) {
 
 } // namespace
 
-void RunMenuMode(HWND bar, int open, bool openSubmenu, bool byPointer, bool popup, HWND closeButton,
-                 USHORT closeId) {
+int RunMenuMode(HWND bar, const MenuRun& run) {
     System* sys = Current();
     auto m = ControlState<MenuWin>(bar);
     if (!sys || !m || m->inMenuMode || !m->list || m->list->items.empty()) {
-        return;
+        return 0;
     }
     Queue* q;
     {
@@ -294,28 +313,29 @@ void RunMenuMode(HWND bar, int open, bool openSubmenu, bool byPointer, bool popu
         q = CurrentQueue(*sys);
     }
     if (!q) {
-        return;
+        return 0;
     }
     Mode md;
     md.bar = bar;
     md.m = m;
-    md.popup = popup;
-    md.pressedOnOpen = byPointer;
-    md.closeButton = closeButton;
-    md.closeId = closeId;
+    md.popup = run.popup;
+    md.pressedOnOpen = run.byPointer;
+    md.doubleButton = run.doubleButton;
+    md.doubleId = run.doubleId;
+    md.crossesOver = run.crossesOver;
     // A press on a bar tracks its own button (pressedOnOpen); a menu started
     // by a message or a key while a button is down has to ignore its release.
-    md.heldAtStart = byPointer
+    md.heldAtStart = run.byPointer
                          ? 0u
                          : ((WinGetKeyState(HWND_DESKTOP, VK_BUTTON1) & 0x8000) ? 1u : 0u) |
                                ((WinGetKeyState(HWND_DESKTOP, VK_BUTTON2) & 0x8000) ? 2u : 0u);
     WinQueryPointerPos(HWND_DESKTOP, &md.startPointer);
     m->inMenuMode = true;
     m->endRequested = false;
-    if (openSubmenu) {
-        OpenPulldown(md, open, !byPointer);
+    if (run.openSubmenu) {
+        OpenPulldown(md, run.open, !run.byPointer);
     } else {
-        Hilite(bar, open);
+        Hilite(bar, run.open);
     }
     ModalLoop loop([&](const QMSG& msg) {
         bool used = false;
@@ -350,11 +370,12 @@ void RunMenuMode(HWND bar, int open, bool openSubmenu, bool byPointer, bool popu
     Hilite(bar, -1);
     m->inMenuMode = false;
     if (quit) {
-        return; // the WM_QUIT is on its way to the outer loop
+        return 0; // the WM_QUIT is on its way to the outer loop
     }
     if (md.chosen) {
         const MenuItem& item = *md.chosen;
         const HWND owner = OwnerOf(bar);
+        const bool byPointer = run.byPointer;
         if (item.style & MIS_HELP) {
             WinPostMsg(owner, WM_HELP, MPFROMSHORT(item.id), MPFROM2SHORT(CMDSRC_MENU, byPointer));
         } else if (item.style & MIS_SYSCOMMAND) {
@@ -365,33 +386,88 @@ void RunMenuMode(HWND bar, int open, bool openSubmenu, bool byPointer, bool popu
                        MPFROM2SHORT(CMDSRC_MENU, byPointer));
         }
     }
+    return md.crossed;
+}
+
+namespace {
+
+int FirstOnBar(const MenuWin& m, bool last) {
+    const int n = static_cast<int>(m.list->items.size());
+    for (int k = 0; k < n; ++k) {
+        const int i = last ? n - 1 - k : k;
+        const MenuItem& item = m.list->items[static_cast<std::size_t>(i)];
+        if (Selectable(item) && !Label(item.text).empty()) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+void CrossFrameMenus(HWND hwndFrame, int crossed, bool fromSystemMenu) {
+    // Each crossing is a key press, so this ends when the user stops.
+    while (crossed) {
+        if (!fromSystemMenu) {
+            crossed = RunSystemMenu(hwndFrame, false);
+            fromSystemMenu = true;
+            continue;
+        }
+        const HWND bar = WinWindowFromID(hwndFrame, FID_MENU);
+        auto m = ControlState<MenuWin>(bar);
+        if (!m || !m->list || m->list->items.empty()) {
+            return;
+        }
+        // Left from the system menu reaches the bar's last item, Right its
+        // first, with the item's pull-down open as the system menu was.
+        MenuRun run;
+        run.open = FirstOnBar(*m, crossed < 0);
+        run.openSubmenu = m->list->items[static_cast<std::size_t>(run.open)].sub != nullptr;
+        run.crossesOver = CrossesOver(bar);
+        crossed = RunMenuMode(bar, run);
+        fromSystemMenu = false;
+    }
 }
 
 bool MenuKey(HWND hwndFrame, MPARAM mp1, MPARAM mp2) {
+    const USHORT fs = SHORT1FROMMP(mp1);
+    const USHORT vk = SHORT2FROMMP(mp2);
+    const bool down = !(fs & KC_KEYUP);
+    const bool altSpace = down && vk == VK_SPACE && (fs & KC_ALT) && !(fs & KC_CTRL);
+    const bool shiftEsc = down && vk == VK_ESC && (fs & KC_SHIFT) && !(fs & (KC_CTRL | KC_ALT));
+    if (altSpace || shiftEsc) {
+        auto fd = ControlState<FrameData>(hwndFrame);
+        if (!fd || !(fd->fcf & FCF_SYSMENU)) {
+            return false;
+        }
+        OpenSystemMenu(hwndFrame, false);
+        return true;
+    }
     HWND bar = WinWindowFromID(hwndFrame, FID_MENU);
     auto m = ControlState<MenuWin>(bar);
     if (!m || m->inMenuMode || !WinIsWindowVisible(bar)) {
         return false;
     }
-    const USHORT fs = SHORT1FROMMP(mp1);
-    const USHORT vk = SHORT2FROMMP(mp2);
-    const bool f10 = vk == VK_F10 && !(fs & KC_KEYUP);
+    const bool f10 = vk == VK_F10 && down;
     const bool loneAlt = vk == VK_ALT && (fs & KC_KEYUP) && (fs & KC_LONEKEY);
+    MenuRun run;
+    run.crossesOver = CrossesOver(bar);
     if (f10 || loneAlt) {
-        int first = 0;
-        while (first < static_cast<int>(m->list->items.size()) &&
-               !Selectable(m->list->items[static_cast<std::size_t>(first)])) {
-            ++first;
+        while (run.open < static_cast<int>(m->list->items.size()) &&
+               !Selectable(m->list->items[static_cast<std::size_t>(run.open)])) {
+            ++run.open;
         }
-        RunMenuMode(bar, first, false, false, false);
+        CrossFrameMenus(hwndFrame, RunMenuMode(bar, run), false);
         return true;
     }
-    if ((fs & KC_ALT) && (fs & KC_CHAR) && !(fs & KC_KEYUP)) {
+    if ((fs & KC_ALT) && (fs & KC_CHAR) && down) {
         const char ch = static_cast<char>(std::tolower(SHORT1FROMMP(mp2) & 0xFF));
         for (std::size_t i = 0; i < m->list->items.size(); ++i) {
             const MenuItem& item = m->list->items[i];
             if (Mnemonic(item.text) == ch && Selectable(item)) {
-                RunMenuMode(bar, static_cast<int>(i), item.sub != nullptr, false, false);
+                run.open = static_cast<int>(i);
+                run.openSubmenu = item.sub != nullptr;
+                CrossFrameMenus(hwndFrame, RunMenuMode(bar, run), false);
                 return true;
             }
         }

@@ -1,0 +1,76 @@
+#include "platform/win/hostlook.h"
+
+#include <mutex>
+#include <utility>
+
+namespace pm::win {
+
+namespace {
+
+struct Published {
+    std::mutex mutex;
+    HostLook look;
+    std::function<void()> listener;
+};
+
+Published& The() {
+    // Never destroyed: a host thread may still ask while the process ends.
+    static auto* published = new Published;
+    return *published;
+}
+
+template <class F>
+void Change(F&& change) {
+    Published& p = The();
+    std::lock_guard guard(p.mutex);
+    if (change(p.look) && p.listener) {
+        p.listener();
+    }
+}
+
+} // namespace
+
+void PublishPointer(PointerShape shape) {
+    Change([&](HostLook& look) { return std::exchange(look.pointer, shape) != shape; });
+}
+
+void PublishTitle(const std::string& utf8) {
+    Change([&](HostLook& look) {
+        if (look.title == utf8) {
+            return false;
+        }
+        look.title = utf8;
+        return true;
+    });
+}
+
+void PublishIcon(std::shared_ptr<const HostIcon> icon) {
+    Change([&](HostLook& look) {
+        if (look.icon == icon) {
+            return false;
+        }
+        look.icon = std::move(icon);
+        return true;
+    });
+}
+
+HostLook CurrentLook() {
+    Published& p = The();
+    std::lock_guard guard(p.mutex);
+    return p.look;
+}
+
+void SetLookListener(std::function<void()> listener) {
+    Published& p = The();
+    std::lock_guard guard(p.mutex);
+    p.listener = std::move(listener);
+}
+
+void ResetLook() {
+    Change([](HostLook& look) {
+        look = HostLook{};
+        return true;
+    });
+}
+
+} // namespace pm::win

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The program's host window under Xvfb as task bars see it: its title is the
+# program's ("PM Zelk!", as WM_NAME and as the UTF-8 _NET_WM_NAME) and its
+# icon the program's icon resource, scaled to 128 x 128 (_NET_WM_ICON).
+# Skipped (exit 77) when Xvfb, xdotool or xprop is missing.
+set -u
+program="$1"
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null || exit 77
+work=$(mktemp -d)
+xvfb=""
+pid=""
+trap 'kill $xvfb $pid 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "$1"; echo "--- errors"; cat "$work/err" 2>/dev/null; exit 1; }
+# Runs the command until it succeeds, for at most 30 s.
+eventually() {
+    for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done
+    "$@"
+}
+
+# Xvfb picks a free display itself and names it once it is ready.
+exec 3>"$work/displayfd"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>"$work/xvfb.err" &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.1; done
+[ -s "$work/displayfd" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.err")"; exit 1; }
+export DISPLAY=":$(head -1 "$work/displayfd")"
+
+# SDL's own libraries leave a little memory behind under X11.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+PM_HOST=sdl PM_SCREEN=640x480 PM_CLOCK=1 PM_PROFILE="$work/profile" \
+    XDG_RUNTIME_DIR="$work" "$program" >/dev/null 2>"$work/err" &
+pid=$!
+win=""
+found_window() { win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1); [ -n "$win" ]; }
+eventually found_window || fail "no SDL window"
+
+named() { xprop -id "$win" WM_NAME 2>/dev/null | grep -qx 'WM_NAME(STRING) = "PM Zelk!"'; }
+eventually named || fail "the window is named $(xprop -id "$win" WM_NAME), not \"PM Zelk!\""
+xprop -id "$win" _NET_WM_NAME | grep -qx '_NET_WM_NAME(UTF8_STRING) = "PM Zelk!"' ||
+    fail "_NET_WM_NAME: $(xprop -id "$win" _NET_WM_NAME)"
+
+has_icon() { xprop -id "$win" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (128 x 128)'; }
+eventually has_icon || fail "no 128 x 128 icon: $(xprop -id "$win" _NET_WM_ICON | head -2)"
+# Its pels, raw: 2 + 128 * 128 numbers, width and height first, some of
+# them opaque (alpha 0xFF) and some transparent.
+xprop -notype -id "$win" -f _NET_WM_ICON 32x ' $0+\n' _NET_WM_ICON | tr ',' '\n' |
+    sed -n 's/^\(_NET_WM_ICON\)\? *\(0x[0-9a-f]*\).*/\2/p' >"$work/icon"
+[ "$(wc -l <"$work/icon")" -eq $((2 + 128 * 128)) ] ||
+    fail "the icon has $(wc -l <"$work/icon") numbers"
+opaque=$(grep -c '^0xff' "$work/icon")
+clear=$(grep -c '^0x0$' "$work/icon")
+[ "$opaque" -gt 1000 ] && [ "$clear" -gt 0 ] ||
+    fail "the icon has $opaque opaque and $clear transparent pels"
+
+kill -TERM "$pid"
+wait "$pid" || fail "the program ended with status $?"
+pid=""
+exit 0
