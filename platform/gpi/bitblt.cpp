@@ -22,6 +22,7 @@
 #include "platform/gpi/colors.h"
 #include "platform/gpi/dc.h"
 #include "platform/gpi/drawcall.h"
+#include "platform/gpi/store_trace.h"
 
 namespace pm::gpi {
 
@@ -75,6 +76,9 @@ void CopyPels(const PixelView& dst, const Region& area, const PixelView& src, in
     for (const Rect r : area.Rects()) {
         for (int y = r.y0; y < r.y1; ++y) {
             ConvertRow(dst.Row(y) + r.x0, from.Row(y + fdy) + r.x0 + fdx, r.Width(), conversion);
+            if (g_storeTrace != nullptr) {
+                g_storeTrace->Copied(dst.Row(y) + r.x0, from.Row(y + fdy) + r.x0 + fdx, r.Width());
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/gpi/raster.h"
+#include "platform/gpi/store_trace.h"
 
 namespace pm::gpi {
 
@@ -60,6 +61,9 @@ void Canvas::PaintRow(int y, int x0, int x1, const Paint& paint) {
             }
             break;
         }
+    }
+    if (g_storeTrace != nullptr) {
+        g_storeTrace->Stored(row + x0, x1 - x0);
     }
     Touch({x0, y, x1, y + 1});
 }
