@@ -48,6 +48,9 @@ bool SdlOptionsFromEnvironment(SdlOptions& out, std::string& error) {
         }
         o.fullscreen = v == "1";
     }
+    if (const char* s = std::getenv("PM_HOST_STATS"); s && std::string_view(s) == "1") {
+        o.stats = true;
+    }
     out = o;
     return true;
 }
@@ -282,9 +285,29 @@ void Sdl::Impl::Refresh() {
     }
     kernel::DisplayTick();
     const auto now = Clock::now();
+    if (options_.stats) {
+        ReportPresents(now);
+    }
     do {
         nextRefresh_ += interval_;
     } while (nextRefresh_ <= now);
+}
+
+void Sdl::Impl::ReportPresents(Clock::time_point now) {
+    if (statsSince_ == Clock::time_point{}) {
+        statsSince_ = now;
+        statsPresents_ = presents_.load();
+        return;
+    }
+    const std::chrono::duration<double> s = now - statsSince_;
+    if (s.count() < 1.0) {
+        return;
+    }
+    const std::uint64_t n = presents_.load();
+    std::fprintf(stderr, "pm-host: %.1f presents/s\n",
+                 static_cast<double>(n - statsPresents_) / s.count());
+    statsSince_ = now;
+    statsPresents_ = n;
 }
 
 void Sdl::Impl::FollowVisibility() {

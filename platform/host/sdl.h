@@ -24,7 +24,9 @@
 //     one-line note on standard error;
 //   - resizing the window resizes the screen (window size / scale); a screen
 //     resized from elsewhere (a script's hostsize) resizes the window;
-//   - closing the window sends every frame WM_CLOSE.
+//   - closing the window sends every frame WM_CLOSE;
+//   - with PM_HOST_STATS=1, once a second a line "pm-host: N presents/s" on
+//     standard error, for measuring the present path.
 #pragma once
 
 #include <chrono>
@@ -42,9 +44,10 @@ namespace pm::host {
 struct SdlOptions {
     int scale = 1;           // PM_SCALE: host pels per screen pel, 1..8
     bool fullscreen = false; // PM_FULLSCREEN=1
+    bool stats = false;      // PM_HOST_STATS=1: presents per second on standard error
 };
 
-// Reads PM_SCALE and PM_FULLSCREEN; false, with a one-line message, for a
+// Reads PM_SCALE, PM_FULLSCREEN and PM_HOST_STATS; false, with a one-line message, for a
 // value that is neither unset nor valid.
 bool SdlOptionsFromEnvironment(SdlOptions& out, std::string& error);
 

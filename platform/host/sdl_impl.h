@@ -49,6 +49,7 @@ class Sdl::Impl {
     void Frame();
     void Refresh();
     void FollowVisibility();
+    void ReportPresents(SdlClock::time_point now);
     void ScreenResized();
     bool ReadIfAsked(HostFrame& f, bool& ok);
     void Answer(HostFrame&& f, bool ok);
@@ -95,9 +96,11 @@ class Sdl::Impl {
     bool shown_ = true; // neither hidden nor minimised by the host's window manager
     SdlClock::time_point nextRefresh_{};
     std::chrono::microseconds interval_{16667};
-    Point asked_;               // the screen size last asked for or adopted
-    std::deque<Point> pending_; // HostSize events posted, not yet seen
-    bool modDown_[3][2] = {};   // shift, ctrl, alt; left and right
+    Point asked_;                       // the screen size last asked for or adopted
+    std::deque<Point> pending_;         // HostSize events posted, not yet seen
+    bool modDown_[3][2] = {};           // shift, ctrl, alt; left and right
+    SdlClock::time_point statsSince_{}; // PM_HOST_STATS: the last report
+    std::uint64_t statsPresents_ = 0;
 };
 
 } // namespace pm::host
