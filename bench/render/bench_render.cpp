@@ -407,9 +407,19 @@ struct CASEDATA {
     CASE c;
     std::vector<FIGURE> afig;
     PELCOUNT ours, cairo;
+    bool fCounted = false; // the pels are counted once, only for the cases that run
 };
 
-void BM_Frame(benchmark::State& state, const CASEDATA* pdata) {
+void CountPels(CASEDATA* pdata) {
+    if (!pdata->fCounted) {
+        pdata->ours = CountOurPels(pdata->c);
+        pdata->cairo = CountCairoPels(pdata->afig, pdata->c.fPlaid);
+        pdata->fCounted = true;
+    }
+}
+
+void BM_Frame(benchmark::State& state, CASEDATA* pdata) {
+    CountPels(pdata);
     SetCase(pdata->c);
     std::string strError;
     if (!OpenPicture(CX, CY, pdata->c.fMemPig, strError)) {
@@ -420,12 +430,14 @@ void BM_Frame(benchmark::State& state, const CASEDATA* pdata) {
         DrawBodies(aBodies);
         benchmark::ClobberMemory();
     }
+    g_cDrawBodies += static_cast<long>(state.iterations());
     ClosePicture();
     state.SetItemsProcessed(state.iterations() * static_cast<long>(pdata->afig.size()));
     state.counters["pels"] = static_cast<double>(pdata->ours.cWritten);
 }
 
-void BM_CairoFrame(benchmark::State& state, const CASEDATA* pdata) {
+void BM_CairoFrame(benchmark::State& state, CASEDATA* pdata) {
+    CountPels(pdata);
     CairoPicture pic(pdata->afig, pdata->c.fPlaid, pdata->c.fMemPig);
     std::uint32_t rgbBack = 0;
     pm::gpi::ResolveColor(lBackColor, pm::gpi::ColorRole::Background, rgbBack);
@@ -471,12 +483,9 @@ int main(int argc, char** argv) {
     std::vector<CASEDATA> acase;
     acase.reserve(std::size(aCases));
     for (const CASE& c : aCases) {
-        CASEDATA data{c, FiguresOf(c), {}, {}};
-        data.ours = CountOurPels(c);
-        data.cairo = CountCairoPels(data.afig, c.fPlaid);
-        acase.push_back(std::move(data));
+        acase.push_back({c, FiguresOf(c), {}, {}});
     }
-    for (const CASEDATA& data : acase) {
+    for (CASEDATA& data : acase) {
         const std::string strName = NameOf(data.c);
         benchmark::RegisterBenchmark(("BM_Frame/" + strName).c_str(), BM_Frame, &data)
             ->Unit(benchmark::kMicrosecond);
@@ -527,6 +536,9 @@ int main(int argc, char** argv) {
     // of the whole frame in which the two differ.
     std::printf("\n%-24s %9s %9s %9s\n", "cairo's picture", "pels", "distinct", "differ");
     for (const CASEDATA& data : acase) {
+        if (!data.fCounted) {
+            continue;
+        }
         long cDiffer = 0;
         for (size_t i = 0; i < data.ours.aFrame.size() && i < data.cairo.aFrame.size(); i++) {
             cDiffer += data.ours.aFrame[i] != data.cairo.aFrame[i] ? 1 : 0;

@@ -116,6 +116,7 @@ void BM_Program(benchmark::State& state, PROGDATA* pdata) {
         DrawBodies(aBodies);
         benchmark::ClobberMemory();
     }
+    g_cDrawBodies += static_cast<long>(state.iterations());
     const double s =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const long cTakes = screenframe::Takes();
@@ -182,6 +183,7 @@ bool RegisterProgramFrames() {
 }
 
 void PrintProgramSummary(const SummaryReporter& reporter) {
+    std::printf("\nDrawBodies calls timed: %ld\n", g_cDrawBodies);
     std::printf("\nthe program's frame on a %d x %d screen; times are per frame\n", screenframe::CX,
                 screenframe::CY);
     std::printf("%-52s %9s %9s %8s %9s %8s %8s\n", "case", "ours us", "floor us", "ours/fl", "pels",

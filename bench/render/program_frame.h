@@ -7,6 +7,10 @@
 
 #include "bench/render/summary.h"
 
+// DrawBodies calls made by the benchmarks' timed loops (for instruction
+// counts per frame under callgrind).
+inline long g_cDrawBodies = 0;
+
 // Makes the worlds and registers the benchmarks; false when a world cannot
 // be made.
 bool RegisterProgramFrames();
