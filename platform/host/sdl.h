@@ -10,7 +10,9 @@
 // the thread sleeps until an event comes. Drawing threads never wait for it:
 // the screen's dirty listener only raises a flag and wakes the thread, which
 // takes the window-system lock just to copy the changed pels out
-// (staging.h).
+// (staging.h), then copies those into the window's own surface and updates
+// the window by those rectangles alone (no GL: on a display without a GPU a
+// software GL stack would cost more than the drawing).
 //
 // What the host window does:
 //   - mouse positions are divided by the scale and turned to the screen's
@@ -51,7 +53,7 @@ struct SdlOptions {
 // value that is neither unset nor valid.
 bool SdlOptionsFromEnvironment(SdlOptions& out, std::string& error);
 
-// What the window showed at its last present, read back from SDL's renderer:
+// What the window showed at its last present, read back from its surface:
 // top-down rows of host pels (0x00RRGGBB), for tests of the present path.
 struct HostFrame {
     int width = 0;

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/host/sdl.h"
 #include "platform/host/staging.h"
@@ -51,7 +52,10 @@ class Sdl::Impl {
     void FollowVisibility();
     void ReportPresents(SdlClock::time_point now);
     void ScreenResized();
-    bool ReadIfAsked(HostFrame& f, bool& ok);
+    // With the window surface locked: copies the staging rectangle r (scaled)
+    // into it and adds the host rectangle to `updated`.
+    void Blit(SDL_Surface* s, const Rect& r, std::vector<SDL_Rect>& updated);
+    bool ReadIfAsked(const SDL_Surface* s, HostFrame& f, bool& ok);
     void Answer(HostFrame&& f, bool ok);
     void ToggleFullscreen();
     void QueryRefresh();
@@ -88,8 +92,10 @@ class Sdl::Impl {
 
     // SDL's thread only.
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    SDL_Surface* surface_ = nullptr; // the window surface last drawn into
+    Point surfaceSize_;
+    std::vector<SDL_Rect> updated_;
+    std::vector<std::uint32_t> rowScaled_;
     Staging staging_;
     bool needPresent_ = true;
     bool fullscreen_ = false;
