@@ -1,6 +1,7 @@
 #include "platform/gpi/transform.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -145,10 +146,26 @@ bool PageToDevice64(i64 p, LONG v0, LONG v1, LONG pageSize, i64& out) {
     if (__builtin_mul_overflow(n, i64{2}, &n) || __builtin_add_overflow(n, d, &n)) {
         return false;
     }
-    const i64 d2 = 2 * d;
-    i64 q = n / d2;
-    if (n % d2 != 0 && n < 0) {
-        --q;
+    // floor(n / (2^17 P)) = floor(floor(n / 2^17) / P) for P = d / 2^16 > 0,
+    // and the second division fits 32 bits for any page and viewport of a
+    // real surface: a much cheaper division.
+    const i64 m = n >> 17;
+    const i64 pageUnits = d >> 16;
+    i64 q;
+    if (m >= INT32_MIN && m <= INT32_MAX && pageUnits <= INT32_MAX) {
+        const auto m32 = static_cast<std::int32_t>(m);
+        const auto p32 = static_cast<std::int32_t>(pageUnits);
+        std::int32_t q32 = m32 / p32;
+        if (m32 % p32 != 0 && m32 < 0) {
+            --q32;
+        }
+        q = q32;
+    } else {
+        const i64 d2 = 2 * d;
+        q = n / d2;
+        if (n % d2 != 0 && n < 0) {
+            --q;
+        }
     }
     out = v0 + q;
     return true;
