@@ -48,6 +48,7 @@
 
 #include "platform/base/pixels.h"
 #include "platform/gpi/patterns.h"
+#include "platform/gpi/store_trace.h"
 
 namespace pm::gpi {
 
@@ -99,7 +100,14 @@ class Canvas {
         if (x0 >= x1) {
             return;
         }
-        if (oneBox_) {
+        if (oneBox_ && paint.kind == Paint::Kind::SOLID && g_storeTrace == nullptr) {
+            // The common case, without a call.
+            std::uint32_t* row = pixels_.Row(y);
+            for (int x = x0; x < x1; ++x) {
+                row[x] = paint.fg;
+            }
+            TouchSpan(y, y + 1, x0, x1);
+        } else if (oneBox_) {
             PaintRow(y, x0, x1, paint);
         } else {
             SpanInBands(y, x0, x1, paint);
