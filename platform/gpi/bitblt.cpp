@@ -143,11 +143,18 @@ LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LO
     const int dx = ClampDevice(p[2].x) + st.origin.x - tx0;
     const int dy = ClampDevice(p[2].y) + st.origin.y - ty0;
 
-    Region area = tclip.ToRegion();
-    area.Intersect(rect);
-    Region readable = sclip.ToRegion();
-    readable.Offset(-dx, -dy);
-    area.Intersect(readable);
+    Region area;
+    if (tclip.Boxes().size() == 1 && sclip.Boxes().size() == 1) {
+        // Both clips are rectangles (a window nothing covers, a bitmap):
+        // the area is one rectangle too, found without region arithmetic.
+        area = Region(rect.Intersect(tclip.Extents()).Intersect(sclip.Extents().Offset(-dx, -dy)));
+    } else {
+        area = tclip.ToRegion();
+        area.Intersect(rect);
+        Region readable = sclip.ToRegion();
+        readable.Offset(-dx, -dy);
+        area.Intersect(readable);
+    }
 
     PelConversion conv;
     if (tt.bitCount == 1 && st.bitCount != 1) {
