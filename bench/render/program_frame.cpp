@@ -195,8 +195,8 @@ void PrintProgramSummary(const SummaryReporter& reporter) {
         if (sOurs <= 0) {
             continue;
         }
-        std::printf("%-52s %9.1f %9.1f %8.2f %9ld %8ld %8.1f\n", strName.c_str(), sOurs * 1e6,
-                    sFloor * 1e6, sFloor > 0 ? sOurs / sFloor : 0.0, data.cPels, data.cRuns,
-                    data.takesPerS);
+        std::printf("%-52s %9.1f %9.1f %8.2f %9ld %8ld %8.1f %10.0f\n", strName.c_str(),
+                    sOurs * 1e6, sFloor * 1e6, sFloor > 0 ? sOurs / sFloor : 0.0, data.cPels,
+                    data.cRuns, data.takesPerS, data.pelsTakenPerTake);
     }
 }
