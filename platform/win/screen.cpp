@@ -1,5 +1,7 @@
 #include "platform/win/screen.h"
 
+#include <algorithm>
+
 namespace pm::win {
 
 Screen::Screen(int width, int height) : buffer_(width, height) {
@@ -16,9 +18,19 @@ void Screen::MarkDirty(const Rect& r) {
     if (!pending_.empty() && pending_.back().Intersect(c) == c) {
         return;
     }
-    pending_.push_back(c);
     if (pending_.size() >= kMaxPending) {
-        Fold();
+        // So many changes between two looks of the host are shown as their
+        // bounds anyway (staging.h): gather them into one rectangle, which
+        // keeps marking free of region arithmetic however fast frames come.
+        Rect b = c;
+        for (const Rect& p : pending_) {
+            b = {std::min(b.x0, p.x0), std::min(b.y0, p.y0), std::max(b.x1, p.x1),
+                 std::max(b.y1, p.y1)};
+        }
+        pending_.clear();
+        pending_.push_back(b);
+    } else {
+        pending_.push_back(c);
     }
     if (wasClean && listener_) {
         listener_();

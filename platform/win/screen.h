@@ -28,9 +28,9 @@ class Screen {
     int Width() const { return buffer_.Width(); }
     int Height() const { return buffer_.Height(); }
     // Cheap enough for every drawing call: the rectangle is kept as it is
-    // and merged into the region only when the host takes it (or when many
-    // have gathered), since a region union per call costs more than most
-    // primitives.
+    // and merged into the region only when the host takes it, since a
+    // region union per call costs more than most primitives. When many
+    // gather before the host looks, they become their bounds.
     void MarkDirty(const Rect& r);
     // The changed region since the last call, now clean.
     gpi::Region TakeDirty();
