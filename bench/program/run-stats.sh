@@ -1,49 +1,167 @@
 #!/usr/bin/env bash
-# Runs the program headless on a 1024 x 768 screen with 6 and with 30 tubes,
-# each with and without Memory Pig Mode, at both paces (one frame per display
-# refresh, and Unlimited Frames), for a few seconds each. Reports the frames
-# drawn per second and the paint thread's load that the program itself
-# prints with PMZELK_STATS=1 (the averages over the run), and the processor
-# time of the whole process as a share of one core.
+# Runs the program on a 1024 x 768 screen, headless and (when Xvfb is
+# installed) in the SDL window on a private Xvfb display, with 6 and with 30
+# tubes of all five shapes, each with and without Memory Pig Mode, at both
+# paces (one frame per display refresh, and Unlimited Frames), plus the SDL
+# window paused (Ctrl+H) at the display pace. For each run it reports:
+#   frames/s     drawn, as the program prints them with PMZELK_STATS=1
+#   presents/s   of the SDL host (PM_HOST_STATS=1)
+#   cpu          the whole process, as a share of one core, from 1 s to the end
+#   threads      each thread's share of a core over the same time, by name
+#                (/proc/PID/task/*/comm), threads of one name summed and
+#                numbered names (llvmpipe-0, llvmpipe-1...) as one
+#   rss          resident memory at 1 s and at the end
+# When the gravity screen hack of xscreensaver-data-extra is installed, it
+# runs on the same Xvfb with 30 bodies, drawing as fast as it can; its frame
+# rate is counted as XSync calls per second (one per frame), and a picture
+# of the window with its own frame-rate overlay is kept for reading.
 #
-#   bench/program/run-stats.sh [build/bin/pmzelk] [seconds]
+#   bench/program/run-stats.sh [build/bin/pmzelk] [seconds, default 60] [out dir]
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 program="${1:-build/bin/pmzelk}"
-seconds="${2:-5}"
+seconds="${2:-60}"
+out="${3:-}"
 [ -x "$program" ] || { echo "no program at $program (build it first)"; exit 2; }
+[ "$seconds" -ge 3 ] || { echo "run at least 3 seconds"; exit 2; }
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb_pid=
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+hz=$(getconf CLK_TCK)
 
-# The default settings block with the tube counts and Memory Pig Mode set.
+# The default settings block with the tube counts, all five shapes, Memory
+# Pig Mode set.
 block() {
     local tubes=$1 mempig=$2
     local -a b=(32 0 41 0 3 0 255 255 255 255 90 0 2 0 6 0 100 0 100 0 16 0
                 1 0 1 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 1 0)
     b[12]=$tubes
     b[14]=$tubes
+    b[20]=31
     b[40]=$mempig
     printf '%02x' "${b[@]}"
 }
 hex() { printf '%s' "$1" | od -An -tx1 | tr -d ' \n'; }
 
+# Ticks (user + system) of each thread of pid, as "name ticks" lines.
+thread_ticks() {
+    local pid=$1 t
+    for t in /proc/"$pid"/task/*; do
+        local comm stat
+        comm=$(cat "$t/comm" 2>/dev/null) || continue
+        stat=$(cat "$t/stat" 2>/dev/null) || continue
+        # Fields after the parenthesised name: utime is 14th, stime 15th.
+        stat=${stat##*) }
+        awk -v n="${comm// /_}" -v tid="${t##*/}" '{ print n, tid, $12 + $13 }' <<<"$stat"
+    done
+}
+rss_kb() { awk '/^VmRSS:/ { print $2 }' /proc/"$1"/status 2>/dev/null || echo 0; }
+
+# Starts a private Xvfb; sets display.
+start_xvfb() {
+    command -v Xvfb >/dev/null || return 1
+    local fifo="$work/displayfd"
+    mkfifo "$fifo"
+    Xvfb -displayfd 8 -screen 0 1280x1024x24 -nolisten tcp 8>"$fifo" 2>/dev/null &
+    xvfb_pid=$!
+    local n
+    read -r -t 10 n <"$fifo" || return 1
+    display=":$n"
+}
+
 printf 'wait %d\nquit\n' "$((seconds * 1000))" >"$work/script"
-printf '%-10s %-6s %-8s %12s %11s %13s\n' pace tubes "mem pig" "frames/s" "paint load" "process cpu"
-for pace in display unlimited; do
-    for tubes in 6 30; do
-        for mempig in 0 1; do
-            printf '[PM Zelk!]\nPMZELK!=%s\nPACE=%s\n' "$(block "$tubes" "$mempig")" \
-                "$(hex "$pace")" >"$work/profile"
-            # User and system seconds of the process, and the wall time.
-            TIMEFORMAT='%U %S %R'
-            times=$({ time PM_RUNTIME_DIR="$work/run" PM_HOST=headless PM_SCREEN=1024x768 PM_CLOCK=1 \
-                PM_PROFILE="$work/profile" PM_SCRIPT="$work/script" PMZELK_STATS=1 \
-                "$program" 2>"$work/err" >/dev/null || true; } 2>&1)
-            line=$(grep '^pmzelk: ' "$work/err" | tail -1)
-            fps=$(sed -n 's/^pmzelk: \([0-9.]*\) frames\/s.*/\1/p' <<<"$line")
-            load=$(sed -n 's/.*paint thread \([0-9]*%\) busy.*/\1/p' <<<"$line")
-            cpu=$(awk '{ if ($3 > 0) printf "%.1f%%", 100 * ($1 + $2) / $3 }' <<<"$times")
-            printf '%-10s %-6s %-8s %12s %11s %13s\n' "$pace" "$tubes" \
-                "$([ "$mempig" = 1 ] && echo on || echo off)" "${fps:-?}" "${load:-?}" "${cpu:-?}"
+# Paused with Ctrl+H at half a second, as a user would.
+printf 'wait 500\nkey ctrl+h\nwait %d\nquit\n' "$((seconds * 1000 - 500))" >"$work/paused"
+printf '%-8s %-9s %-5s %-7s %-6s %9s %10s %7s %8s %8s  %s\n' host pace tubes mempig paused \
+    frames/s presents/s cpu "rss 1s" "rss end" "threads (% of a core)"
+
+# One run; prints one line.
+run() {
+    local host=$1 pace=$2 tubes=$3 mempig=$4 paused=$5
+    printf '[PM Zelk!]\nPMZELK!=%s\nPACE=%s\n' "$(block "$tubes" "$mempig")" \
+        "$(hex "$pace")" >"$work/profile"
+    local -a env=(PM_HOST="$host" PM_SCREEN=1024x768 PM_CLOCK=1 PM_PROFILE="$work/profile"
+                  PM_SCRIPT="$work/$([ "$paused" = 1 ] && echo paused || echo script)" PMZELK_STATS=1 PM_HOST_STATS=1
+                  PM_RUNTIME_DIR="$work/run")
+    [ "$host" = sdl ] && env+=(DISPLAY="$display" SDL_AUDIODRIVER=dummy)
+    env "${env[@]}" "$program" 2>"$work/err" >/dev/null &
+    local pid=$!
+    sleep 1
+    local rss1 t0 t1 s0 s1
+    rss1=$(rss_kb "$pid")
+    s0=$(date +%s.%N)
+    thread_ticks "$pid" >"$work/t0"
+    sleep $((seconds - 2))
+    local rss2
+    rss2=$(rss_kb "$pid")
+    s1=$(date +%s.%N)
+    thread_ticks "$pid" >"$work/t1"
+    wait "$pid" || true
+    local fps pres
+    fps=$(sed -n 's/^pmzelk: \([0-9.]*\) frames\/s.*/\1/p' "$work/err" | tail -1)
+    pres=$(sed -n 's/^pm-host: \([0-9.]*\) presents\/s.*/\1/p' "$work/err" | tail -1)
+    local threads cpu
+    # Per thread id: ticks at the end minus ticks at 1 s (a thread started
+    # in between counts from zero), summed per name.
+    threads=$(awk -v hz="$hz" -v s="$(awk -v a="$s0" -v b="$s1" 'BEGIN { print b - a }')" '
+        NR == FNR { start[$2] = $3; next }
+        {
+            d = $3 - ($2 in start ? start[$2] : 0)
+            n = $1
+            sub(/-[0-9]+$/, "-*", n)
+            sum[n] += d
+            total += d
+        }
+        END {
+            for (n in sum) if (sum[n] > 0) printf "%s %.1f ", n, 100 * sum[n] / hz / s
+            printf "| %.1f", 100 * total / hz / s
+        }' "$work/t0" "$work/t1")
+    cpu=${threads##*| }
+    threads=${threads% |*}
+    printf '%-8s %-9s %-5s %-7s %-6s %9s %10s %6s%% %7dM %7dM  %s\n' "$host" "$pace" "$tubes" \
+        "$([ "$mempig" = 1 ] && echo on || echo off)" "$([ "$paused" = 1 ] && echo yes || echo no)" \
+        "${fps:-?}" "${pres:--}" "$cpu" "$((rss1 / 1024))" "$((rss2 / 1024))" "$threads"
+}
+
+hosts=(headless)
+if start_xvfb; then
+    hosts+=(sdl)
+else
+    echo "(no Xvfb: the SDL host is left out)"
+fi
+for host in "${hosts[@]}"; do
+    for pace in display unlimited; do
+        for tubes in 6 30; do
+            for mempig in 0 1; do
+                run "$host" "$pace" "$tubes" "$mempig" 0
+            done
         done
     done
 done
+if [ -n "$xvfb_pid" ]; then
+    run sdl display 30 0 1
+fi
+
+grav=/usr/libexec/xscreensaver/grav
+if [ -n "$xvfb_pid" ] && [ -x "$grav" ] && command -v cc >/dev/null; then
+    cc -shared -fPIC -O2 -o "$work/xsync_count.so" "$here/xsync_count.c" -ldl
+    DISPLAY="$display" LD_PRELOAD="$work/xsync_count.so" \
+        "$grav" -delay 0 -count 30 -trail -no-decay -geometry 1024x768 -fps 2>"$work/grav" &
+    gpid=$!
+    sleep "$seconds"
+    if [ -n "$out" ] && command -v import >/dev/null; then
+        DISPLAY="$display" import -window root "$out/grav-overlay.png" 2>/dev/null || true
+    fi
+    kill "$gpid" 2>/dev/null || true
+    wait "$gpid" 2>/dev/null || true
+    gfps=$(sed -n 's/^xsync: \([0-9.]*\)\/s/\1/p' "$work/grav" | tail -"$((seconds / 2 + 1))" |
+        awk '{ s += $1; n++ } END { if (n) printf "%.1f", s / n }')
+    echo
+    echo "grav -delay 0 -count 30 -trail -no-decay -geometry 1024x768: ${gfps:-?} frames/s" \
+        "(XSync calls per second, the mean of the last half)"
+    [ -n "$out" ] && echo "its frame-rate overlay: $out/grav-overlay.png"
+fi

@@ -1,7 +1,9 @@
 // One frame of 30 bodies drawn by DrawBodies on a 1200 x 1200 surface, for the
 // size factors 2 and 4, with and without Plaid and with and without Memory
-// Pig, beside cairo drawing the same figures and beside a plain fill of as many
-// pels as the frame writes.
+// Pig, beside cairo drawing the same figures and beside the floor: the same
+// frame's pel stores recorded once and replayed as plain fills and copies
+// (floor.h). Then the frame as the program draws it, through a window onto
+// the screen with the SDL host's dirty tracking (program_frame.h).
 //
 // The world: the defaults with 30 tubes and all five shapes, the clock fixed
 // at second 1, then C_WARMUP_STEPS gravity steps so the bodies have left the
@@ -34,6 +36,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/render/floor.h"
+#include "bench/render/program_frame.h"
+#include "bench/render/summary.h"
 #include "bench/world.h"
 #include "core/bodies.h"
 #include "core/gravity.h"
@@ -402,9 +407,19 @@ struct CASEDATA {
     CASE c;
     std::vector<FIGURE> afig;
     PELCOUNT ours, cairo;
+    bool fCounted = false; // the pels are counted once, only for the cases that run
 };
 
-void BM_Frame(benchmark::State& state, const CASEDATA* pdata) {
+void CountPels(CASEDATA* pdata) {
+    if (!pdata->fCounted) {
+        pdata->ours = CountOurPels(pdata->c);
+        pdata->cairo = CountCairoPels(pdata->afig, pdata->c.fPlaid);
+        pdata->fCounted = true;
+    }
+}
+
+void BM_Frame(benchmark::State& state, CASEDATA* pdata) {
+    CountPels(pdata);
     SetCase(pdata->c);
     std::string strError;
     if (!OpenPicture(CX, CY, pdata->c.fMemPig, strError)) {
@@ -415,12 +430,14 @@ void BM_Frame(benchmark::State& state, const CASEDATA* pdata) {
         DrawBodies(aBodies);
         benchmark::ClobberMemory();
     }
+    g_cDrawBodies += static_cast<long>(state.iterations());
     ClosePicture();
     state.SetItemsProcessed(state.iterations() * static_cast<long>(pdata->afig.size()));
     state.counters["pels"] = static_cast<double>(pdata->ours.cWritten);
 }
 
-void BM_CairoFrame(benchmark::State& state, const CASEDATA* pdata) {
+void BM_CairoFrame(benchmark::State& state, CASEDATA* pdata) {
+    CountPels(pdata);
     CairoPicture pic(pdata->afig, pdata->c.fPlaid, pdata->c.fMemPig);
     std::uint32_t rgbBack = 0;
     pm::gpi::ResolveColor(lBackColor, pm::gpi::ColorRole::Background, rgbBack);
@@ -433,53 +450,23 @@ void BM_CairoFrame(benchmark::State& state, const CASEDATA* pdata) {
     state.counters["pels"] = static_cast<double>(pdata->cairo.cWritten);
 }
 
-// The limit for filling: as many 32-bit pels stored in one run.
-void BM_Fill(benchmark::State& state, long cPels) {
-    std::vector<std::uint32_t> aPels(static_cast<size_t>(CX) * CY);
-    const long cStore = std::min<long>(cPels, static_cast<long>(aPels.size()));
-    std::uint32_t rgb = 0x00336699;
+// The floor: the stores of one DrawBodies frame replayed as plain fills and
+// copies.
+void BM_Floor(benchmark::State& state, const CASEDATA* pdata) {
+    SetCase(pdata->c);
+    std::string strError;
+    if (!OpenPicture(CX, CY, pdata->c.fMemPig, strError)) {
+        state.SkipWithError(strError.c_str());
+        return;
+    }
+    StoreFloor floor;
+    floor.Record([] { DrawBodies(aBodies); });
     for (auto _ : state) {
-        benchmark::DoNotOptimize(rgb);
-        std::fill(aPels.begin(), aPels.begin() + cStore, rgb);
-        benchmark::DoNotOptimize(aPels.data());
+        floor.Replay();
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * cStore);
-}
-
-// Keeps the real time per iteration of every benchmark, in seconds: the
-// median when the runs are repeated, else the one run.
-class SummaryReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& aRuns) override {
-        for (const Run& run : aRuns) {
-            const double s =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            if (run.run_type == Run::RT_Iteration) {
-                mapS_[run.run_name.str()] = s;
-            } else if (run.aggregate_name == "median") {
-                mapMedianS_[run.run_name.str()] = s;
-            }
-        }
-        ConsoleReporter::ReportRuns(aRuns);
-    }
-
-    double Seconds(const std::string& strName) const {
-        for (const auto* pmap : {&mapMedianS_, &mapS_}) {
-            if (auto it = pmap->find(strName); it != pmap->end()) {
-                return it->second;
-            }
-        }
-        return 0;
-    }
-
-  private:
-    std::map<std::string, double> mapS_;
-    std::map<std::string, double> mapMedianS_;
-};
-
-std::string FillName(long cPels) {
-    return "BM_Fill/pels:" + std::to_string(cPels);
+    ClosePicture();
+    state.counters["pels"] = static_cast<double>(floor.Pels());
 }
 
 } // namespace
@@ -494,41 +481,37 @@ int main(int argc, char** argv) {
     }
 
     std::vector<CASEDATA> acase;
+    acase.reserve(std::size(aCases));
     for (const CASE& c : aCases) {
-        CASEDATA data{c, FiguresOf(c), {}, {}};
-        data.ours = CountOurPels(c);
-        data.cairo = CountCairoPels(data.afig, c.fPlaid);
-        acase.push_back(std::move(data));
+        acase.push_back({c, FiguresOf(c), {}, {}});
     }
-    std::map<long, bool> mapFills;
-    for (const CASEDATA& data : acase) {
+    for (CASEDATA& data : acase) {
         const std::string strName = NameOf(data.c);
         benchmark::RegisterBenchmark(("BM_Frame/" + strName).c_str(), BM_Frame, &data)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("BM_CairoFrame/" + strName).c_str(), BM_CairoFrame, &data)
             ->Unit(benchmark::kMicrosecond);
-        mapFills[data.ours.cWritten] = true;
-    }
-    for (const auto& [cPels, f] : mapFills) {
-        (void)f;
-        benchmark::RegisterBenchmark(FillName(cPels).c_str(), BM_Fill, cPels)
+        benchmark::RegisterBenchmark(("BM_Floor/" + strName).c_str(), BM_Floor, &data)
             ->Unit(benchmark::kMicrosecond);
     }
 
+    if (!RegisterProgramFrames()) {
+        return 1;
+    }
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     std::printf("\n%d bodies after %d steps on %d x %d pels; times are per frame\n", cBodiesStart,
                 C_WARMUP_STEPS, CX, CY);
-    std::printf("%-24s %4s %9s %9s %9s %7s %9s %9s %9s %9s %6s\n", "case", "figs", "ours us",
-                "Mfig/s", "cairo us", "ours/ca", "pels", "distinct", "Mpel/s", "fill Mp/s",
-                "limit");
+    std::printf("%-24s %4s %9s %9s %9s %7s %9s %7s %9s %9s %9s\n", "case", "figs", "ours us",
+                "Mfig/s", "cairo us", "ours/ca", "floor us", "ours/fl", "pels", "distinct",
+                "Mpel/s");
     for (const CASEDATA& data : acase) {
         const std::string strName = NameOf(data.c);
         const double sOurs = reporter.Seconds("BM_Frame/" + strName);
         const double sCairo = reporter.Seconds("BM_CairoFrame/" + strName);
-        const double sFill = reporter.Seconds(FillName(data.ours.cWritten));
+        const double sFloor = reporter.Seconds("BM_Floor/" + strName);
         if (sOurs <= 0) {
             continue;
         }
@@ -541,17 +524,21 @@ int main(int argc, char** argv) {
         } else {
             std::printf(" %9s %7s", "-", "-");
         }
-        std::printf(" %9ld %9ld %9.0f", data.ours.cWritten, data.ours.cDistinct,
-                    cPels / sOurs / 1e6);
-        if (sFill > 0) {
-            std::printf(" %9.0f %5.1f%%", cPels / sFill / 1e6, 100.0 * sFill / sOurs);
+        if (sFloor > 0) {
+            std::printf(" %9.1f %7.2f", sFloor * 1e6, sOurs / sFloor);
+        } else {
+            std::printf(" %9s %7s", "-", "-");
         }
-        std::printf("\n");
+        std::printf(" %9ld %9ld %9.0f\n", data.ours.cWritten, data.ours.cDistinct,
+                    cPels / sOurs / 1e6);
     }
     // How near the peer's picture comes to ours: its pel counts and the pels
     // of the whole frame in which the two differ.
     std::printf("\n%-24s %9s %9s %9s\n", "cairo's picture", "pels", "distinct", "differ");
     for (const CASEDATA& data : acase) {
+        if (!data.fCounted) {
+            continue;
+        }
         long cDiffer = 0;
         for (size_t i = 0; i < data.ours.aFrame.size() && i < data.cairo.aFrame.size(); i++) {
             cDiffer += data.ours.aFrame[i] != data.cairo.aFrame[i] ? 1 : 0;
@@ -559,5 +546,6 @@ int main(int argc, char** argv) {
         std::printf("%-24s %9ld %9ld %9ld\n", NameOf(data.c).c_str(), data.cairo.cWritten,
                     data.cairo.cDistinct, cDiffer);
     }
+    PrintProgramSummary(reporter);
     return 0;
 }

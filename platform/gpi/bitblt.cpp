@@ -22,6 +22,7 @@
 #include "platform/gpi/colors.h"
 #include "platform/gpi/dc.h"
 #include "platform/gpi/drawcall.h"
+#include "platform/gpi/store_trace.h"
 
 namespace pm::gpi {
 
@@ -75,6 +76,9 @@ void CopyPels(const PixelView& dst, const Region& area, const PixelView& src, in
     for (const Rect r : area.Rects()) {
         for (int y = r.y0; y < r.y1; ++y) {
             ConvertRow(dst.Row(y) + r.x0, from.Row(y + fdy) + r.x0 + fdx, r.Width(), conversion);
+            if (g_storeTrace != nullptr) {
+                g_storeTrace->Copied(dst.Row(y) + r.x0, from.Row(y + fdy) + r.x0 + fdx, r.Width());
+            }
         }
     }
 }
@@ -139,11 +143,18 @@ LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LO
     const int dx = ClampDevice(p[2].x) + st.origin.x - tx0;
     const int dy = ClampDevice(p[2].y) + st.origin.y - ty0;
 
-    Region area = tclip.ToRegion();
-    area.Intersect(rect);
-    Region readable = sclip.ToRegion();
-    readable.Offset(-dx, -dy);
-    area.Intersect(readable);
+    Region area;
+    if (tclip.Boxes().size() == 1 && sclip.Boxes().size() == 1) {
+        // Both clips are rectangles (a window nothing covers, a bitmap):
+        // the area is one rectangle too, found without region arithmetic.
+        area = Region(rect.Intersect(tclip.Extents()).Intersect(sclip.Extents().Offset(-dx, -dy)));
+    } else {
+        area = tclip.ToRegion();
+        area.Intersect(rect);
+        Region readable = sclip.ToRegion();
+        readable.Offset(-dx, -dy);
+        area.Intersect(readable);
+    }
 
     PelConversion conv;
     if (tt.bitCount == 1 && st.bitCount != 1) {

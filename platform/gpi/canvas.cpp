@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gpi/raster.h"
+#include "platform/gpi/store_trace.h"
 
 namespace pm::gpi {
 
@@ -14,16 +16,20 @@ Paint Paint::Area(const PatternBits& bits, std::uint32_t fg, std::uint32_t bg, b
     return {Kind::PATTERN, fg, bg, opaque, &bits};
 }
 
-void Canvas::Touch(const Rect& r) {
-    if (r.Empty()) {
-        return;
+const std::uint32_t* Canvas::PatternRow(const Paint& paint, int y) {
+    if (patternBits_ != paint.bits || patternFg_ != paint.fg || patternBg_ != paint.bg) {
+        patternBits_ = paint.bits;
+        patternFg_ = paint.fg;
+        patternBg_ = paint.bg;
+        for (unsigned t = 0; t < 8; ++t) {
+            const unsigned bits = paint.bits->rows[t];
+            for (unsigned j = 0; j < 16; ++j) {
+                patternRows_[t][j] = (bits >> (7 - (j & 7u))) & 1u ? paint.fg : paint.bg;
+            }
+        }
     }
-    if (touched_.Empty()) {
-        touched_ = r;
-        return;
-    }
-    touched_ = {std::min(touched_.x0, r.x0), std::min(touched_.y0, r.y0),
-                std::max(touched_.x1, r.x1), std::max(touched_.y1, r.y1)};
+    // The pattern is anchored at device (0, 0), which is buffer origin_.
+    return patternRows_[static_cast<unsigned>(y - origin_.y) & 7u];
 }
 
 void Canvas::PaintRow(int y, int x0, int x1, const Paint& paint) {
@@ -40,18 +46,18 @@ void Canvas::PaintRow(int y, int x0, int x1, const Paint& paint) {
             }
             break;
         case Paint::Kind::PATTERN: {
-            // The pattern is anchored at device (0, 0), which is buffer origin_.
-            const unsigned bits = paint.bits->rows[static_cast<unsigned>(y - origin_.y) & 7u];
             const unsigned phase = static_cast<unsigned>(x0 - origin_.x) & 7u;
             if (paint.opaque) {
-                std::uint32_t colours[8];
-                for (unsigned j = 0; j < 8; ++j) {
-                    colours[j] = (bits >> (7 - ((phase + j) & 7u))) & 1u ? paint.fg : paint.bg;
+                // Every eight pels repeat: copy them eight at a time.
+                const std::uint32_t* eight = PatternRow(paint, y) + phase;
+                int x = x0;
+                for (; x + 8 <= x1; x += 8) {
+                    std::memcpy(row + x, eight, 8 * sizeof(std::uint32_t));
                 }
-                for (int x = x0, j = 0; x < x1; ++x, ++j) {
-                    row[x] = colours[j & 7];
-                }
+                std::memcpy(row + x, eight,
+                            static_cast<std::size_t>(x1 - x) * sizeof(std::uint32_t));
             } else {
+                const unsigned bits = paint.bits->rows[static_cast<unsigned>(y - origin_.y) & 7u];
                 for (int x = x0, j = static_cast<int>(phase); x < x1; ++x, ++j) {
                     if ((bits >> (7 - (j & 7))) & 1u) {
                         row[x] = paint.fg;
@@ -61,22 +67,13 @@ void Canvas::PaintRow(int y, int x0, int x1, const Paint& paint) {
             break;
         }
     }
-    Touch({x0, y, x1, y + 1});
+    if (g_storeTrace != nullptr) {
+        g_storeTrace->Stored(row + x0, x1 - x0);
+    }
+    TouchSpan(y, y + 1, x0, x1);
 }
 
-void Canvas::Span(int y, int x0, int x1, const Paint& paint) {
-    if (y < extents_.y0 || y >= extents_.y1 || paint.kind == Paint::Kind::NONE) {
-        return;
-    }
-    x0 = std::max(x0, extents_.x0);
-    x1 = std::min(x1, extents_.x1);
-    if (x0 >= x1) {
-        return;
-    }
-    if (clip_.size() == 1) {
-        PaintRow(y, x0, x1, paint);
-        return;
-    }
+void Canvas::SpanInBands(int y, int x0, int x1, const Paint& paint) {
     // Bands run bottom to top and their boxes share y1 and y2, so the boxes'
     // y2 never decrease along the array.
     auto band = std::partition_point(clip_.begin(), clip_.end(),
@@ -91,6 +88,23 @@ void Canvas::Span(int y, int x0, int x1, const Paint& paint) {
             PaintRow(y, l, r, paint);
         }
     }
+}
+
+void Canvas::Column(int y0, const int* x, int n, std::uint32_t pel) {
+    if (n <= 0) {
+        return;
+    }
+    std::uint32_t* p = pixels_.Row(y0);
+    int xMin = x[0], xMax = x[0];
+    for (int i = 0; i < n; ++i, p += pixels_.stride) {
+        p[x[i]] = pel;
+        if (g_storeTrace != nullptr) {
+            g_storeTrace->Stored(p + x[i], 1);
+        }
+        xMin = std::min(xMin, x[i]);
+        xMax = std::max(xMax, x[i]);
+    }
+    TouchSpan(y0, y0 + n, xMin, xMax + 1);
 }
 
 void Canvas::FillRect(const Rect& r, const Paint& paint) {

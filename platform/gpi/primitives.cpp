@@ -67,12 +67,19 @@ LONG Lines(HPS hps, const POINTL* points, LONG count) {
         return GPI_ERROR;
     }
     Canvas* c = s.Out();
-    for (LONG i = 0; i < count; ++i) {
-        if (c != nullptr) {
-            const Paint paint = LinePaint(ps->attrs, c->BitCount());
-            DrawLine(*c, Buffer(*c, Device(*ps, ps->current)), Buffer(*c, Device(*ps, points[i])),
-                     paint);
+    if (c == nullptr) {
+        if (count > 0) {
+            ps->current = points[count - 1];
         }
+        return GPI_OK;
+    }
+    // Each point is mapped once: a segment starts where the last one ended.
+    const Paint paint = LinePaint(ps->attrs, c->BitCount());
+    Point from = Buffer(*c, Device(*ps, ps->current));
+    for (LONG i = 0; i < count; ++i) {
+        const Point to = Buffer(*c, Device(*ps, points[i]));
+        DrawLine(*c, from, to, paint);
+        from = to;
         ps->current = points[i];
     }
     return GPI_OK;

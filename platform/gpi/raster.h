@@ -39,6 +39,7 @@
 // not its right and top ones (the outline drawn over it covers those).
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -47,6 +48,7 @@
 
 #include "platform/base/pixels.h"
 #include "platform/gpi/patterns.h"
+#include "platform/gpi/store_trace.h"
 
 namespace pm::gpi {
 
@@ -70,7 +72,8 @@ class Canvas {
   public:
     Canvas(const PixelView& pixels, Point origin, int bitCount,
            std::span<const pixman_box32_t> clip, const Rect& extents)
-        : pixels_(pixels), origin_(origin), bitCount_(bitCount), clip_(clip), extents_(extents) {}
+        : pixels_(pixels), origin_(origin), bitCount_(bitCount), clip_(clip), extents_(extents),
+          oneBox_(clip.size() == 1) {}
 
     const PixelView& Pixels() const { return pixels_; }
     Point Origin() const { return origin_; }
@@ -78,22 +81,69 @@ class Canvas {
     // The bounds of the clip; nothing outside is ever painted.
     const Rect& Extents() const { return extents_; }
     std::span<const pixman_box32_t> ClipBoxes() const { return clip_; }
-    const Rect& Touched() const { return touched_; }
-    void Touch(const Rect& r);
+    // Whether the clip is its extents (nothing inside them is left out).
+    bool OneBox() const { return oneBox_; }
+    Rect Touched() const { return tx0_ < tx1_ ? Rect{tx0_, ty0_, tx1_, ty1_} : Rect{}; }
+    void Touch(const Rect& r) {
+        if (!r.Empty()) {
+            TouchSpan(r.y0, r.y1, r.x0, r.x1);
+        }
+    }
 
     // Paints [x0, x1) of row y, clipped.
-    void Span(int y, int x0, int x1, const Paint& paint);
+    void Span(int y, int x0, int x1, const Paint& paint) {
+        if (y < extents_.y0 || y >= extents_.y1 || paint.kind == Paint::Kind::NONE) {
+            return;
+        }
+        x0 = x0 < extents_.x0 ? extents_.x0 : x0;
+        x1 = x1 > extents_.x1 ? extents_.x1 : x1;
+        if (x0 >= x1) {
+            return;
+        }
+        if (oneBox_ && paint.kind == Paint::Kind::SOLID && g_storeTrace == nullptr) {
+            // The common case, without a call.
+            std::uint32_t* row = pixels_.Row(y);
+            for (int x = x0; x < x1; ++x) {
+                row[x] = paint.fg;
+            }
+            TouchSpan(y, y + 1, x0, x1);
+        } else if (oneBox_) {
+            PaintRow(y, x0, x1, paint);
+        } else {
+            SpanInBands(y, x0, x1, paint);
+        }
+    }
     void FillRect(const Rect& r, const Paint& paint);
+
+    // Paints the pels (x, y0 + i) for i in [0, n) whose x[i] is given, one
+    // pel a row, all inside the extents and the clip (a steep line's pels
+    // after clipping), with a solid paint.
+    void Column(int y0, const int* x, int n, std::uint32_t pel);
 
   private:
     void PaintRow(int y, int x0, int x1, const Paint& paint);
+    void SpanInBands(int y, int x0, int x1, const Paint& paint);
+    void TouchSpan(int y0, int y1, int x0, int x1) {
+        tx0_ = x0 < tx0_ ? x0 : tx0_;
+        tx1_ = x1 > tx1_ ? x1 : tx1_;
+        ty0_ = y0 < ty0_ ? y0 : ty0_;
+        ty1_ = y1 > ty1_ ? y1 : ty1_;
+    }
+    // The pattern's row for buffer row y as 16 pels, pel j for the pels
+    // whose x - origin.x is j modulo 8: expanded once per pattern and
+    // colours, so a span is stored eight pels at a time.
+    const std::uint32_t* PatternRow(const Paint& paint, int y);
 
     PixelView pixels_;
     Point origin_;
     int bitCount_;
     std::span<const pixman_box32_t> clip_;
     Rect extents_;
-    Rect touched_;
+    bool oneBox_;
+    int tx0_ = INT_MAX, ty0_ = INT_MAX, tx1_ = INT_MIN, ty1_ = INT_MIN;
+    const PatternBits* patternBits_ = nullptr; // the key of patternRows_
+    std::uint32_t patternFg_ = 0, patternBg_ = 0;
+    std::uint32_t patternRows_[8][16];
 };
 
 void DrawLine(Canvas& c, Point a, Point b, const Paint& paint);
@@ -110,6 +160,12 @@ struct PolygonEdge {
     long long dx; // upper minus lower end point
     long long dy; // > 0
     int winding;  // +1 upward in the figure's order, -1 downward
+    // While active: the crossing's offset from x0 and its remainder, and
+    // the whole and remaining parts of dx / dy that each row adds.
+    long long q;
+    long long r;
+    long long step;
+    long long rest;
 };
 struct PolygonCrossing {
     int x; // first pel whose centre is at or to the right of the crossing
@@ -119,6 +175,7 @@ struct PolygonCrossing {
 // larger than any before it.
 struct PolygonScratch {
     std::vector<PolygonEdge> edges;
+    std::vector<PolygonEdge*> active;
     std::vector<PolygonCrossing> crossings;
 };
 

@@ -43,10 +43,14 @@ class RoundedBox {
         cxr_ = 2LL * x1_ - h;
         cyb_ = 2LL * y0_ + v;
         cyt_ = 2LL * y1_ - v;
+        // Every product of the row test below stays under 2^62.
+        fast_ = static_cast<long long>(h + 1) * (v + 1) < (1LL << 30);
     }
 
-    // The pels [l, r] of row y inside the box; false when none are.
-    bool Row(int y, int& l, int& r) const {
+    // The pels [l, r] of row y inside the box; false when none are. Rows
+    // are asked for in order, so the last row's distance is the start for
+    // the next.
+    bool Row(int y, int& l, int& r) {
         if (y < y0_ || y > y1_) {
             return false;
         }
@@ -59,9 +63,26 @@ class RoundedBox {
         }
         // The largest doubled distance d from the corner centre with
         // d^2 / A^2 + dy^2 / B^2 <= 1, i.e. d^2 <= A^2 (B^2 - dy^2) / B^2.
-        const __int128 dy2 = static_cast<__int128>(dy) * dy;
-        const auto d =
-            static_cast<long long>(ISqrt(static_cast<std::uint64_t>(a2_ * (b2_ - dy2) / b2_)));
+        long long d;
+        if (fast_) {
+            // d^2 <= floor(A^2 (B^2 - dy^2) / B^2) holds exactly when
+            // d^2 B^2 <= A^2 (B^2 - dy^2): no division, no square root, and
+            // d moves a few steps from row to row.
+            const auto a2 = static_cast<long long>(a2_);
+            const auto b2 = static_cast<long long>(b2_);
+            const long long rhs = a2 * (b2 - dy * dy);
+            d = dLast_;
+            while ((d + 1) * (d + 1) * b2 <= rhs) {
+                ++d;
+            }
+            while (d > 0 && d * d * b2 > rhs) {
+                --d;
+            }
+            dLast_ = d;
+        } else {
+            const __int128 dy2 = static_cast<__int128>(dy) * dy;
+            d = static_cast<long long>(ISqrt(static_cast<std::uint64_t>(a2_ * (b2_ - dy2) / b2_)));
+        }
         l = static_cast<int>(CeilDiv2(cxl_ - d));
         r = static_cast<int>(FloorDiv2(cxr_ + d));
         return l <= r;
@@ -70,6 +91,8 @@ class RoundedBox {
   private:
     int x0_, y0_, x1_, y1_;
     bool rounded_;
+    bool fast_;
+    long long dLast_ = 0;
     __int128 a2_, b2_;
     long long cxl_, cxr_, cyb_, cyt_;
 };
@@ -90,7 +113,7 @@ void DrawBox(Canvas& c, const Rect& corners, int h, int v, const Paint* fill,
     if (yFirst > yLast || corners.x1 < ext.x0 || corners.x0 >= ext.x1) {
         return;
     }
-    const RoundedBox box(corners, h, v);
+    RoundedBox box(corners, h, v);
     auto rowAt = [&box](int y) {
         RowSpan s;
         s.any = box.Row(y, s.l, s.r);

@@ -89,7 +89,35 @@ void DrawLine(Canvas& c, Point a, Point b, const Paint& paint) {
             dx = -dx;
             dy = -dy;
         }
-        Walk(a.y, a.x, dy, dx, ext.y0, ext.y1, [&](int y, int x) { c.Span(y, x, x + 1, paint); });
+        if (!c.OneBox() || paint.kind != Paint::Kind::SOLID) {
+            Walk(a.y, a.x, dy, dx, ext.y0, ext.y1,
+                 [&](int y, int x) { c.Span(y, x, x + 1, paint); });
+            return;
+        }
+        // One pel a row: stored straight down the column, a run of rows at
+        // a time, with the pels left or right of the clip left out.
+        constexpr int kRun = 256;
+        int xs[kRun];
+        int runY0 = 0;
+        int n = 0;
+        auto flush = [&] {
+            c.Column(runY0, xs, n, paint.fg);
+            n = 0;
+        };
+        Walk(a.y, a.x, dy, dx, ext.y0, ext.y1, [&](int y, int x) {
+            if (x < ext.x0 || x >= ext.x1) {
+                flush();
+                return;
+            }
+            if (n == 0) {
+                runY0 = y;
+            }
+            xs[n++] = x;
+            if (n == kRun) {
+                flush();
+            }
+        });
+        flush();
     }
 }
 

@@ -1,3 +1,8 @@
+// The polygon filler keeps an active edge table: edges enter when the scan
+// reaches their lower end and leave past their upper end, and each carries
+// its crossing as an integer and a remainder stepped once a row, so no row
+// divides. The crossings are those of the exact rule in raster.h:
+// x(y) = x0 + ceil((y - y0) dx / dy), clamped to the extents.
 #include <algorithm>
 
 #include "platform/gpi/raster.h"
@@ -14,6 +19,14 @@ long long CeilDiv(long long n, long long d) { // d > 0
     return q;
 }
 
+long long FloorDiv(long long n, long long d) { // d > 0
+    long long q = n / d;
+    if (n % d != 0 && n < 0) {
+        --q;
+    }
+    return q;
+}
+
 void AddEdge(std::vector<PolygonEdge>& edges, Point p, Point q) {
     if (p.y == q.y) {
         return; // horizontal edges cross no row's centre line
@@ -24,7 +37,41 @@ void AddEdge(std::vector<PolygonEdge>& edges, Point p, Point q) {
     // Half-open in y: a centre row at the lower end is crossed, one at the
     // upper end is not, so a vertex is counted once.
     edges.push_back({lo.y, hi.y, lo.x, lo.y, static_cast<long long>(hi.x) - lo.x,
-                     static_cast<long long>(hi.y) - lo.y, winding});
+                     static_cast<long long>(hi.y) - lo.y, winding, 0, 0, 0, 0});
+}
+
+// Sets the edge's crossing for row y: num = (y - y0) dx = q dy - r with
+// 0 <= r < dy, so q = ceil(num / dy).
+void StartEdge(PolygonEdge& e, int y) {
+    const long long num = (y - e.y0) * e.dx;
+    e.q = CeilDiv(num, e.dy);
+    e.r = e.q * e.dy - num;
+    // dx = step dy + rest, 0 <= rest < dy.
+    e.step = FloorDiv(e.dx, e.dy);
+    e.rest = e.dx - e.step * e.dy;
+}
+
+// num grows by dx = step dy + rest: q grows by step, r shrinks by rest and
+// borrows one dy when it goes below zero.
+void StepEdge(PolygonEdge& e) {
+    e.q += e.step;
+    e.r -= e.rest;
+    if (e.r < 0) {
+        e.r += e.dy;
+        ++e.q;
+    }
+}
+
+void SortCrossings(std::vector<PolygonCrossing>& xs) {
+    // Few crossings a row, nearly in order from the row before.
+    for (std::size_t i = 1; i < xs.size(); ++i) {
+        const PolygonCrossing v = xs[i];
+        std::size_t j = i;
+        for (; j > 0 && xs[j - 1].x > v.x; --j) {
+            xs[j] = xs[j - 1];
+        }
+        xs[j] = v;
+    }
 }
 
 } // namespace
@@ -59,22 +106,32 @@ void FillPolygon(Canvas& c, std::span<const Point> points, std::span<const std::
     const int yFirst = std::max(edges.front().yMin, ext.y0);
     const int yStop = std::min(yEnd, ext.y1);
 
+    std::vector<PolygonEdge*>& active = scratch.active;
+    active.clear();
+    std::size_t next = 0; // the first edge not yet entered
     std::vector<PolygonCrossing>& xs = scratch.crossings;
     for (int y = yFirst; y < yStop; ++y) {
-        xs.clear();
-        for (const PolygonEdge& e : edges) {
-            if (e.yMin > y) {
-                break;
+        // Edges whose lower end is at or below this row enter (those that
+        // ended below the first row drawn leave again at once).
+        for (; next < edges.size() && edges[next].yMin <= y; ++next) {
+            if (y < edges[next].yEnd) {
+                StartEdge(edges[next], y);
+                active.push_back(&edges[next]);
             }
-            if (y >= e.yEnd) {
+        }
+        xs.clear();
+        std::size_t kept = 0;
+        for (PolygonEdge* e : active) {
+            if (y >= e->yEnd) {
                 continue;
             }
-            // The first pel centre at or right of the crossing, exactly.
-            const long long x = e.x0 + CeilDiv((y - e.y0) * e.dx, e.dy);
-            xs.push_back({static_cast<int>(std::clamp<long long>(x, ext.x0, ext.x1)), e.winding});
+            const long long x = e->x0 + e->q;
+            xs.push_back({static_cast<int>(std::clamp<long long>(x, ext.x0, ext.x1)), e->winding});
+            StepEdge(*e);
+            active[kept++] = e;
         }
-        std::sort(xs.begin(), xs.end(),
-                  [](const PolygonCrossing& a, const PolygonCrossing& b) { return a.x < b.x; });
+        active.resize(kept);
+        SortCrossings(xs);
         if (!winding) {
             for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
                 c.Span(y, xs[i].x, xs[i + 1].x, paint);

@@ -1,5 +1,7 @@
 #include "platform/gpi/transform.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -115,7 +117,91 @@ int Level(LONG space) {
 
 } // namespace
 
+namespace {
+
+using i64 = long long;
+
+// The fast path of WorldToDevice: the same arithmetic in 64 bits, false when
+// any step would overflow them (then the 128-bit path answers).
+bool PageToDevice64(i64 p, LONG v0, LONG v1, LONG pageSize, i64& out) {
+    if (pageSize == 0) {
+        i64 n;
+        if (__builtin_add_overflow(p, i64{ONE / 2}, &n)) {
+            return false;
+        }
+        out = v0 + (n >> 16); // floor(n / 65536): an arithmetic shift
+        return true;
+    }
+    // floor((2 p w + d) / 2d) with w = v1 - v0, d = pageSize * 65536.
+    i64 w = i64{v1} - v0;
+    i64 d = i64{pageSize} * i64{ONE};
+    i64 n;
+    if (__builtin_mul_overflow(p, w, &n)) {
+        return false;
+    }
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    if (__builtin_mul_overflow(n, i64{2}, &n) || __builtin_add_overflow(n, d, &n)) {
+        return false;
+    }
+    // floor(n / (2^17 P)) = floor(floor(n / 2^17) / P) for P = d / 2^16 > 0,
+    // and the second division fits 32 bits for any page and viewport of a
+    // real surface: a much cheaper division.
+    const i64 m = n >> 17;
+    const i64 pageUnits = d >> 16;
+    i64 q;
+    if (m >= INT32_MIN && m <= INT32_MAX && pageUnits <= INT32_MAX) {
+        const auto m32 = static_cast<std::int32_t>(m);
+        const auto p32 = static_cast<std::int32_t>(pageUnits);
+        std::int32_t q32 = m32 / p32;
+        if (m32 % p32 != 0 && m32 < 0) {
+            --q32;
+        }
+        q = q32;
+    } else {
+        const i64 d2 = 2 * d;
+        q = n / d2;
+        if (n % d2 != 0 && n < 0) {
+            --q;
+        }
+    }
+    out = v0 + q;
+    return true;
+}
+
+bool WorldToDevice64(const Mapping& m, i64 x, i64 y, Point& out) {
+    // |x|, |y| below 2^31 and 32-bit elements keep each product below 2^62.
+    constexpr i64 kLimit = i64{1} << 31;
+    if (x <= -kLimit || x >= kLimit || y <= -kLimit || y >= kLimit) {
+        return false;
+    }
+    const Matrix& t = m.model;
+    i64 px, py;
+    if (__builtin_add_overflow(x * t.m11, y * t.m21, &px) ||
+        __builtin_add_overflow(px, i64{t.m31} * ONE, &px) ||
+        __builtin_add_overflow(x * t.m12, y * t.m22, &py) ||
+        __builtin_add_overflow(py, i64{t.m32} * ONE, &py)) {
+        return false;
+    }
+    const RECTL& v = m.viewport;
+    i64 dx, dy;
+    if (!PageToDevice64(px, v.xLeft, v.xRight, m.page.cx, dx) ||
+        !PageToDevice64(py, v.yBottom, v.yTop, m.page.cy, dy)) {
+        return false;
+    }
+    out = {static_cast<int>(std::clamp<i64>(dx, -DEVICE_LIMIT, DEVICE_LIMIT)),
+           static_cast<int>(std::clamp<i64>(dy, -DEVICE_LIMIT, DEVICE_LIMIT))};
+    return true;
+}
+
+} // namespace
+
 Point WorldToDevice(const Mapping& m, long long x, long long y) {
+    if (Point fast; WorldToDevice64(m, x, y, fast)) {
+        return fast;
+    }
     const Page16 p = WorldToPage16(m.model, x, y);
     const RECTL& v = m.viewport;
     const i128 dx = Page16ToDevice(p.x, v.xLeft, v.xRight, m.page.cx);

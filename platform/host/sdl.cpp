@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -99,6 +100,9 @@ bool SdlOptionsFromEnvironment(SdlOptions& out, std::string& error) {
         }
         o.fullscreen = v == "1";
     }
+    if (const char* s = std::getenv("PM_HOST_STATS"); s && std::string_view(s) == "1") {
+        o.stats = true;
+    }
     out = o;
     return true;
 }
@@ -164,7 +168,11 @@ bool Sdl::Impl::Open(std::string& error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The picture is drawn in software already: the window's own surface
+    // (shared memory on X11) shows it with one copy of the changed pels and
+    // no GL stack, which on a display without a GPU costs more than all the
+    // drawing.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SdlError("cannot start SDL video");
         return false;
@@ -206,11 +214,7 @@ bool Sdl::Impl::Open(std::string& error) {
     }
     SDL_SetWindowMinimumSize(window_, std::min(kMinScreen, asked_.x) * s,
                              std::min(kMinScreen, asked_.y) * s);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) {
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    }
-    if (!renderer_) {
+    if (!SDL_GetWindowSurface(window_)) {
         error = SdlError("cannot draw into the host window");
         return false;
     }
@@ -288,17 +292,9 @@ void Sdl::Impl::Close() {
         clipboard_->Close();
         clipboard_ = nullptr;
     }
-    if (texture_) {
-        SDL_DestroyTexture(texture_);
-    }
-    if (renderer_) {
-        SDL_DestroyRenderer(renderer_);
-    }
     if (window_) {
         SDL_DestroyWindow(window_);
     }
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
     SDL_Quit();
 }
@@ -361,9 +357,29 @@ void Sdl::Impl::Refresh() {
     }
     kernel::DisplayTick();
     const auto now = Clock::now();
+    if (options_.stats) {
+        ReportPresents(now);
+    }
     do {
         nextRefresh_ += interval_;
     } while (nextRefresh_ <= now);
+}
+
+void Sdl::Impl::ReportPresents(Clock::time_point now) {
+    if (statsSince_ == Clock::time_point{}) {
+        statsSince_ = now;
+        statsPresents_ = presents_.load();
+        return;
+    }
+    const std::chrono::duration<double> s = now - statsSince_;
+    if (s.count() < 1.0) {
+        return;
+    }
+    const std::uint64_t n = presents_.load();
+    std::fprintf(stderr, "pm-host: %.1f presents/s\n",
+                 static_cast<double>(n - statsPresents_) / s.count());
+    statsSince_ = now;
+    statsPresents_ = n;
 }
 
 void Sdl::Impl::FollowVisibility() {
@@ -379,14 +395,7 @@ void Sdl::Impl::FollowVisibility() {
 
 void Sdl::Impl::ScreenResized() {
     const Point size{staging_.Width(), staging_.Height()};
-    if (texture_) {
-        SDL_DestroyTexture(texture_);
-    }
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 size.x, size.y);
-    if (!texture_) {
-        PrintLine("%s", SdlError("cannot show a screen of that size").c_str());
-    }
+    needPresent_ = true;
     const auto it = std::find(pending_.begin(), pending_.end(), size);
     if (it != pending_.end()) {
         pending_.erase(pending_.begin(), it + 1); // the window's own size
@@ -400,10 +409,62 @@ void Sdl::Impl::ScreenResized() {
     }
 }
 
+namespace {
+
+// The window surfaces whose pels are ours as they stand (0x00RRGGBB in 32
+// bits); any other format is converted rect by rect.
+bool SameFormat(const SDL_Surface* s) {
+    return s->format->format == SDL_PIXELFORMAT_RGB888 ||
+           s->format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+} // namespace
+
+void Sdl::Impl::Blit(SDL_Surface* s, const Rect& r, std::vector<SDL_Rect>& updated) {
+    const int k = options_.scale;
+    // The host pels of r that the window has: the window may be smaller
+    // than the screen for a moment while a resize goes round.
+    const Rect d = Rect{r.x0 * k, r.y0 * k, r.x1 * k, r.y1 * k}.Intersect({0, 0, s->w, s->h});
+    if (d.Empty()) {
+        return;
+    }
+    const bool same = SameFormat(s);
+    const int w = d.Width();
+    rowScaled_.resize(static_cast<std::size_t>(w));
+    auto* base = static_cast<std::uint8_t*>(s->pixels);
+    for (int y = d.y0; y < d.y1; ++y) {
+        auto* dst =
+            reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * s->pitch) +
+            d.x0;
+        const std::uint32_t* src = staging_.Row(y / k);
+        if (k == 1 && same) {
+            std::memcpy(dst, src + d.x0, static_cast<std::size_t>(w) * sizeof(std::uint32_t));
+            continue;
+        }
+        if (same && y % k != 0 && y > d.y0) {
+            // The same screen row as the host row above.
+            std::memcpy(dst, reinterpret_cast<std::uint8_t*>(dst) - s->pitch,
+                        static_cast<std::size_t>(w) * sizeof(std::uint32_t));
+            continue;
+        }
+        std::uint32_t* row = same ? dst : rowScaled_.data();
+        for (int x = 0; x < w; ++x) {
+            row[x] = src[(d.x0 + x) / k];
+        }
+        if (!same) {
+            SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_RGB888, row, w * 4, s->format->format,
+                              base + static_cast<std::ptrdiff_t>(y) * s->pitch +
+                                  d.x0 * s->format->BytesPerPixel,
+                              s->pitch);
+        }
+    }
+    updated.push_back({d.x0, d.y0, w, d.Height()});
+}
+
 void Sdl::Impl::Frame() {
     const bool forced = forceFrame_.exchange(false);
+    Staging::Update u;
     if (dirty_.exchange(false)) {
-        Staging::Update u;
         {
             std::lock_guard lock(screen_.Lock());
             u = staging_.Take(screen_);
@@ -411,31 +472,47 @@ void Sdl::Impl::Frame() {
         if (u.resized) {
             ScreenResized();
         }
-        if (texture_) {
-            for (const Rect& r : u.rects) {
-                const SDL_Rect area{r.x0, r.y0, r.Width(), r.Height()};
-                SDL_UpdateTexture(texture_, &area, staging_.Row(r.y0) + r.x0,
-                                  static_cast<int>(staging_.Stride() * sizeof(std::uint32_t)));
-            }
-        }
-        needPresent_ = needPresent_ || !u.rects.empty();
     }
-    if (!needPresent_ && !forced) {
+    // A new window surface (the window changed size) holds nothing yet.
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (!s) {
         return;
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (texture_) {
-        const SDL_Rect dst{0, 0, staging_.Width() * options_.scale,
-                           staging_.Height() * options_.scale};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    if (s != surface_ || s->w != surfaceSize_.x || s->h != surfaceSize_.y) {
+        surface_ = s;
+        surfaceSize_ = {s->w, s->h};
+        needPresent_ = true;
     }
-    // Read before presenting (the back buffer is undefined after), answer
-    // after, so that the frame read is already counted.
+    if (u.rects.empty() && !needPresent_ && !forced) {
+        return;
+    }
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
+        return;
+    }
+    updated_.clear();
+    const bool whole = needPresent_ || forced;
+    if (whole) {
+        // Beyond the screen (a window larger than it) the window is black.
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+        Blit(s, {0, 0, staging_.Width(), staging_.Height()}, updated_);
+    } else {
+        for (const Rect& r : u.rects) {
+            Blit(s, r, updated_);
+        }
+    }
+    // Read before presenting, answer after, so that the frame read is
+    // already counted.
     HostFrame read;
     bool readOk = false;
-    const bool asked = ReadIfAsked(read, readOk);
-    SDL_RenderPresent(renderer_);
+    const bool asked = ReadIfAsked(s, read, readOk);
+    if (SDL_MUSTLOCK(s)) {
+        SDL_UnlockSurface(s);
+    }
+    if (whole) {
+        SDL_UpdateWindowSurface(window_);
+    } else if (!updated_.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, updated_.data(), static_cast<int>(updated_.size()));
+    }
     needPresent_ = false;
     presents_.fetch_add(1);
     if (asked) {
@@ -443,21 +520,21 @@ void Sdl::Impl::Frame() {
     }
 }
 
-bool Sdl::Impl::ReadIfAsked(HostFrame& f, bool& ok) {
+bool Sdl::Impl::ReadIfAsked(const SDL_Surface* s, HostFrame& f, bool& ok) {
     {
         std::lock_guard lock(mutex_);
         if (!readAsked_) {
             return false;
         }
     }
-    ok = SDL_GetRendererOutputSize(renderer_, &f.width, &f.height) == 0;
-    if (ok) {
-        f.pels.assign(static_cast<std::size_t>(f.width) * static_cast<std::size_t>(f.height), 0);
-        ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, f.pels.data(),
-                                  f.width * static_cast<int>(sizeof(std::uint32_t))) == 0;
-        for (std::uint32_t& p : f.pels) {
-            p &= 0x00FFFFFF; // the unused byte is the renderer's to fill
-        }
+    f.width = s->w;
+    f.height = s->h;
+    f.pels.assign(static_cast<std::size_t>(f.width) * static_cast<std::size_t>(f.height), 0);
+    ok = SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch,
+                           SDL_PIXELFORMAT_RGB888, f.pels.data(),
+                           f.width * static_cast<int>(sizeof(std::uint32_t))) == 0;
+    for (std::uint32_t& p : f.pels) {
+        p &= 0x00FFFFFF; // the unused byte is the surface's to fill
     }
     return true;
 }

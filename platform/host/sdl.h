@@ -10,7 +10,9 @@
 // the thread sleeps until an event comes. Drawing threads never wait for it:
 // the screen's dirty listener only raises a flag and wakes the thread, which
 // takes the window-system lock just to copy the changed pels out
-// (staging.h).
+// (staging.h), then copies those into the window's own surface and updates
+// the window by those rectangles alone (no GL: on a display without a GPU a
+// software GL stack would cost more than the drawing).
 //
 // What the host window does:
 //   - mouse positions are divided by the scale and turned to the screen's
@@ -30,6 +32,8 @@
 //     publishes (platform/win/hostlook.h): the active program's title and
 //     icon, the sizing arrows over a frame's sizing border.
 //   - the window system's clipboard is the system's (sdl_clipboard.h).
+//   - with PM_HOST_STATS=1, once a second a line "pm-host: N presents/s" on
+//     standard error, for measuring the present path.
 #pragma once
 
 #include <chrono>
@@ -47,13 +51,14 @@ namespace pm::host {
 struct SdlOptions {
     int scale = 1;           // PM_SCALE: host pels per screen pel, 1..8
     bool fullscreen = false; // PM_FULLSCREEN=1
+    bool stats = false;      // PM_HOST_STATS=1: presents per second on standard error
 };
 
-// Reads PM_SCALE and PM_FULLSCREEN; false, with a one-line message, for a
+// Reads PM_SCALE, PM_FULLSCREEN and PM_HOST_STATS; false, with a one-line message, for a
 // value that is neither unset nor valid.
 bool SdlOptionsFromEnvironment(SdlOptions& out, std::string& error);
 
-// What the window showed at its last present, read back from SDL's renderer:
+// What the window showed at its last present, read back from its surface:
 // top-down rows of host pels (0x00RRGGBB), for tests of the present path.
 struct HostFrame {
     int width = 0;

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/host/sdl.h"
 #include "platform/host/sdl_clipboard.h"
@@ -51,8 +52,12 @@ class Sdl::Impl {
     void Frame();
     void Refresh();
     void FollowVisibility();
+    void ReportPresents(SdlClock::time_point now);
     void ScreenResized();
-    bool ReadIfAsked(HostFrame& f, bool& ok);
+    // With the window surface locked: copies the staging rectangle r (scaled)
+    // into it and adds the host rectangle to `updated`.
+    void Blit(SDL_Surface* s, const Rect& r, std::vector<SDL_Rect>& updated);
+    bool ReadIfAsked(const SDL_Surface* s, HostFrame& f, bool& ok);
     void Answer(HostFrame&& f, bool ok);
     void ToggleFullscreen();
     // The pointer's shape, the title and the icon the window system
@@ -94,8 +99,10 @@ class Sdl::Impl {
 
     // SDL's thread only.
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    SDL_Surface* surface_ = nullptr; // the window surface last drawn into
+    Point surfaceSize_;
+    std::vector<SDL_Rect> updated_;
+    std::vector<std::uint32_t> rowScaled_;
     Staging staging_;
     std::shared_ptr<SdlClipboard> clipboard_; // installed while SDL runs
     bool needPresent_ = true;
@@ -108,7 +115,9 @@ class Sdl::Impl {
     bool modDown_[3][2] = {};   // shift, ctrl, alt; left and right
     win::HostLook lookShown_;   // what ApplyLook last gave the window
     bool lookApplied_ = false;
-    SDL_Cursor* cursors_[6] = {}; // by win::PointerShape, made when first shown
+    SDL_Cursor* cursors_[6] = {};       // by win::PointerShape, made when first shown
+    SdlClock::time_point statsSince_{}; // PM_HOST_STATS: the last report
+    std::uint64_t statsPresents_ = 0;
 };
 
 } // namespace pm::host

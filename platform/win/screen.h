@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 #include "platform/base/pixels.h"
 #include "platform/gpi/region.h"
@@ -26,6 +27,10 @@ class Screen {
     PixelView Pixels() { return buffer_.View(); }
     int Width() const { return buffer_.Width(); }
     int Height() const { return buffer_.Height(); }
+    // Cheap enough for every drawing call: the rectangle is kept as it is
+    // and merged into the region only when the host takes it, since a
+    // region union per call costs more than most primitives. When many
+    // gather before the host looks, they become their bounds.
     void MarkDirty(const Rect& r);
     // The changed region since the last call, now clean.
     gpi::Region TakeDirty();
@@ -37,9 +42,13 @@ class Screen {
     void SetDirtyListener(std::function<void()> listener);
 
   private:
+    static constexpr std::size_t kMaxPending = 64;
+    void Fold();
+
     std::mutex mutex_;
     PixelBuffer buffer_;
     gpi::Region dirty_;
+    std::vector<Rect> pending_; // marked, not yet in dirty_
     std::function<void()> listener_;
 };
 
