@@ -85,7 +85,9 @@ BOOL CreateMemPig(void) {
         m.lM31 = L_CENTRE;
         m.lM32 = L_CENTRE;
         ok |= GpiSetModelTransformMatrix(hpsMem, 9, &m, TRANSFORM_REPLACE);
-        RECTL r{0, 0, L_PAGE, L_PAGE};
+        // The whole bitmap, in device pels: it is as large as the screen.
+        RECTL r{0, 0, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN),
+                WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)};
         ok |= WinFillRect(hpsMem, &r, lBackColor);
         ok |= GpiSetBackMix(hpsMem, BM_OVERPAINT);
         LINEBUNDLE lb{};
@@ -127,6 +129,58 @@ BOOL DestroyMemPig(void) {
     hpsMem = 0;
     DosSemClear(&semDraw);
     return TRUE;
+}
+
+BOOL ResizeMemPig(void) {
+    DosSemRequest(&semDraw, SEM_INDEFINITE_WAIT);
+    if (!SETTINGS.fMemPig || !hpsMem) {
+        DosSemClear(&semDraw);
+        return FALSE;
+    }
+    const LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+    const LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    // The new bitmap is made up in a presentation space of its own, so that
+    // hpsMem keeps its transform, viewport and attributes and changes only
+    // its bitmap at the end.
+    BOOL fOk = FALSE;
+    HDC hdcNew = DevOpenDC(hab, OD_MEMORY, "*", 0, nullptr, 0);
+    SIZEL sizl{0, 0};
+    HPS hpsNew = hdcNew ? GpiCreatePS(hab, hdcNew, &sizl, PU_PELS | GPIT_MICRO | GPIA_ASSOC) : 0;
+    HBITMAP hbmNew = 0;
+    if (hpsNew) {
+        LONG alCaps[2] = {0, 0};
+        DevQueryCaps(hdcNew, CAPS_COLOR_PLANES, 2, alCaps);
+        BITMAPINFOHEADER bmp{12, static_cast<USHORT>(cx), static_cast<USHORT>(cy),
+                             static_cast<USHORT>(alCaps[0]), static_cast<USHORT>(alCaps[1])};
+        hbmNew = GpiCreateBitmap(hpsNew, &bmp, 0, nullptr, nullptr);
+    }
+    if (hbmNew && GpiSetBitmap(hpsNew, hbmNew) != HBM_ERROR) {
+        // lBackColor everywhere, then the old picture where it fits: the
+        // copy takes only the pels that lie inside the old bitmap.
+        RECTL r{0, 0, cx, cy};
+        WinFillRect(hpsNew, &r, lBackColor);
+        POINTL aptl[3] = {{0, 0}, {cx, cy}, {0, 0}};
+        GpiBitBlt(hpsNew, hpsMem, 3, aptl, ROP_SRCCOPY, BBO_IGNORE);
+        GpiSetBitmap(hpsNew, 0);
+        const HBITMAP hbmOld = GpiSetBitmap(hpsMem, hbmNew);
+        if (hbmOld != HBM_ERROR) {
+            GpiDeleteBitmap(hbmOld);
+            hbmNew = 0;
+            fOk = TRUE;
+        }
+    }
+    // On any failure the old bitmap stays, and so does the picture.
+    if (hbmNew) {
+        GpiDeleteBitmap(hbmNew);
+    }
+    if (hpsNew) {
+        GpiDestroyPS(hpsNew);
+    }
+    if (hdcNew) {
+        DevCloseDC(hdcNew);
+    }
+    DosSemClear(&semDraw);
+    return fOk;
 }
 
 void ResetViewport(LONG cx, LONG cy) {

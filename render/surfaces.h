@@ -19,6 +19,11 @@ extern ULONG semDraw;
 BOOL CreateClientPS(void);
 BOOL CreateMemPig(void);
 BOOL DestroyMemPig(void);
+// After the screen changed size: the Memory Pig bitmap takes the screen's new
+// size, keeping the picture where it fits and lBackColor elsewhere. FALSE,
+// the old bitmap kept, when Memory Pig Mode is off or no new bitmap can be
+// made.
+BOOL ResizeMemPig(void);
 // The page viewport of both surfaces for a client of cx × cy pels.
 void ResetViewport(LONG cx, LONG cy);
 // WM_PAINT of the client: from the bitmap in Memory Pig Mode, else a fill.

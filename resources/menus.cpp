@@ -28,6 +28,8 @@ const MENUITEMTEMPLATE aMainItems[] = {
     {1, MIS_TEXT, 0, 32, "~Medium"},
     {1, MIS_TEXT, 0, 33, "~Fast"},
     {1, MIS_TEXT, 0, 34, "~Turbo!"},
+    {1, MIS_SEPARATOR, 0, 0, nullptr},
+    {1, MIS_TEXT, 0, 35, "~Unlimited Frames"},
     {0, MIS_SUBTEXT, 0, 44, "Si~ze"},
     {1, MIS_TEXT, 0, 40, "~Small"},
     {1, MIS_TEXT, 0, 41, "~Regular"},

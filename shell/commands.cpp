@@ -52,6 +52,7 @@ void InitMenuChecks(void) {
     SetMenuCheck(hwndClient, IDM_VARIABLECOLOR, MIA_CHECKED, SETTINGS.fVariableColor);
     SetMenuCheck(hwndClient, static_cast<USHORT>(SETTINGS.idSpeed), MIA_CHECKED, TRUE);
     SetMenuCheck(hwndClient, static_cast<USHORT>(SETTINGS.idSize), MIA_CHECKED, TRUE);
+    SetMenuCheck(hwndClient, IDM_UNLIMITEDFRAMES, MIA_CHECKED, fUnlimitedFrames);
 }
 
 void AutoRestartTick(HWND hwnd, USHORT idTimer) {
@@ -141,6 +142,12 @@ BOOL DoCommand(HWND hwnd, USHORT idCommand) {
         case IDM_TURBO:
             CheckOneOf(hwnd, idCommand, SETTINGS.idSpeed);
             ApplySpeed();
+            return TRUE;
+        case IDM_UNLIMITEDFRAMES:
+            // Independent of the speed: the speed sets the time step, this
+            // only whether frames wait for the display.
+            fUnlimitedFrames = Toggled(static_cast<SHORT>(fUnlimitedFrames));
+            SetMenuCheck(hwnd, IDM_UNLIMITEDFRAMES, MIA_CHECKED, fUnlimitedFrames);
             return TRUE;
         case IDM_SMALL:
         case IDM_REGULAR:

@@ -14,6 +14,7 @@ inline constexpr USHORT IDM_AUTORESTART = 23;
 inline constexpr USHORT IDM_FRICTION = 24;
 inline constexpr USHORT IDM_VARIABLECOLOR = 25;
 inline constexpr USHORT IDM_OPTIONS = 27;
+inline constexpr USHORT IDM_UNLIMITEDFRAMES = 35; // the pace off: frames without delay
 inline constexpr USHORT IDM_SHAPES = 58;
 inline constexpr USHORT IDM_QUIT = 65;
 inline constexpr USHORT IDM_SAVE = 67;
@@ -25,5 +26,6 @@ BOOL DoCommand(HWND hwnd, USHORT idCommand);
 // Puts the attribute bits usAttr of item id in the frame's menu bar into the
 // state fSet.
 void SetMenuCheck(HWND hwnd, USHORT id, USHORT usAttr, BOOL fSet);
+// The check marks of the settings, and of item 35 from fUnlimitedFrames.
 void InitMenuChecks(void);
 void AutoRestartTick(HWND hwnd, USHORT idTimer);

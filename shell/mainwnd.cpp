@@ -45,6 +45,11 @@ MRESULT MinMax(const SWP* pswp) {
     return nullptr;
 }
 
+// WM_SYSVALUECHANGED names the first and last value that changed.
+BOOL IsScreenSize(LONG lFirst, LONG lLast) {
+    return lFirst <= SV_CYSCREEN && lLast >= SV_CXSCREEN;
+}
+
 } // namespace
 
 MRESULT MAINWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -74,6 +79,12 @@ MRESULT MAINWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             fInSysColorChange = 0;
             return nullptr;
         case WM_SYSVALUECHANGED:
+            // The bitmap first, so that a resize of the client that follows
+            // clears all of it.
+            if (SETTINGS.fMemPig && IsScreenSize(LONGFROMMP(mp1), LONGFROMMP(mp2)) &&
+                ResizeMemPig()) {
+                WinInvalidateRect(hwnd, nullptr, FALSE);
+            }
             CalcBackgroundPos(hwndFrame);
             if (SETTINGS.fBackground) {
                 // New border or bar sizes wait for the frame's next move or

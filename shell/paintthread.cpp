@@ -1,14 +1,18 @@
-// The paint thread loops without delay: the gate, then the frame under
-// semDraw, then a new pattern if a body escaped.
+// The paint thread loops at the display's pace (or, with Unlimited Frames,
+// without delay): the wait for the display clock, the gate, then the frame
+// under semDraw, then a new pattern if a body escaped.
 //
 // A New Pattern from the main thread must stay out of the whole frame, the
 // physics and the colour cycling included, because it rewrites the bodies
 // the frame reads and writes. So the paint thread holds semDraw from the
 // gate to the end of the drawing, and draws with DrawFrame, which does not
 // ask for the lock again; the main thread's New Pattern takes semDraw and
-// therefore waits for the frame to end. The thread's only semaphore calls
-// are the gate and that one request, so a suspension, which takes effect at
-// the next semaphore call, always stops it between frames.
+// therefore waits for the frame to end. The thread's only kernel waits are
+// the display clock, the gate and that one request, so a suspension, which
+// takes effect at the next of them, always stops it between frames. The
+// clock is waited for before the gate, so a Pause, a dialog or a minimise
+// given during the wait stops the thread before the next frame, and nothing
+// the main thread does waits on it for longer than one refresh.
 #include "shell/paintthread.h"
 
 #include <atomic>
@@ -23,6 +27,7 @@
 #include "shell/stats.h"
 
 ULONG semPause = 0;
+Shared<USHORT> fUnlimitedFrames = 0;
 USHORT fPausedBeforeMinimize = 0;
 USHORT fInDialog = 0;
 
@@ -41,6 +46,9 @@ void PaintThread(void) {
     }
     NotePaintThread();
     for (;;) {
+        if (!fUnlimitedFrames) {
+            DosWaitDisplayTick(SEM_INDEFINITE_WAIT);
+        }
         DosSemWait(&semPause, SEM_INDEFINITE_WAIT);
         DosSemRequest(&semDraw, SEM_INDEFINITE_WAIT);
         GravityStep();

@@ -5,13 +5,21 @@
 // render/surfaces.h) is the drawing lock. The main thread suspends the paint
 // thread only inside the bracket: take semDraw, DosSuspendThread, release
 // semDraw; suspension is cooperative, so the thread stops at its next
-// semaphore call, which is always outside a frame (see PaintThread).
+// kernel wait, which is always outside a frame (see PaintThread).
+//
+// The pace: by default the thread draws one frame per refresh of the display,
+// waiting for the display clock (DosWaitDisplayTick) at the top of the loop,
+// before the gate and outside semDraw; the wait is a suspension point like
+// the gate. With Unlimited Frames (fUnlimitedFrames = 1, command 35) the wait
+// is skipped and frames follow each other without delay.
 #pragma once
 
+#include "core/shared.h"
 #include "core/types.h"
 #include "platform/pm.h"
 
 extern ULONG semPause;
+extern Shared<USHORT> fUnlimitedFrames; // 0: one frame per display refresh
 extern USHORT fPausedBeforeMinimize;
 extern USHORT fInDialog;
 

@@ -37,8 +37,9 @@ void Report(double dFrames, double dCpu, double dSeconds) {
     if (dSeconds <= 0) {
         return;
     }
-    std::fprintf(stderr, "pmzelk: %.1f frames/s, paint thread %.0f%% busy\n", dFrames / dSeconds,
-                 100.0 * dCpu / dSeconds);
+    std::fprintf(stderr, "pmzelk: %.1f frames/s, paint thread %.0f%% busy, pace %s\n",
+                 dFrames / dSeconds, 100.0 * dCpu / dSeconds,
+                 fUnlimitedFrames ? "unlimited" : "display");
 }
 
 void Run() {

@@ -1,8 +1,10 @@
 // PMZELK_STATS=1 in the environment: once a second, and once more at the end,
-// one line on standard error with the frames drawn per second and the paint
-// thread's processor load:
-//   pmzelk: 1234.5 frames/s, paint thread 99% busy
-// The line at the end gives the averages over the whole run.
+// one line on standard error with the frames drawn per second, the paint
+// thread's processor load and the pace it draws at ("display", one frame per
+// refresh, or "unlimited"):
+//   pmzelk: 60.0 frames/s, paint thread 2% busy, pace display
+// The line at the end gives the averages over the whole run, with the pace
+// as it is at the end.
 #pragma once
 
 void NotePaintThread(void); // called by the paint thread when it starts

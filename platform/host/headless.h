@@ -7,10 +7,17 @@
 //   host->Key("ctrl+shift+r");
 //   host->WaitIdle(std::chrono::seconds(5));
 //   pm::PixelBuffer picture = host->Shot();
+//
+// With no display to follow, the driver keeps the display clock itself: a
+// small thread of its own ticks (pm::kernel::DisplayTick) every 1/60 s, each
+// deadline stepped from the one before, until Stop.
 #pragma once
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/host/host.h"
 #include "platform/host/operations.h"
@@ -20,7 +27,7 @@ namespace pm::host {
 
 class Headless final : public Driver, public Operations {
   public:
-    explicit Headless(win::Screen& screen) : Operations(screen), script_(*this) {}
+    explicit Headless(win::Screen& screen);
     ~Headless() override { Stop(); }
 
     // Plays a script file on its own thread (script.h); false, with one line
@@ -28,11 +35,17 @@ class Headless final : public Driver, public Operations {
     bool PlayScript(const std::string& path) { return script_.Play(path); }
     ScriptPlayer& Script() { return script_; }
 
-    // Stops the script, then every operation does nothing.
+    // Stops the script and the clock, then every operation does nothing.
     void Stop() override;
 
   private:
+    void Tick();
+
     ScriptPlayer script_;
+    std::mutex mutex_;
+    std::condition_variable stop_;
+    bool stopping_ = false; // guarded by mutex_
+    std::thread ticker_;
 };
 
 std::unique_ptr<Headless> StartHeadless(win::Screen& screen);

@@ -1,6 +1,7 @@
 #include "platform/host/operations.h"
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/gpi/png.h"
@@ -205,6 +206,20 @@ void Operations::Quit() {
 
 bool Operations::WaitIdle(std::chrono::milliseconds timeout) {
     return !stopped_.load() && win::WaitIdle(timeout);
+}
+
+HWND Operations::WaitMessageBox(HWND after, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!stopped_.load()) {
+        if (const HWND box = win::NewestMessageBox(); box > after) {
+            return box;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return 0;
 }
 
 PixelBuffer Operations::Shot() {

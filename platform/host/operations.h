@@ -66,6 +66,9 @@ class Operations {
     // True once every queue is empty, no paint is pending and no input waits;
     // false on timeout.
     bool WaitIdle(std::chrono::milliseconds timeout);
+    // Waits until a message box newer than `after` (a box's frame, or 0) is
+    // on the screen: that box, or 0 on timeout.
+    HWND WaitMessageBox(HWND after, std::chrono::milliseconds timeout);
     // A copy of the whole screen, taken under the window-system lock.
     PixelBuffer Shot();
     // The whole screen as an 8-bit RGB PNG file; false when it cannot be

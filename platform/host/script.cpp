@@ -90,6 +90,7 @@ struct Syntax {
 constexpr Syntax kSyntax[] = {
     {"wait", Op::Wait, 1, "wait MS"},
     {"idle", Op::Idle, 0, "idle"},
+    {"box", Op::Box, 0, "box"},
     {"move", Op::Move, 2, "move X Y"},
     {"down", Op::Down, 1, "down BUTTON"},
     {"up", Op::Up, 1, "up BUTTON"},
@@ -215,6 +216,7 @@ ScriptLine ParseScriptLine(std::string_view line, ScriptCommand& out, std::strin
                  Number(args[1], "H", 1, 16384, c.height, problem);
             break;
         case Op::Idle:
+        case Op::Box:
         case Op::Quit:
         case Op::Type:
         case Op::Shot:
@@ -381,6 +383,24 @@ bool ScriptPlayer::Execute(const std::string& name, const ScriptCommand& c) {
                     return false;
                 }
             }
+        }
+        case Op::Box: {
+            using namespace std::chrono;
+            const auto deadline = steady_clock::now() + kIdleLimit;
+            HWND box = 0;
+            while (!box) {
+                box = ops_.WaitMessageBox(lastBox_, milliseconds(100));
+                if (!box && (!Sleep(milliseconds(0)) || steady_clock::now() >= deadline)) {
+                    Say(where + "no message box came within " + std::to_string(kIdleLimit.count()) +
+                        " s");
+                    return false;
+                }
+            }
+            lastBox_ = box;
+            // Settled, so that what comes next reaches the box.
+            ScriptCommand idle = c;
+            idle.op = Op::Idle;
+            return Execute(name, idle);
         }
         case Op::Move:
             ops_.Move(c.x, c.y);

@@ -13,6 +13,9 @@
 //   hold shift | release shift
 //   shot FILE.png            the whole screen now, as an 8-bit RGB PNG
 //   hostsize W H             as if the host window were resized (1..16384)
+//   box                      wait (at most 30 s, else the script stops) for
+//                            the next message box to be up and settled: one
+//                            the script has not waited for yet
 //   dump FILE                every window now, one JSON object a line: the
 //                            desktop first, then depth first in z-order
 //                            (topmost sibling first), each with hwnd, parent
@@ -71,6 +74,7 @@ struct ScriptCommand {
         Shot,
         HostSize,
         Dump,
+        Box,
         Quit
     };
     Op op = Op::Idle;
@@ -137,6 +141,7 @@ class ScriptPlayer {
     Report report_;
     bool stop_ = false;
     bool running_ = false;
+    HWND lastBox_ = 0; // the message box that `box` last waited for
     std::thread thread_;
 };
 

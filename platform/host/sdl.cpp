@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <thread>
 
 #include "platform/host/sdl_impl.h"
+#include "platform/kernel/dos.h"
 #include "platform/win/input.h"
 #include "platform/win/win.h"
 
@@ -122,16 +124,25 @@ bool Sdl::Impl::Open(std::string& error) {
         asked_ = {screen_.Width(), screen_.Height()};
     }
     const int s = options_.scale;
+    const Point fit = FitDisplay(asked_);
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options_.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         fullscreen_ = true;
     }
-    window_ = SDL_CreateWindow("PM", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, asked_.x * s,
-                               asked_.y * s, flags);
+    // Full screen, the window's size is the one it comes back to.
+    window_ = SDL_CreateWindow("PM", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, fit.x * s,
+                               fit.y * s, flags);
     if (!window_) {
         error = SdlError("cannot open the host window");
         return false;
+    }
+    if (fit != asked_ && !fullscreen_) {
+        std::fprintf(stderr,
+                     "PM_SCREEN=%dx%d at PM_SCALE=%d does not fit on the display: the screen is "
+                     "made %dx%d\n",
+                     asked_.x, asked_.y, s, fit.x, fit.y);
+        ShrinkScreen(fit);
     }
     SDL_SetWindowMinimumSize(window_, std::min(kMinScreen, asked_.x) * s,
                              std::min(kMinScreen, asked_.y) * s);
@@ -154,6 +165,37 @@ bool Sdl::Impl::Open(std::string& error) {
     });
     dirty_.store(true);
     return true;
+}
+
+Point Sdl::Impl::FitDisplay(Point size) const {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        return size;
+    }
+    const int s = options_.scale;
+    return {std::clamp(usable.w / s, std::min(kMinScreen, size.x), size.x),
+            std::clamp(usable.h / s, std::min(kMinScreen, size.y), size.y)};
+}
+
+void Sdl::Impl::ShrinkScreen(Point size) {
+    // As if the user had made the window that small at once; start-up waits
+    // for it, so the program's windows are placed on the screen it will see.
+    asked_ = size;
+    pending_.push_back(size);
+    ops.HostSize(size.x, size.y);
+    const auto deadline = SdlClock::now() + std::chrono::seconds(2);
+    for (;;) {
+        {
+            std::lock_guard lock(screen_.Lock());
+            if (screen_.Width() == size.x && screen_.Height() == size.y) {
+                return;
+            }
+        }
+        if (SdlClock::now() >= deadline) {
+            return; // no window system routes input yet: it comes later
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void Sdl::Impl::Close() {
@@ -199,13 +241,18 @@ void Sdl::Impl::QueryRefresh() {
 // ---- the loop -------------------------------------------------------------------
 
 void Sdl::Impl::Loop() {
+    FollowVisibility();
+    nextRefresh_ = Clock::now() + interval_;
     while (!quit_.load()) {
-        const bool want = dirty_.load() || needPresent_ || forceFrame_.load();
-        int timeout = 250;
-        if (want) {
+        // Shown: wake for the next refresh. Hidden: only an event (a show,
+        // a read-back, the stop) wakes the thread; no present, no tick.
+        int timeout = -1;
+        if (shown_) {
             const auto left =
-                std::chrono::ceil<std::chrono::milliseconds>(nextPresent_ - Clock::now());
+                std::chrono::ceil<std::chrono::milliseconds>(nextRefresh_ - Clock::now());
             timeout = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 250));
+        } else if (forceFrame_.load()) {
+            timeout = 0;
         }
         SDL_Event ev;
         if (SDL_WaitEventTimeout(&ev, timeout)) {
@@ -217,10 +264,36 @@ void Sdl::Impl::Loop() {
         if (quit_.load()) {
             break;
         }
-        if ((dirty_.load() || needPresent_ || forceFrame_.load()) && Clock::now() >= nextPresent_) {
-            Frame();
+        if (shown_ && Clock::now() >= nextRefresh_) {
+            Refresh();
+        } else if (!shown_ && forceFrame_.load()) {
+            Frame(); // a read-back is answered even while hidden
         }
     }
+}
+
+// One refresh of the display: present what changed, then tick the display
+// clock. The next deadline is stepped from this one, so the pace holds
+// however late the thread woke; refreshes missed altogether are skipped, not
+// made up.
+void Sdl::Impl::Refresh() {
+    if (dirty_.load() || needPresent_ || forceFrame_.load()) {
+        Frame();
+    }
+    kernel::DisplayTick();
+    const auto now = Clock::now();
+    do {
+        nextRefresh_ += interval_;
+    } while (nextRefresh_ <= now);
+}
+
+void Sdl::Impl::FollowVisibility() {
+    const bool shown = !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+    if (shown && !shown_) {
+        needPresent_ = true;
+        nextRefresh_ = Clock::now() + interval_;
+    }
+    shown_ = shown;
 }
 
 // ---- presenting -----------------------------------------------------------------
@@ -286,7 +359,6 @@ void Sdl::Impl::Frame() {
     SDL_RenderPresent(renderer_);
     needPresent_ = false;
     presents_.fetch_add(1);
-    nextPresent_ = Clock::now() + interval_;
     if (asked) {
         Answer(std::move(read), readOk);
     }

@@ -2,10 +2,15 @@
 // feeding the system input queue.
 //
 // SDL lives on a thread of its own. It pumps host events into the input
-// queue and presents the changed part of the screen at most once per display
-// refresh. Drawing threads never wait for it: the screen's dirty listener
-// only raises a flag and wakes the thread, which takes the window-system lock
-// just to copy the changed pels out (staging.h).
+// queue and keeps the pace of the display: once per refresh (the display's
+// rate, 60 Hz when SDL cannot tell) it presents the changed part of the
+// screen, if any, and ticks the display clock (pm::kernel::DisplayTick),
+// each deadline stepped from the one before. While the host's window manager
+// hides or minimises the window there are neither presents nor ticks, and
+// the thread sleeps until an event comes. Drawing threads never wait for it:
+// the screen's dirty listener only raises a flag and wakes the thread, which
+// takes the window-system lock just to copy the changed pels out
+// (staging.h).
 //
 // What the host window does:
 //   - mouse positions are divided by the scale and turned to the screen's
@@ -14,6 +19,9 @@
 //   - keys as sdl_keys.h maps them; Shift, Ctrl and Alt are sent as VK_SHIFT,
 //     VK_CTRL, VK_ALT key events of their own and as flags on other keys;
 //   - F11 toggles full screen and is not delivered;
+//   - the window never starts larger than the display's usable area: a
+//     screen that does not fit at the scale is made smaller to fit, with a
+//     one-line note on standard error;
 //   - resizing the window resizes the screen (window size / scale); a screen
 //     resized from elsewhere (a script's hostsize) resizes the window;
 //   - closing the window sends every frame WM_CLOSE.

@@ -80,6 +80,14 @@ void Sdl::Impl::HandleWindow(const SDL_WindowEvent& ev) {
         }
         case SDL_WINDOWEVENT_EXPOSED:
             needPresent_ = true;
+            FollowVisibility();
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            FollowVisibility();
             break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             QueryRefresh();

@@ -47,11 +47,18 @@ class Sdl::Impl {
     void PostKey(USHORT vkey, USHORT ch, USHORT shift, UCHAR scan, bool down);
     void PostButton(const SDL_MouseButtonEvent& ev, bool down);
     void Frame();
+    void Refresh();
+    void FollowVisibility();
     void ScreenResized();
     bool ReadIfAsked(HostFrame& f, bool& ok);
     void Answer(HostFrame&& f, bool ok);
     void ToggleFullscreen();
     void QueryRefresh();
+    // The largest size up to `size` whose window fits in the display's usable
+    // area at our scale.
+    Point FitDisplay(Point size) const;
+    // Asks the window system for a smaller screen and waits for it.
+    void ShrinkScreen(Point size);
     Point ToScreen(int x, int y) const;
 
     // Any thread.
@@ -85,7 +92,8 @@ class Sdl::Impl {
     Staging staging_;
     bool needPresent_ = true;
     bool fullscreen_ = false;
-    SdlClock::time_point nextPresent_{};
+    bool shown_ = true; // neither hidden nor minimised by the host's window manager
+    SdlClock::time_point nextRefresh_{};
     std::chrono::microseconds interval_{16667};
     Point asked_;               // the screen size last asked for or adopted
     std::deque<Point> pending_; // HostSize events posted, not yet seen

@@ -1,12 +1,13 @@
 // Kernel services: threads that another thread can suspend and resume, RAM
-// semaphores, memory blocks, the version word and the calendar clock.
+// semaphores, the display clock, memory blocks, the version word and the
+// calendar clock.
 //
 // Suspension is cooperative and counted. DosSuspendThread marks the thread;
-// the thread stops when it next requests or waits on a semaphore, before it
-// takes the semaphore it asked for, and stays stopped until as many
-// DosResumeThread calls as there were suspensions. A thread therefore never
-// stops while it holds a lock it is requesting, and nested suspend/resume
-// pairs work.
+// the thread stops when it next requests or waits on a semaphore (or waits
+// for the display clock), before it takes the semaphore it asked for, and
+// stays stopped until as many DosResumeThread calls as there were
+// suspensions. A thread therefore never stops while it holds a lock it is
+// requesting, and nested suspend/resume pairs work.
 //
 // A RAM semaphore is a 32-bit cell of the caller's, 0 when clear. The kernel
 // reads and writes the cell atomically; the cell must stay where it is while
@@ -54,6 +55,20 @@ USHORT DosSemSet(HSEM hsem);
 // Returns once the semaphore is clear, without taking it.
 USHORT DosSemWait(HSEM hsem, LONG lTimeout);
 
+// ---- the display clock -------------------------------------------------------------
+// The host driver ticks once per refresh of the display that shows the
+// screen (pm::kernel::DisplayTick): the SDL host once per refresh of the
+// display its window is on, the headless host every 1/60 s. A host window that the host's window
+// manager hides or minimises gives no ticks until it shows again.
+//
+// Returns at the first tick that comes after the call, so a thread that
+// waits once per frame draws at most one frame per refresh, and after a
+// frame longer than a refresh goes on at the next tick: no catching up, no
+// drift. The wait is a point where a suspension takes effect, like a
+// semaphore wait. lTimeout is in milliseconds (SEM_INDEFINITE_WAIT: none);
+// ERROR_SEM_TIMEOUT when no tick came in time.
+USHORT DosWaitDisplayTick(LONG lTimeout);
+
 // ---- memory blocks ------------------------------------------------------------------
 using SEL = USHORT;
 using PSEL = SEL*;
@@ -76,9 +91,16 @@ namespace pm::kernel {
 // Test hooks.
 void RefuseR2Stack(bool refuse); // DosR2StackRealloc fails while set
 void FailAllocations(bool fail); // DosAllocSeg fails while set
-// True when the thread is stopped by a suspension (parked in a semaphore call).
+// True when the thread is stopped by a suspension (parked in a semaphore call
+// or in the wait for the display clock).
 bool IsParked(TID tid);
 // True when the thread is stopped inside a semaphore call: parked, or waiting
 // for a semaphore that does not let it through (a closed gate).
 bool IsWaiting(TID tid);
+
+// For the host drivers: one refresh of the display. Wakes every thread in
+// DosWaitDisplayTick.
+void DisplayTick();
+// How many ticks there have been since the process started.
+unsigned long long DisplayTicks();
 } // namespace pm::kernel

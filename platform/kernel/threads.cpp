@@ -1,9 +1,11 @@
 // Threads, cooperative suspension and RAM semaphores share one kernel lock.
 // Each thread waits on a condition of its own: a semaphore call waits until
 // its semaphore allows it and the thread is not suspended. Clearing a
-// semaphore wakes the threads waiting on it; a resume wakes the resumed
-// thread. A suspended thread waits for its resume only, so threads stopped
-// for good cost nothing.
+// semaphore wakes the threads waiting on it; a suspension and a resume wake
+// the thread concerned, so that it shows as parked (or goes on) at once. A
+// suspended thread waits for its resume only, so threads stopped for good
+// cost nothing. The display clock is one more thing to wait on: a counter
+// of ticks under the same lock, with its address as the waiters' key.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -28,6 +30,7 @@ struct Kernel {
     std::mutex mutex;
     std::map<TID, std::shared_ptr<ThreadRecord>> threads;
     TID nextTid = 1;
+    unsigned long long displayTicks = 0; // guarded by mutex
     std::atomic<bool> refuseR2{false};
 };
 
@@ -134,6 +137,7 @@ USHORT DosSuspendThread(TID tid) {
         return ERROR_INVALID_THREADID;
     }
     ++it->second->suspendCount;
+    it->second->wake.notify_one(); // a thread in a wait parks there now
     return NO_ERROR;
 }
 
@@ -206,7 +210,26 @@ USHORT DosSemWait(HSEM hsem, LONG lTimeout) {
                : ERROR_SEM_TIMEOUT;
 }
 
+USHORT DosWaitDisplayTick(LONG lTimeout) {
+    std::unique_lock lock(K().mutex);
+    const unsigned long long seen = K().displayTicks;
+    return WaitFor(lock, &K().displayTicks, lTimeout, [&] { return K().displayTicks > seen; })
+               ? NO_ERROR
+               : ERROR_SEM_TIMEOUT;
+}
+
 namespace pm::kernel {
+
+void DisplayTick() {
+    std::lock_guard lock(K().mutex);
+    ++K().displayTicks;
+    WakeWaiters(&K().displayTicks);
+}
+
+unsigned long long DisplayTicks() {
+    std::lock_guard lock(K().mutex);
+    return K().displayTicks;
+}
 
 void RefuseR2Stack(bool refuse) {
     K().refuseR2.store(refuse);

@@ -217,17 +217,22 @@ std::shared_ptr<FrameData> FrameDataOf(HWND hwndFrame) {
     return std::static_pointer_cast<FrameData>(w->extra);
 }
 
-LONG FrameBorder(ULONG style, ULONG fcf, bool vertical) {
+LONG FrameBorderValue(ULONG style, ULONG fcf, bool vertical) {
     if ((style & FS_SIZEBORDER) || (fcf & FCF_SIZEBORDER)) {
-        return WinQuerySysValue(HWND_DESKTOP, vertical ? SV_CYSIZEBORDER : SV_CXSIZEBORDER);
+        return vertical ? SV_CYSIZEBORDER : SV_CXSIZEBORDER;
     }
     if ((style & FS_DLGBORDER) || (fcf & FCF_DLGBORDER)) {
-        return WinQuerySysValue(HWND_DESKTOP, vertical ? SV_CYDLGFRAME : SV_CXDLGFRAME);
+        return vertical ? SV_CYDLGFRAME : SV_CXDLGFRAME;
     }
     if ((style & FS_BORDER) || (fcf & FCF_BORDER)) {
-        return WinQuerySysValue(HWND_DESKTOP, vertical ? SV_CYBORDER : SV_CXBORDER);
+        return vertical ? SV_CYBORDER : SV_CXBORDER;
     }
     return 0;
+}
+
+LONG FrameBorder(ULONG style, ULONG fcf, bool vertical) {
+    const LONG sv = FrameBorderValue(style, fcf, vertical);
+    return sv ? WinQuerySysValue(HWND_DESKTOP, sv) : 0;
 }
 
 MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

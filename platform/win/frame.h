@@ -12,7 +12,13 @@ struct FrameData {
     SWP restore{}; // placement to go back to from minimised or maximised
     bool haveRestore = false;
     HACCEL haccel = 0;
-    bool tracking = false;
+    bool tracking = false; // written with the window-system lock held
+    // The title bar lay wholly outside the screen after the frame's latest
+    // move or size that was not the user's tracking: its program put it
+    // there on purpose (Background Mode does), so a change of the screen's
+    // size leaves the frame where its program keeps it (reach.cpp). Guarded
+    // by the window-system lock.
+    bool barsOutside = false;
 };
 
 // The frame data of a frame window, or null. Lock NOT held.
@@ -20,6 +26,23 @@ std::shared_ptr<FrameData> FrameDataOf(HWND hwndFrame);
 
 // Border width of a frame with that style and creation flags.
 LONG FrameBorder(ULONG style, ULONG fcf, bool vertical);
+// The system value that FrameBorder reads (SV_CXSIZEBORDER ...), 0 for none.
+LONG FrameBorderValue(ULONG style, ULONG fcf, bool vertical);
+
+// Where a frame's title bar strip lies (screen coordinates of a top-level
+// frame; the system menu and min/max buttons included), from the frame's own
+// geometry, so it holds while the controls are still being laid out. False
+// for a window that is no frame, has no title bar or is minimised. Lock
+// held.
+bool TitleBarRect(System& sys, const Window* frame, Rect& out);
+
+// Notes after a move or size of a frame whether its program placed the title
+// bar outside the screen (FrameData::barsOutside). Lock held.
+void NotePlacement(System& sys, Window* frame);
+
+// After a change of the screen's size (from a height of oldHeight): keeps
+// the top-level windows in reach (reach.cpp). Lock NOT held.
+void KeepWindowsInReach(System& sys, int oldHeight);
 
 MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT TitleBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

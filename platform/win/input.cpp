@@ -27,6 +27,7 @@
 #include <utility>
 
 #include "platform/win/internal.h"
+#include "platform/win/switchlist.h"
 
 namespace pm::win {
 
@@ -190,6 +191,18 @@ void RouteKey(System& sys, const InputEvent& e) {
     bool& down = sys.keyDown[0x10000 + (e.vkey ? e.vkey : e.ch)];
     const bool prev = down;
     down = e.down;
+    // Ctrl+Esc belongs to the shell: it brings up the task list, and neither
+    // its press nor its release reaches a window.
+    if (e.vkey == VK_ESC && sys.keyDown[VK_CTRL]) {
+        if (const HWND tasks = TaskListWindow(); tasks) {
+            lock.unlock();
+            if (e.down && !prev) {
+                WinPostMsg(WinWindowFromID(tasks, FID_CLIENT), WM_SYSCOMMAND,
+                           MPFROMSHORT(SC_TASKMANAGER), nullptr);
+            }
+            return;
+        }
+    }
     Window* w = FindWindow(sys, sys.keyboardGrab ? sys.keyboardGrab
                                 : sys.focus      ? sys.focus
                                                  : sys.active);

@@ -35,4 +35,8 @@ void PostInput(const InputEvent& event);
 // that starts with `idle` therefore waits for the program to be up.
 bool WaitIdle(std::chrono::milliseconds timeout);
 
+// The newest message box on the screen (the box's frame), or 0. Handles only
+// grow, so a later box has a greater one.
+HWND NewestMessageBox();
+
 } // namespace pm::win

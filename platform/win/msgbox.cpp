@@ -405,6 +405,26 @@ std::vector<HWND> WindowsToDisable(System& sys, Queue* q, HWND owner) {
 
 } // namespace
 
+HWND NewestMessageBox() {
+    System* sys = Current();
+    if (!sys) {
+        return 0;
+    }
+    auto lock = LockSystem(*sys);
+    HWND newest = 0;
+    for (Window* frame : sys->desktop->children) {
+        if (!IsShowing(frame)) {
+            continue;
+        }
+        for (Window* c : frame->children) {
+            if (c->cls && c->cls->name == MSGBOX_CLASS && frame->hwnd > newest) {
+                newest = frame->hwnd;
+            }
+        }
+    }
+    return newest;
+}
+
 } // namespace pm::win
 
 using namespace pm;

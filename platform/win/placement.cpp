@@ -7,6 +7,7 @@
 // the position really changed; the other flags are those of the request.
 #include <algorithm>
 
+#include "platform/win/frame.h"
 #include "platform/win/internal.h"
 
 namespace pm::win {
@@ -52,6 +53,9 @@ ULONG Apply(System& sys, Window* w, const SWP& req, SWP& before) {
         w->x = req.x;
         w->y = req.y;
         done |= SWP_MOVE;
+    }
+    if (move || resize) {
+        NotePlacement(sys, w);
     }
     if ((req.fs & SWP_ZORDER) && w->parent && req.hwndInsertBehind != w->hwnd) {
         Window* parent = w->parent;

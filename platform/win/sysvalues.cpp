@@ -7,9 +7,12 @@
 // (a flag it set around the call), and one that answers another party's change
 // with a change of its own is never told about that second change later, when
 // it could no longer tell the two apart. Other threads are not waited for.
+// A new screen size first moves the top-level windows so they stay in reach
+// (reach.cpp).
 #include <thread>
 
 #include "platform/gpi/colors.h"
+#include "platform/win/frame.h"
 #include "platform/win/internal.h"
 
 namespace pm::win {
@@ -51,6 +54,7 @@ void ResizeScreen(System& sys, Lock& lock, int width, int height) {
         (width == sys.screen.Width() && height == sys.screen.Height())) {
         return;
     }
+    const int oldHeight = sys.screen.Height();
     const RegionSnapshot before = SnapshotVisible(sys);
     sys.screen.Resize(width, height);
     sys.sysValues[SV_CXSCREEN] = width;
@@ -65,6 +69,8 @@ void ResizeScreen(System& sys, Lock& lock, int width, int height) {
     }
     Expose(sys, {}, nullptr);
     lock.unlock();
+    // The windows are in reach before anyone hears of the new size.
+    KeepWindowsInReach(sys, oldHeight);
     Announce(sys, WM_SYSVALUECHANGED, MPFROMLONG(SV_CXSCREEN), MPFROMLONG(SV_CYSCREEN), false);
     lock.lock();
 }

@@ -104,7 +104,10 @@ BOOL TrackFrame(HWND hwndFrame, ULONG flTrack) {
     }
     WinSetCapture(HWND_DESKTOP, 0);
     q->inputHook = oldHook;
-    fd->tracking = false;
+    {
+        auto lock = LockSystem(*sys);
+        fd->tracking = false;
+    }
     if (cancelled && moved) {
         WinSetWindowPos(hwndFrame, 0, start.xLeft, start.yBottom, start.xRight - start.xLeft,
                         start.yTop - start.yBottom, SWP_MOVE | SWP_SIZE);

@@ -50,7 +50,7 @@ TEST_F(Commands, SpeedAndSizeChosenInTheMenuReachTheSimulation) {
         SHORT id;
         LONG value;
     } cases[] = {
-        {2, {"up"}, 34, 6}, // Up from the first item wraps to the last
+        {2, {"up", "up"}, 34, 6}, // Up from the first wraps past Unlimited Frames
         {2, {}, 31, 1},
         {2, {"down", "down"}, 33, 4},
         {2, {"down"}, 32, 2},

@@ -26,12 +26,34 @@ void ZelkTest::StoreSettings() {
     std::ofstream(profile_) << "[PM Zelk!]\nPMZELK!=" << hex << "\n";
 }
 
+void ZelkTest::StorePace(std::string_view bytes) {
+    const bool fresh = profile_.empty();
+    if (fresh) {
+        profile_ = testing::TempDir() + "zelk-profile-" + std::to_string(getpid());
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (char c : bytes) {
+        hex += digits[static_cast<unsigned char>(c) >> 4];
+        hex += digits[c & 15];
+    }
+    std::ofstream out(profile_, fresh ? std::ios::trunc : std::ios::app);
+    if (fresh) {
+        out << "[PM Zelk!]\n";
+    }
+    out << "PACE=" << hex << "\n";
+}
+
 void ZelkTest::Start(std::vector<std::string> args) {
     if (profile_.empty()) {
         profile_ = testing::TempDir() + "zelk-profile-" + std::to_string(getpid());
         std::remove(profile_.c_str());
     }
     setenv("PM_PROFILE", profile_.c_str(), 1);
+    // A registry of windows of its own, so that the programs of other tests
+    // are not taken for a running copy.
+    setenv("PM_RUNTIME_DIR",
+           (testing::TempDir() + "pm-runtime-" + std::to_string(getpid())).c_str(), 1);
     setenv("PM_CLOCK", "1", 1);
     unsetenv("PM_VERSION");
     // A second start in one test begins on a fresh desktop, as a new process
@@ -40,7 +62,7 @@ void ZelkTest::Start(std::vector<std::string> args) {
     frame_ = client_ = 0;
     ended_ = false;
     status_ = -1;
-    desktop_ = std::make_unique<pm::HeadlessDesktop>(kWidth, kHeight);
+    desktop_ = std::make_unique<pm::HeadlessDesktop>(screenWidth_, screenHeight_);
     args_ = {"pmzelk"};
     args_.insert(args_.end(), args.begin(), args.end());
     running_ = true;
@@ -132,7 +154,8 @@ RECTL ZelkTest::ClientOnScreen() {
     POINTL p[2] = {{r.xLeft, r.yBottom}, {r.xRight, r.yTop}};
     WinMapWindowPoints(client_, HWND_DESKTOP, p, 2);
     return RECTL{std::max<LONG>(p[0].x, 0), std::max<LONG>(p[0].y, 0),
-                 std::min<LONG>(p[1].x, kWidth), std::min<LONG>(p[1].y, kHeight)};
+                 std::min<LONG>(p[1].x, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN)),
+                 std::min<LONG>(p[1].y, WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN))};
 }
 
 std::vector<ULONG> ZelkTest::ClientPels() {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -25,6 +26,15 @@ class ZelkTest : public ::testing::Test {
 
     // Stores the settings record as it is now in the profile the program reads.
     void StoreSettings();
+    // The screen the next Start gives the program (kWidth x kHeight unless
+    // said otherwise).
+    void SetScreen(int width, int height) {
+        screenWidth_ = width;
+        screenHeight_ = height;
+    }
+    // Adds the PACE entry with these bytes to that profile (after
+    // StoreSettings, or alone).
+    void StorePace(std::string_view bytes);
     // Starts the program; again after Stop, it starts anew on a new desktop
     // with the same profile.
     void Start(std::vector<std::string> args = {});
@@ -78,6 +88,8 @@ class ZelkTest : public ::testing::Test {
     HWND frame_ = 0;
     HWND client_ = 0;
     std::vector<std::string> args_;
+    int screenWidth_ = kWidth;
+    int screenHeight_ = kHeight;
 };
 
 } // namespace zelktest

@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "core/bodies.h"
+#include "platform/gpi/bitmap.h"
+#include "render/surfaces.h"
 #include "zelk_fixture.h"
 
 namespace zelktest {
@@ -194,13 +196,15 @@ TEST_F(Program, AShortRestartTimeRestartsEverySecondTick) {
 }
 
 TEST_F(Program, AnEscapeGivesANewPatternAndAClearedWindow) {
-    // Turbo with heavy bodies escapes within a few seconds of frames.
+    // Turbo with heavy bodies escapes within a few seconds of frames, drawn
+    // as fast as they come.
     SetDefaultSettings();
     SETTINGS.idSpeed = 34;
     SETTINGS.usMinMass = 500;
     SETTINGS.usMaxMass = 500;
     SETTINGS.fAutoRestart = 0;
     StoreSettings();
+    StorePace("unlimited");
     Start();
     // However slowly the frames come: an escape is a matter of frames.
     int clears = 0;
@@ -303,6 +307,134 @@ TEST_F(Program, WithoutMemoryPigTheUncoveredPartShowsTheBackground) {
         }
     }
     EXPECT_EQ(painted, 0);
+    EXPECT_EQ(Stop(), 0);
+}
+
+constexpr ULONG kBlue = 0x0000FF;
+
+int CountOther(const std::vector<ULONG>& pels, ULONG colour) {
+    int n = 0;
+    for (ULONG p : pels) {
+        n += p != colour;
+    }
+    return n;
+}
+
+// Memory Pig Mode on a blue background, where pels the program never drew
+// (black) stand out.
+class MemPig : public ZelkTest {
+  protected:
+    void SetUp() override {
+        SetDefaultSettings();
+        SETTINGS.fMemPig = 1;
+        SETTINGS.cMaxTubes = 12;
+        SETTINGS.lBackgroundColor = CLR_BLUE;
+        StoreSettings();
+    }
+
+    // Pauses the program and waits until the frame in progress is finished.
+    void PauseAndPark() {
+        Key("ctrl+h");
+        ASSERT_EQ(SETTINGS.fPaused, 1);
+        ASSERT_TRUE(Still());
+    }
+
+    // The bitmap's size and how many of its pels are not `colour`, read
+    // while no frame is drawn.
+    struct Count {
+        int cx = 0;
+        int cy = 0;
+        int other = 0;
+        // Outside the first 1200 x 1200 pels, which the first frames may draw
+        // on before the client's first size change sets the viewport.
+        int otherBeyondPage = 0;
+    };
+    static Count CountBitmap(ULONG colour) {
+        Count c;
+        DosSemRequest(&semDraw, SEM_INDEFINITE_WAIT);
+        const HBITMAP hbm = GpiSetBitmap(hpsMem, 0);
+        GpiSetBitmap(hpsMem, hbm);
+        if (auto bm = pm::gpi::FindBitmap(hbm)) {
+            const pm::PixelView v = bm->View();
+            c.cx = v.width;
+            c.cy = v.height;
+            for (int y = 0; y < v.height; ++y) {
+                for (int x = 0; x < v.width; ++x) {
+                    c.other += (v.At(x, y) & 0xFFFFFF) != colour;
+                    c.otherBeyondPage +=
+                        (x >= 1200 || y >= 1200) && (v.At(x, y) & 0xFFFFFF) != colour;
+                }
+            }
+        }
+        DosSemClear(&semDraw);
+        return c;
+    }
+};
+
+TEST_F(MemPig, StartsAllInTheBackgroundOnAScreenLargerThanItsPage) {
+    SetScreen(1400, 1300);
+    Start();
+    PauseAndPark();
+    const Count c = CountBitmap(kBlue);
+    EXPECT_EQ(c.cx, 1400);
+    EXPECT_EQ(c.cy, 1300);
+    EXPECT_EQ(c.otherBeyondPage, 0);
+    EXPECT_EQ(Stop(), 0);
+}
+
+TEST_F(MemPig, FollowsTheScreenAsItGrows) {
+    Start();
+    // A maximised window grows with the screen and is cleared: every pel of
+    // it shows the background, beyond the old screen's size too.
+    WinSetWindowPos(Frame(), 0, 0, 0, 0, 0, SWP_MAXIMIZE);
+    WaitFrames(50);
+    PauseAndPark();
+    Host().HostSize(900, 700);
+    Idle();
+    const RECTL c = ClientOnScreen();
+    ASSERT_GT(c.xRight, kWidth);
+    ASSERT_GT(c.yTop, kHeight);
+    EXPECT_EQ(CountOther(ClientPels(), kBlue), 0);
+    const Count m = CountBitmap(kBlue);
+    EXPECT_EQ(m.cx, 900);
+    EXPECT_EQ(m.cy, 700);
+    EXPECT_EQ(m.other, 0);
+
+    // Trails drawn there afterwards survive covering, as anywhere else.
+    Key("ctrl+h");
+    WaitFrames(200);
+    PauseAndPark();
+    const auto before = ClientPels();
+    EXPECT_GT(CountOther(before, kBlue), 0);
+    {
+        Cover cover(RECTL{kWidth - 40, kHeight - 100, c.xRight - 10, c.yTop - 10});
+        cover.Pump(Host());
+        cover.Remove();
+        cover.Pump(Host());
+    }
+    EXPECT_EQ(ClientPels(), before);
+    EXPECT_EQ(Stop(), 0);
+}
+
+TEST_F(MemPig, KeepsThePictureWhenTheScreenChangesSize) {
+    Start();
+    // Where the window stays on the smaller screen below as well.
+    WinSetWindowPos(Frame(), 0, 40, 100, 0, 0, SWP_MOVE);
+    WaitFrames(200);
+    PauseAndPark();
+    const auto before = ClientPels();
+    ASSERT_GT(CountOther(before, kBlue), 0);
+    // The window only moves (with the top edge) and keeps its picture, which
+    // the new bitmap holds: the screen is all painted again from it.
+    for (auto [w, h] : {std::pair{800, 600}, std::pair{600, 440}}) {
+        Host().HostSize(w, h);
+        Idle();
+        ASSERT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), w);
+        EXPECT_EQ(ClientPels(), before);
+        const Count m = CountBitmap(kBlue);
+        EXPECT_EQ(m.cx, w);
+        EXPECT_EQ(m.cy, h);
+    }
     EXPECT_EQ(Stop(), 0);
 }
 

@@ -10,6 +10,7 @@
 #include "fixture.h"
 #include "platform/gpi/png.h"
 #include "platform/host/headless.h"
+#include "platform/kernel/dos.h"
 
 namespace pm::host {
 namespace {
@@ -264,7 +265,10 @@ TEST(Headless, HostSizeResizesTheScreen) {
     EXPECT_EQ(shot.Width(), 200);
     EXPECT_EQ(shot.Height(), 150);
     EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), 200);
-    EXPECT_EQ(shot.At(30, 20), Desk::kWindowColour); // repainted after the resize
+    // Repainted after the resize, 30 pels higher: windows keep their
+    // distance from the top.
+    EXPECT_EQ(shot.At(30, 110), Desk::kWindowColour);
+    EXPECT_NE(shot.At(30, 20), Desk::kWindowColour);
 }
 
 TEST(Headless, QuitClosesEveryFrame) {
@@ -292,6 +296,23 @@ TEST(Headless, NothingReachesTheSystemAfterStop) {
     EXPECT_TRUE(desk.Take({WM_BUTTON1DOWN, WM_CHAR, WM_CLOSE, WM_MOUSEMOVE}).empty());
     std::lock_guard lock(desk.Screen().Lock());
     EXPECT_EQ(desk.Screen().Width(), 160);
+}
+
+// With no display to follow, the driver ticks the display clock itself until
+// it stops.
+TEST(Headless, TicksTheDisplayClockUntilStopped) {
+    Desk desk;
+    auto host = StartHeadless(desk.Screen());
+    const auto ticks = [] { return kernel::DisplayTicks(); };
+    const unsigned long long start = ticks();
+    for (int i = 0; i < 5000 && ticks() < start + 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GE(ticks(), start + 3);
+    host->Stop();
+    const unsigned long long stopped = ticks();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(ticks(), stopped);
 }
 
 } // namespace

@@ -30,6 +30,8 @@ std::string Describe(const ScriptCommand& c) {
             return "wait " + n(c.ms);
         case Op::Idle:
             return "idle";
+        case Op::Box:
+            return "box";
         case Op::Move:
             return "move " + n(c.x) + " " + n(c.y);
         case Op::Down:
@@ -68,6 +70,7 @@ TEST(ScriptParser, GoodLines) {
         {"wait 250", "wait 250"},
         {"wait 0", "wait 0"},
         {"  idle  ", "idle"},
+        {"box", "box"},
         {"\tmove 10 -5", "move 10 -5"},
         {"move -32768 32767", "move -32768 32767"},
         {"down 1", "down 1"},

@@ -3,6 +3,7 @@
 // after a start, a change and a resize; and that Stop leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -171,6 +172,49 @@ TEST_F(SdlDummy, HostSizeFromAScriptResizesTheWindow) {
     std::lock_guard lock(desk.Screen().Lock());
     EXPECT_EQ(desk.Screen().Width(), 100);
     EXPECT_EQ(desk.Screen().Height(), 70);
+}
+
+TEST_F(SdlDummy, AScreenTooLargeForTheDisplayIsMadeSmallerToFit) {
+    // The dummy display is 1024 x 768.
+    struct Case {
+        Point screen;
+        int scale;
+        Point expected;
+    };
+    const Case cases[] = {
+        {{1500, 1000}, 1, {1024, 768}},
+        {{600, 500}, 2, {512, 384}},
+        {{1500, 600}, 1, {1024, 600}},
+        {{800, 600}, 1, {800, 600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
+        Desk desk(c.screen.x, c.screen.y, {0, 0, 20, 20});
+        std::string error;
+        testing::internal::CaptureStderr();
+        auto sdl = StartSdl(desk.Screen(), {c.scale, false}, error);
+        const std::string note = testing::internal::GetCapturedStderr();
+        ASSERT_NE(sdl, nullptr) << error;
+        {
+            std::lock_guard lock(desk.Screen().Lock());
+            EXPECT_EQ(desk.Screen().Width(), c.expected.x);
+            EXPECT_EQ(desk.Screen().Height(), c.expected.y);
+        }
+        EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), c.expected.x);
+        HostFrame f;
+        EXPECT_TRUE(sdl->ReadBack(f, kWait));
+        EXPECT_EQ(f.width, c.expected.x * c.scale);
+        EXPECT_EQ(f.height, c.expected.y * c.scale);
+        if (c.expected == c.screen) {
+            EXPECT_EQ(note, "");
+        } else {
+            EXPECT_EQ(std::count(note.begin(), note.end(), '\n'), 1) << note;
+            EXPECT_NE(note.find(std::to_string(c.expected.x) + "x" + std::to_string(c.expected.y)),
+                      std::string::npos)
+                << note;
+        }
+        sdl->Stop();
+    }
 }
 
 TEST_F(SdlDummy, StartsAndStopsAgain) {

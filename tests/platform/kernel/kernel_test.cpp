@@ -92,6 +92,83 @@ TEST(Kernel, SuspensionIsCountedAndStopsOnlyAtSemaphoreCalls) {
     fStop = true;
 }
 
+std::atomic<int> cPaced{0};
+std::atomic<bool> fBusy{false};
+std::atomic<bool> fStopPaced{false};
+
+// A loop at the display's pace; while fBusy is set its "frame" takes as long
+// as the test wants.
+void PacedWorker() {
+    while (!fStopPaced.load()) {
+        DosWaitDisplayTick(SEM_INDEFINITE_WAIT);
+        cPaced.fetch_add(1);
+        while (fBusy.load()) {
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+}
+
+// Ticks, a millisecond apart, until the worker has drawn n frames.
+bool TickUntil(int n) {
+    for (int i = 0; i < 5000 && cPaced.load() < n; ++i) {
+        pm::kernel::DisplayTick();
+        std::this_thread::sleep_for(1ms);
+    }
+    return cPaced.load() == n;
+}
+
+// The clock is ticked by hand here: no host runs in this test.
+TEST(Kernel, TheDisplayClockWakesOnlyForATickAfterTheWait) {
+    pm::kernel::DisplayTick(); // an earlier tick does not count
+    const unsigned long long before = pm::kernel::DisplayTicks();
+    EXPECT_EQ(DosWaitDisplayTick(20), ERROR_SEM_TIMEOUT);
+    EXPECT_EQ(DosWaitDisplayTick(SEM_IMMEDIATE_RETURN), ERROR_SEM_TIMEOUT);
+    EXPECT_EQ(pm::kernel::DisplayTicks(), before);
+
+    cPaced = 0;
+    fBusy = false;
+    fStopPaced = false;
+    TID tid = 0;
+    BYTE stack[64];
+    ASSERT_EQ(DosCreateThread(PacedWorker, &tid, stack + sizeof stack), NO_ERROR);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(cPaced.load(), 0); // no tick, no frame
+    // Never more than one frame per tick.
+    ASSERT_TRUE(TickUntil(5));
+    EXPECT_GE(pm::kernel::DisplayTicks() - before, 5u);
+
+    // A frame longer than several ticks is followed by one frame at a later
+    // tick, not by the ticks it missed.
+    fBusy = true;
+    ASSERT_TRUE(TickUntil(6));
+    for (int i = 0; i < 4; ++i) {
+        pm::kernel::DisplayTick();
+    }
+    fBusy = false;
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(cPaced.load(), 6);
+    ASSERT_TRUE(TickUntil(7));
+
+    // Suspended during the wait: parked there, and ticks do not move it
+    // until the resume.
+    DosSuspendThread(tid);
+    ASSERT_TRUE(Eventually([&] { return pm::kernel::IsParked(tid); }));
+    for (int i = 0; i < 3; ++i) {
+        pm::kernel::DisplayTick();
+    }
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(cPaced.load(), 7);
+    EXPECT_TRUE(pm::kernel::IsParked(tid));
+    DosResumeThread(tid);
+    EXPECT_TRUE(Eventually([&] { return !pm::kernel::IsParked(tid); }));
+
+    fStopPaced = true;
+    EXPECT_TRUE(Eventually([&] {
+        pm::kernel::DisplayTick(); // lets the worker see the stop
+        return DosResumeThread(tid) == ERROR_INVALID_THREADID;
+    }));
+}
+
 TEST(Kernel, SemaphoreTimeoutsAndBadArguments) {
     ULONG sem = 0;
     EXPECT_EQ(DosSemRequest(&sem, SEM_IMMEDIATE_RETURN), NO_ERROR);

@@ -234,7 +234,12 @@ TEST_F(Inspect, AMessageBoxIsListedActiveWithItsButtonFocused) {
         EXPECT_NE(w, nullptr);
         std::vector<std::string> buttons;
         for (const ListedWindow& b : list.All()) {
-            if (b.cls == "#button" && b.line > box->line) {
+            // The box's own buttons, not those of the shell's windows.
+            const ListedWindow* up = &b;
+            while (up && up->hwnd != box->hwnd) {
+                up = list.ByHandle(up->parent);
+            }
+            if (b.cls == "#button" && up) {
                 buttons.push_back(b.text);
             }
         }
