@@ -1,19 +1,29 @@
 // The platform's start-up. The first WinInitialize of a process finds no
 // window system and calls BootSystem, which reads the environment: PM_SCREEN
 // (WxH, default 1024x768) for the screen, then starts the desktop thread and
-// the host driver that PM_HOST names. At the end of the process the host and
-// the desktop thread are stopped; the window system itself is left to the
-// process's end, since a suspended thread of the program may still hold
-// handles into it.
+// the host driver that PM_HOST names.
+//
+// The end: the platform's own threads (the host driver's, its script
+// player's, the desktop's) are stopped and joined when the booting thread
+// calls WinTerminate, or at exit when the program returns without it; the
+// exit handler is registered before any of those threads starts, so it runs
+// before the destructors of everything made since. The window system itself
+// (windows, handle tables, the screen) is never destroyed: a suspended thread
+// of the program may still hold handles into it while the process ends, so
+// what it could touch lives to the very end.
 #include "platform/boot.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 
+#include "platform/base/printline.h"
 #include "platform/desktop/desktop.h"
 #include "platform/host/headless.h"
 #include "platform/host/host.h"
+#include "platform/host/signals.h"
 #include "platform/win/switchlist.h"
 #include "platform/win/system.h"
 
@@ -36,20 +46,36 @@ bool ParseScreen(const char* text, int& w, int& h) {
     return true;
 }
 
-// Stops the host and the desktop thread when the process ends normally.
+// The threads the platform runs for the process; kept to the end.
 struct Running {
+    std::mutex mutex;
+    std::unique_ptr<host::SignalWatch> signals;
     std::unique_ptr<host::Driver> driver;
-    ~Running() {
-        if (driver) {
-            driver->Stop();
-        }
-        desktop::Stop();
-    }
+    bool stopped = false;
 };
 
 Running& TheRunning() {
-    static Running running;
-    return running;
+    static auto* running = new Running;
+    return *running;
+}
+
+// Stops and joins the host driver's threads, then the desktop's. Once only;
+// a second call (WinTerminate, then the exit handler) returns at once.
+void StopPlatform() {
+    Running& r = TheRunning();
+    std::lock_guard guard(r.mutex);
+    if (r.stopped) {
+        return;
+    }
+    r.stopped = true;
+    r.signals.reset();
+    // The program's threads may never serve their queues again: the
+    // desktop must not wait for an answer from them while it winds up.
+    win::AbandonSends();
+    if (r.driver) {
+        r.driver->Stop();
+    }
+    desktop::Stop();
 }
 
 } // namespace
@@ -57,15 +83,21 @@ Running& TheRunning() {
 namespace win {
 
 bool BootSystem() {
+    static const bool registered = std::atexit(StopPlatform) == 0;
+    if (!registered) {
+        PrintLine("the window system cannot arrange its own end");
+        return false;
+    }
+    SetTerminateAction(std::this_thread::get_id(), StopPlatform);
     int w = 1024, h = 768;
     if (!ParseScreen(std::getenv("PM_SCREEN"), w, h)) {
-        std::fprintf(stderr, "PM_SCREEN must be WIDTHxHEIGHT, for instance 1024x768\n");
+        PrintLine("PM_SCREEN must be WIDTHxHEIGHT, for instance 1024x768");
         return false;
     }
     System& sys = StartSystem(w, h);
     ClearSwitchList();
     if (!desktop::Start()) {
-        std::fprintf(stderr, "the desktop could not be started\n");
+        PrintLine("the desktop could not be started");
         desktop::Stop();
         ShutdownSystem();
         return false;
@@ -73,12 +105,16 @@ bool BootSystem() {
     std::string error;
     auto driver = host::StartHost(sys.screen, error);
     if (!driver) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        PrintLine("%s", error.c_str());
         desktop::Stop();
         ShutdownSystem();
         return false;
     }
+    std::lock_guard guard(TheRunning().mutex);
     TheRunning().driver = std::move(driver);
+    TheRunning().stopped = false;
+    // From here SIGINT, SIGTERM and SIGHUP close every frame (host/signals.h).
+    TheRunning().signals = host::WatchSignals();
     return true;
 }
 

@@ -180,6 +180,7 @@ BOOL InitApp(int argc, char* argv[]) {
     if (DosCreateThread(PaintThread, &tidPaint, pbStack) != 0) {
         return Fail(715);
     }
+    DosSetThreadName(tidPaint, "paint");
     if (SETTINGS.fAutoRestart) {
         WinStartTimer(hab, hwndClient, ID_RESTARTTIMER, 1000);
     }

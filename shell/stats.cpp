@@ -81,6 +81,7 @@ void StartStats(void) {
         return;
     }
     threadStats = std::thread(Run);
+    pthread_setname_np(threadStats.native_handle(), "stats");
 }
 
 void StopStats(void) {

@@ -13,6 +13,8 @@
 #include "platform/win/switchlist.h"
 #include "platform/win/system.h"
 
+#include "platform/base/threadname.h"
+
 namespace pm::desktop {
 
 namespace {
@@ -120,6 +122,7 @@ bool Start() {
         s.started = false;
     }
     s.thread = std::thread(Run);
+    NameThread(s.thread, "desktop");
     std::unique_lock lock(s.mutex);
     s.ready.wait(lock, [&] { return s.started; });
     return s.ok;

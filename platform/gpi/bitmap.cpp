@@ -12,8 +12,8 @@ namespace pm::gpi {
 namespace {
 
 HandleTable<Bitmap>& Table() {
-    static HandleTable<Bitmap> table;
-    return table;
+    static auto* table = new HandleTable<Bitmap>; // see handles.h
+    return *table;
 }
 
 std::atomic<std::size_t> byteLimit{std::size_t{1} << 30};

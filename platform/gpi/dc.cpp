@@ -11,8 +11,8 @@ namespace pm::gpi {
 namespace {
 
 HandleTable<DeviceContext>& Table() {
-    static HandleTable<DeviceContext> table;
-    return table;
+    static auto* table = new HandleTable<DeviceContext>; // see handles.h
+    return *table;
 }
 
 std::atomic<LONG> colorPlanes{1};

@@ -4,6 +4,8 @@
 // counter has gone round all 2^32 values; 0 and 0xFFFFFFFF (the *_ERROR
 // results) are never issued. The tables hold objects by shared_ptr: a call on
 // one thread keeps its object alive while another thread destroys the handle.
+// The tables are never destroyed: a thread of the program may still draw, or
+// wait to, while the process ends.
 #pragma once
 
 #include <atomic>

@@ -14,43 +14,58 @@ namespace {
 constexpr png_uint_32 MAX_SIDE = 16384;
 static_assert(std::endian::native == std::endian::little, "BGRA bytes are read as XRGB words");
 
-} // namespace
-
-bool WritePng(const char* path, const PixelView& view) {
-    return WritePng(path, view, view.Bounds());
-}
-
-bool WritePng(const char* path, const PixelView& view, const Rect& r) {
+// Writes the rectangle c of the view; with alpha the pels' top byte becomes
+// a fourth channel.
+bool WriteRows(const char* path, const PixelView& view, const Rect& r, bool alpha) {
     const Rect c = r.Intersect(view.Bounds());
     if (path == nullptr || c.Empty() || view.bits == nullptr) {
         return false;
     }
     const auto w = static_cast<std::size_t>(c.Width());
     const auto h = static_cast<std::size_t>(c.Height());
+    const std::size_t channels = alpha ? 4 : 3;
     std::vector<std::uint32_t> rows;
-    std::vector<png_byte> rgb;
+    std::vector<png_byte> bytes;
     try {
         rows.resize(w * h);
-        rgb.resize(w * h * 3);
+        bytes.resize(w * h * channels);
     } catch (const std::bad_alloc&) {
         return false;
     }
     CopyRowsTopDown(view, c, rows.data(), static_cast<std::ptrdiff_t>(w));
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        rgb[3 * i] = static_cast<png_byte>(rows[i] >> 16);
-        rgb[3 * i + 1] = static_cast<png_byte>(rows[i] >> 8);
-        rgb[3 * i + 2] = static_cast<png_byte>(rows[i]);
+        png_byte* p = &bytes[channels * i];
+        p[0] = static_cast<png_byte>(rows[i] >> 16);
+        p[1] = static_cast<png_byte>(rows[i] >> 8);
+        p[2] = static_cast<png_byte>(rows[i]);
+        if (alpha) {
+            p[3] = static_cast<png_byte>(rows[i] >> 24);
+        }
     }
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(w);
     image.height = static_cast<png_uint_32>(h);
-    image.format = PNG_FORMAT_RGB;
-    const int ok = png_image_write_to_file(&image, path, 0, rgb.data(),
-                                           static_cast<png_int_32>(w * 3), nullptr);
+    image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    const int ok = png_image_write_to_file(&image, path, 0, bytes.data(),
+                                           static_cast<png_int_32>(w * channels), nullptr);
     png_image_free(&image);
     return ok != 0;
+}
+
+} // namespace
+
+bool WritePng(const char* path, const PixelView& view) {
+    return WriteRows(path, view, view.Bounds(), false);
+}
+
+bool WritePng(const char* path, const PixelView& view, const Rect& r) {
+    return WriteRows(path, view, r, false);
+}
+
+bool WritePngWithAlpha(const char* path, const PixelView& view) {
+    return WriteRows(path, view, view.Bounds(), true);
 }
 
 bool ReadPng(const char* path, PixelBuffer& out) {

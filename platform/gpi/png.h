@@ -11,6 +11,10 @@ namespace pm::gpi {
 // or the rectangle is empty.
 bool WritePng(const char* path, const PixelView& view);
 bool WritePng(const char* path, const PixelView& view, const Rect& r);
+// Writes the whole view as 8-bit RGBA, the pels' top byte taken as their
+// opacity (0 clear, 0xFF opaque): for pictures that leave the system with
+// holes in them, such as the program's icon for a desktop's task bar.
+bool WritePngWithAlpha(const char* path, const PixelView& view);
 
 // Reads any PNG (alpha is dropped) into `out`, rows bottom-up. False when the
 // file cannot be read, is no PNG, or is larger than 16384 x 16384 pels.

@@ -9,8 +9,8 @@ namespace pm::gpi {
 namespace {
 
 HandleTable<PresentationSpace>& Table() {
-    static HandleTable<PresentationSpace> table;
-    return table;
+    static auto* table = new HandleTable<PresentationSpace>; // see handles.h
+    return *table;
 }
 
 constexpr ULONG UNITS_MASK = 0x00FF;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/base/threadname.h"
 #include "platform/kernel/dos.h"
 
 namespace pm::host {
@@ -12,6 +13,7 @@ constexpr std::chrono::nanoseconds kRefresh{1000000000 / 60};
 
 Headless::Headless(win::Screen& screen) : Operations(screen), script_(*this) {
     ticker_ = std::thread(&Headless::Tick, this);
+    NameThread(ticker_, "tick");
 }
 
 void Headless::Tick() {

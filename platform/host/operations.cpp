@@ -197,11 +197,17 @@ void Operations::HostSize(int width, int height) {
     PostLocked(e);
 }
 
-void Operations::Quit() {
-    std::lock_guard guard(mutex_);
+void CloseEveryFrame() {
     win::InputEvent e;
     e.kind = Kind::CloseAll;
-    PostLocked(e);
+    win::PostInput(e);
+}
+
+void Operations::Quit() {
+    std::lock_guard guard(mutex_);
+    if (!stopped_.load()) {
+        CloseEveryFrame();
+    }
 }
 
 bool Operations::WaitIdle(std::chrono::milliseconds timeout) {

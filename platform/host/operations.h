@@ -25,6 +25,10 @@
 
 namespace pm::host {
 
+// What closing the host window does: every frame gets WM_CLOSE, so the
+// program ends through its normal path. Thread-safe.
+void CloseEveryFrame();
+
 class Operations {
   public:
     explicit Operations(win::Screen& screen) : screen_(screen) {}

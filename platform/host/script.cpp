@@ -7,6 +7,9 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/base/printline.h"
+#include "platform/base/threadname.h"
+
 namespace pm::host {
 
 namespace {
@@ -257,10 +260,7 @@ bool ParseScript(std::string_view text, std::vector<ScriptCommand>& out, int& ba
 }
 
 ScriptPlayer::ScriptPlayer(Operations& ops)
-    : ops_(ops), report_([](const std::string& line) {
-          std::fprintf(stderr, "%s\n", line.c_str());
-          std::fflush(stderr);
-      }) {}
+    : ops_(ops), report_([](const std::string& line) { PrintLine("%s", line.c_str()); }) {}
 
 void ScriptPlayer::SetReport(Report report) {
     std::lock_guard guard(mutex_);
@@ -316,6 +316,7 @@ bool ScriptPlayer::PlayText(const std::string& name, std::string_view text) {
         running_ = true;
     }
     thread_ = std::thread(&ScriptPlayer::Run, this, name, std::move(commands));
+    NameThread(thread_, "script");
     return true;
 }
 

@@ -1,12 +1,16 @@
 #include "platform/host/sdl.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <thread>
 
+#include "platform/base/printline.h"
+#include "platform/base/threadname.h"
 #include "platform/host/sdl_impl.h"
 #include "platform/kernel/dos.h"
 #include "platform/win/input.h"
@@ -23,6 +27,52 @@ constexpr int kMinScreen = 32; // the smallest screen a window resize may ask fo
 
 std::string SdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// SDL falls back to drivers that show nothing when it cannot reach a
+// display; the program would then run unseen for ever. They are taken only
+// when SDL_VIDEODRIVER names them (tests do).
+bool ShowsNothing(std::string_view driver) {
+    for (std::string_view blind : {"offscreen", "dummy", "evdev"}) {
+        if (EqualNoCase(driver, blind)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// SDL_VIDEODRIVER is one driver name or a list separated by commas, in
+// either case.
+bool AskedFor(std::string_view driver) {
+    const char* env = std::getenv("SDL_VIDEODRIVER");
+    std::string_view asked = env ? env : "";
+    while (!asked.empty()) {
+        const std::size_t comma = asked.find(',');
+        if (EqualNoCase(asked.substr(0, comma), driver)) {
+            return true;
+        }
+        asked = comma == std::string_view::npos ? std::string_view() : asked.substr(comma + 1);
+    }
+    return false;
+}
+
+// The display variables that are set, as "DISPLAY=:1", for the message.
+std::string DisplayNamed() {
+    std::string named;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) {
+            named += (named.empty() ? "" : " or ") + std::string(name) + "=" + v;
+        }
+    }
+    return named;
 }
 
 } // namespace
@@ -56,6 +106,7 @@ bool SdlOptionsFromEnvironment(SdlOptions& out, std::string& error) {
 
 bool Sdl::Impl::Start(std::string& error) {
     thread_ = std::thread(&Impl::Main, this);
+    NameThread(thread_, "host");
     std::unique_lock lock(mutex_);
     cv_.wait(lock, [&] { return openDone_; });
     if (!openOk_) {
@@ -116,6 +167,14 @@ bool Sdl::Impl::Open(std::string& error) {
         error = SdlError("cannot start SDL video");
         return false;
     }
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && ShowsNothing(driver) && !AskedFor(driver)) {
+        const std::string named = DisplayNamed();
+        error = (named.empty() ? std::string("no display") : "cannot reach the display " + named) +
+                " (SDL found only its " + driver +
+                " driver, which shows nothing): set PM_HOST=headless to run without one";
+        return false;
+    }
     const Uint32 wake = SDL_RegisterEvents(1);
     wakeEvent_.store(wake == static_cast<Uint32>(-1) ? static_cast<Uint32>(SDL_USEREVENT) : wake);
 
@@ -138,10 +197,9 @@ bool Sdl::Impl::Open(std::string& error) {
         return false;
     }
     if (fit != asked_ && !fullscreen_) {
-        std::fprintf(stderr,
-                     "PM_SCREEN=%dx%d at PM_SCALE=%d does not fit on the display: the screen is "
-                     "made %dx%d\n",
-                     asked_.x, asked_.y, s, fit.x, fit.y);
+        PrintLine("PM_SCREEN=%dx%d at PM_SCALE=%d does not fit on the display: the screen is "
+                  "made %dx%d",
+                  asked_.x, asked_.y, s, fit.x, fit.y);
         ShrinkScreen(fit);
     }
     SDL_SetWindowMinimumSize(window_, std::min(kMinScreen, asked_.x) * s,
@@ -306,7 +364,7 @@ void Sdl::Impl::ScreenResized() {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  size.x, size.y);
     if (!texture_) {
-        std::fprintf(stderr, "%s\n", SdlError("cannot show a screen of that size").c_str());
+        PrintLine("%s", SdlError("cannot show a screen of that size").c_str());
     }
     const auto it = std::find(pending_.begin(), pending_.end(), size);
     if (it != pending_.end()) {

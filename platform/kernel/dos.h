@@ -40,6 +40,10 @@ USHORT DosResumeThread(TID tid);
 USHORT DosR2StackRealloc(USHORT cbStack);
 USHORT DosSleep(ULONG msec);
 TID DosQueryThreadId(void); // the calling thread's id (its first kernel call gives it one)
+// Ours: names a thread the kernel knows (one of DosCreateThread, or one that
+// has called into the kernel) as top -H and debuggers show it; at most 15
+// characters are kept. A thread just created takes its name as it starts.
+USHORT DosSetThreadName(TID tid, PCSZ pszName);
 
 // ---- RAM semaphores ---------------------------------------------------------------
 using HSEM = PVOID; // the address of the caller's ULONG cell
@@ -95,7 +99,8 @@ void FailAllocations(bool fail); // DosAllocSeg fails while set
 // or in the wait for the display clock).
 bool IsParked(TID tid);
 // True when the thread is stopped inside a semaphore call: parked, or waiting
-// for a semaphore that does not let it through (a closed gate).
+// for a semaphore that does not let it through (a closed gate) or for the
+// display clock.
 bool IsWaiting(TID tid);
 
 // For the host drivers: one refresh of the display. Wakes every thread in

@@ -12,8 +12,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
+#include <string>
 #include <thread>
 
+#include "platform/base/threadname.h"
 #include "platform/kernel/dos.h"
 
 namespace {
@@ -24,7 +27,22 @@ struct ThreadRecord {
     bool parked = false;      // guarded by Kernel::mutex
     HSEM waitingOn = nullptr; // guarded by Kernel::mutex
     std::condition_variable wake;
+    // The system thread, known once it runs; while the record is in the
+    // table the thread has not ended, so the handle is good. Guarded by
+    // Kernel::mutex, as is the name waiting for the thread to start.
+    bool running = false;
+    pthread_t native{};
+    std::string name;
 };
+
+// Kernel lock held.
+void MarkRunning(ThreadRecord& rec) {
+    rec.running = true;
+    rec.native = pthread_self();
+    if (!rec.name.empty()) {
+        pm::NameThread(rec.native, rec.name.c_str());
+    }
+}
 
 struct Kernel {
     std::mutex mutex;
@@ -57,6 +75,7 @@ ThreadRecord& Self(std::unique_lock<std::mutex>&) {
         auto rec = std::make_shared<ThreadRecord>();
         rec->tid = K().nextTid++;
         K().threads[rec->tid] = rec;
+        MarkRunning(*rec);
         tlsSlot.record = rec;
     }
     return *tlsSlot.record;
@@ -120,12 +139,33 @@ USHORT DosCreateThread(PFNTHREAD pfn, PTID ptid, PBYTE pbStack) {
     try {
         std::thread([pfn, rec] {
             tlsSlot.record = rec;
+            {
+                std::lock_guard lock(K().mutex);
+                MarkRunning(*rec);
+            }
             pfn();
         }).detach();
     } catch (const std::system_error&) {
         std::lock_guard lock(K().mutex);
         K().threads.erase(rec->tid);
         return ERROR_NOT_ENOUGH_MEMORY;
+    }
+    return NO_ERROR;
+}
+
+USHORT DosSetThreadName(TID tid, PCSZ pszName) {
+    if (!pszName) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    std::lock_guard lock(K().mutex);
+    auto it = K().threads.find(tid);
+    if (it == K().threads.end()) {
+        return ERROR_INVALID_THREADID;
+    }
+    ThreadRecord& rec = *it->second;
+    rec.name = pszName;
+    if (rec.running) {
+        pm::NameThread(rec.native, pszName);
     }
     return NO_ERROR;
 }

@@ -61,7 +61,9 @@ struct Cached {
     bool own = true; // made here (not the caller's presentation space)
 };
 std::mutex g_cacheMutex;
-std::map<HPS, Cached> g_cached;
+// Never destroyed, like the handle tables: a thread of the program may still
+// paint while the process ends.
+std::map<HPS, Cached>& g_cached = *new std::map<HPS, Cached>;
 
 HPS MakeCachedPS(System* sys, HWND hwnd, bool fromBeginPaint) {
     HDC hdc = gpi::CreateSurfaceDC(std::make_shared<WindowSurface>(sys, hwnd));

@@ -33,10 +33,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/base/printline.h"
 #include "platform/win/profile_text.h"
 
 namespace {
 
+using pm::PrintLine;
 using pm::win::ProfileText;
 
 constexpr std::size_t MAX_PROFILE = 16u << 20; // more is not a profile of ours
@@ -236,6 +238,21 @@ std::optional<std::vector<BYTE>> Lookup(PCSZ pszApp, PCSZ pszKey) {
     return ProfileText(text).Find(pszApp, pszKey);
 }
 
+// Says on standard error which file could not be written and why, so that
+// the user can mend it; the program shows its own message beside this. The
+// calls after the step that failed (close, unlink) succeed and leave errno
+// as that step set it.
+void ReportWriteFailure(int err) {
+    const std::string path = ProfilePath();
+    if (path.empty()) {
+        PrintLine("cannot write the profile: set PM_PROFILE or HOME to say where it goes");
+    } else if (err) {
+        PrintLine("cannot write the profile %s: %s", path.c_str(), std::strerror(err));
+    } else {
+        PrintLine("cannot write the profile %s", path.c_str());
+    }
+}
+
 } // namespace
 
 BOOL WinQueryProfileData(HAB hab, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PULONG pulBufferLength) {
@@ -291,7 +308,12 @@ BOOL WinWriteProfileEntries(HAB hab, PCSZ pszApp, const PRFENTRY* aEntries, ULON
     if (changes.empty()) {
         return TRUE;
     }
-    return Update(pszApp, changes) ? TRUE : FALSE;
+    errno = 0;
+    if (!Update(pszApp, changes)) {
+        ReportWriteFailure(errno);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL WinWriteProfileData(HAB hab, PCSZ pszApp, PCSZ pszKey, const void* pData, ULONG cbData) {

@@ -177,6 +177,9 @@ MRESULT RunOnOwner(HWND hwnd, std::function<MRESULT()> work) {
         lock.unlock();
         return work();
     }
+    if (sys->sendsAbandoned) {
+        return nullptr;
+    }
     auto m = std::make_shared<SentMessage>();
     m->work = std::move(work);
     target->sent.push_back(m);
@@ -190,6 +193,15 @@ MRESULT RunOnOwner(HWND hwnd, std::function<MRESULT()> work) {
         if (std::none_of(sys->queues.begin(), sys->queues.end(),
                          [&](const auto& e) { return e.second.get() == target; })) {
             return nullptr;
+        }
+        // Nobody will take it up any more. One the owner is already running
+        // is waited for: it may use what the message points to.
+        if (sys->sendsAbandoned) {
+            auto it = std::find(target->sent.begin(), target->sent.end(), m);
+            if (it != target->sent.end()) {
+                target->sent.erase(it);
+                return nullptr;
+            }
         }
         (self ? self->wake : m->doneCv).wait_for(lock, std::chrono::milliseconds(50));
     }
@@ -214,8 +226,53 @@ HAB WinInitialize(ULONG flOptions) {
     return DosQueryThreadId();
 }
 
+namespace {
+
+std::mutex g_terminateMutex;
+std::thread::id g_booter;
+void (*g_terminate)() = nullptr;
+
+} // namespace
+
+void pm::win::SetTerminateAction(std::thread::id booter, void (*end)()) {
+    std::lock_guard guard(g_terminateMutex);
+    g_booter = booter;
+    g_terminate = end;
+}
+
+void pm::win::AbandonSends() {
+    System* sys = Current();
+    if (!sys) {
+        return;
+    }
+    auto lock = LockSystem(*sys);
+    sys->sendsAbandoned = true;
+    for (auto& [tid, q] : sys->queues) {
+        q->wake.notify_all();
+        for (auto& m : q->sent) {
+            m->doneCv.notify_all();
+        }
+    }
+}
+
+// The thread that booted the window system is the program's main thread:
+// its WinTerminate ends the program's use of the window system, so the
+// platform's own threads stop here, before the process ends.
 BOOL WinTerminate(HAB hab) {
-    return hab ? TRUE : FALSE;
+    if (!hab) {
+        return FALSE;
+    }
+    void (*end)() = nullptr;
+    {
+        std::lock_guard guard(g_terminateMutex);
+        if (g_terminate && g_booter == std::this_thread::get_id()) {
+            end = g_terminate;
+        }
+    }
+    if (end) {
+        end();
+    }
+    return TRUE;
 }
 
 HMQ WinCreateMsgQueue(HAB hab, LONG cmsg) {

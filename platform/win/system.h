@@ -54,6 +54,11 @@ struct Window {
     TID tid = 0;
     gpi::Region update; // window coordinates
     bool destroyed = false;
+    // On its way out: WinDestroyWindow has taken it (or made it meanwhile,
+    // as a child of a window on its way out) and will destroy it. Such a
+    // window takes no new child from elsewhere, owns nothing new and cannot
+    // be moved out from under its parent.
+    bool dying = false;
     int locks = 0;
     std::unique_ptr<SavedBits> saved;
     // The visible region (screen coordinates), cached per tree generation.
@@ -158,6 +163,8 @@ class System {
 
     std::vector<LONG> sysValues;
 
+    bool sendsAbandoned = false; // see AbandonSends
+
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     ULONG Now() const;
 };
@@ -176,6 +183,17 @@ void ShutdownSystem();
 // environment (host driver, screen size, desktop). Returns false with a
 // one-line message on standard error when that cannot be done.
 bool BootSystem();
+
+// Set by the platform's start-up: WinTerminate on the thread whose
+// WinInitialize booted the system calls `end`, which stops the threads the
+// platform runs for the process. Null forgets it.
+void SetTerminateAction(std::thread::id booter, void (*end)());
+
+// For the end of the process, when a thread may never serve its queue
+// again: from now on nobody waits for another thread's answer. A send to a
+// window of another thread that its owner has not taken up yet returns 0,
+// at once and for the senders already waiting. Lock NOT held.
+void AbandonSends();
 
 // Makes the calling thread (which has a queue) the owner of the desktop
 // window, with proc as its procedure. Lock NOT held.

@@ -150,6 +150,12 @@ struct CREATESTRUCT {
 HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x, LONG y,
                      LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind, ULONG id,
                      PVOID pCtlData, PVOID pPresParams);
+// Hides the window, sends WM_DESTROY to it and its descendants (parents
+// first), then removes them. Children made while that goes on (in a
+// WM_DESTROY) get theirs too and go with it. A window on its way out takes
+// no other window as child (WinSetParent fails) or as owned (WinSetOwner
+// fails; WinCreateWindow makes the window without an owner), and cannot be
+// moved away from its parent; destroying it again meanwhile returns TRUE.
 BOOL WinDestroyWindow(HWND hwnd);
 PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp); // the previous procedure, 0 on failure
 MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
@@ -255,6 +261,11 @@ using PQMSG = QMSG*;
 inline constexpr ULONG PM_REMOVE = 0x0001;
 inline constexpr ULONG PM_NOREMOVE = 0x0000;
 
+// The first WinInitialize of a process starts the window system (boot.cpp).
+// WinTerminate on that same thread ends the platform's own threads (the
+// host's, its script player's, the desktop's) and joins them; the windows,
+// handles and drawing state stay valid until the process ends, since another
+// thread of the program may still hold them.
 HAB WinInitialize(ULONG flOptions);
 BOOL WinTerminate(HAB hab);
 HMQ WinCreateMsgQueue(HAB hab, LONG cmsg);

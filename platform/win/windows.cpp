@@ -11,12 +11,16 @@ namespace pm::win {
 
 namespace {
 
-// Removes w and its subtree from the tree (lock held); returns the windows in
-// the order their WM_DESTROY is sent (parents first).
-void CollectSubtree(Window* w, std::vector<Window*>& out) {
-    out.push_back(w);
+// Adds the windows of w's subtree that `order` does not hold yet, parents
+// first (the order their WM_DESTROY is sent in), and marks them as on their
+// way out. Lock held.
+void CollectSubtree(Window* w, std::vector<HWND>& order) {
+    if (std::find(order.begin(), order.end(), w->hwnd) == order.end()) {
+        w->dying = true;
+        order.push_back(w->hwnd);
+    }
     for (Window* c : w->children) {
-        CollectSubtree(c, out);
+        CollectSubtree(c, order);
     }
 }
 
@@ -88,6 +92,9 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
         if (!parent || it == sys->classes.end()) {
             return 0;
         }
+        // A window on its way out owns nothing new: the window is made
+        // without an owner. A child made under it goes with it.
+        Window* owner = hwndOwner ? FindWindow(*sys, hwndOwner) : nullptr;
         auto w = std::make_shared<Window>();
         w->hwnd = hwnd = sys->nextHwnd++;
         w->cls = it->second;
@@ -96,7 +103,8 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
         w->style = flStyle & ~WS_VISIBLE;
         w->id = id;
         w->text = pszName ? pszName : "";
-        w->owner = hwndOwner;
+        w->owner = owner && owner->dying ? 0 : hwndOwner;
+        w->dying = parent->dying;
         w->x = x;
         w->y = y;
         w->cx = std::max<LONG>(cx, 0);
@@ -136,23 +144,33 @@ BOOL WinDestroyWindow(HWND hwnd) {
         if (!w) {
             return FALSE;
         }
-        std::vector<Window*> subtree;
-        CollectSubtree(w, subtree);
-        for (Window* s : subtree) {
-            order.push_back(s->hwnd);
+        if (w->dying) {
+            return TRUE; // already on its way out, with the destruction that took it
         }
+        CollectSubtree(w, order);
     }
     // Hide first so that what lay beneath is repainted (or restored from the
     // saved bits) while the windows still exist.
     WinShowWindow(hwnd, FALSE);
-    for (HWND h : order) {
-        WinSendMsg(h, WM_DESTROY, nullptr, nullptr);
-    }
+    // A procedure may make children while it handles WM_DESTROY; they get
+    // theirs too and go with the rest, so no window outlives its parent.
     auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwnd);
-    if (!w) {
-        return TRUE;
+    for (std::size_t sent = 0;;) {
+        Window* w = FindWindow(*sys, hwnd);
+        if (!w) {
+            return TRUE;
+        }
+        CollectSubtree(w, order);
+        if (sent == order.size()) {
+            break;
+        }
+        lock.unlock();
+        while (sent < order.size()) {
+            WinSendMsg(order[sent++], WM_DESTROY, nullptr, nullptr);
+        }
+        lock.lock();
     }
+    Window* w = FindWindow(*sys, hwnd);
     Unlink(w);
     for (HWND h : order) {
         auto it = sys->windows.find(h);
@@ -282,6 +300,10 @@ BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw) {
     if (!w || !p || w == sys->desktop || w == p) {
         return FALSE;
     }
+    // A window on its way out stays where it is and takes in no other.
+    if (w->dying || p->dying) {
+        return FALSE;
+    }
     for (Window* a = p; a; a = a->parent) {
         if (a == w) {
             return FALSE; // would make a cycle
@@ -302,7 +324,8 @@ BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw) {
 
 BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner) {
     return WithWindow(hwnd, FALSE, [&](System& sys, Window& w) {
-        if (hwndNewOwner && !FindWindow(sys, hwndNewOwner)) {
+        const Window* owner = hwndNewOwner ? FindWindow(sys, hwndNewOwner) : nullptr;
+        if (hwndNewOwner && (!owner || owner->dying)) {
             return FALSE;
         }
         w.owner = hwndNewOwner;

@@ -38,8 +38,10 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 PM_RUNTIME_DIR="$work/run" PM_HOST=sdl PM_SCREEN=800x600 "$sample" >"$work/out" 2>"$work/err" &
 pid=$!
 eventually grep -q ready "$work/out" || fail "pmsample did not start"
-win=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)
-[ -n "$win" ] || fail "no SDL window"
+# A search can fail outright while windows come and go: ask again.
+win=""
+found_window() { win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1); [ -n "$win" ]; }
+eventually found_window || fail "no SDL window"
 xdotool windowmove --sync "$win" 0 0
 
 count() { grep -c "^$1 " "$work/out"; }

@@ -27,7 +27,14 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 PM_RUNTIME_DIR="$work/run" PM_HOST=sdl PM_SCREEN=640x480 PM_CLOCK=1 PM_PROFILE="$work/profile" PMZELK_STATS=1 \
     "$program" >/dev/null 2>"$work/err" &
 pid=$!
-win=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+# A search can fail outright while windows come and go: ask again, for up to
+# 30 s.
+win=""
+for _ in $(seq 300); do
+    win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+    [ -n "$win" ] && break
+    sleep 0.1
+done
 [ -n "$win" ] || fail "no SDL window"
 
 lines() { grep -c '^pmzelk: ' "$work/err"; }

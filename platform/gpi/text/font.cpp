@@ -12,6 +12,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "platform/base/printline.h"
+
 namespace pm::text {
 namespace {
 
@@ -220,22 +222,20 @@ Font Load() {
     int faceIndex = 0;
     const std::string file = FindFontFile(faceIndex);
     if (file.empty()) {
-        std::fprintf(stderr,
-                     "system font: %s not found (Debian package fonts-dejavu-core); "
-                     "texts will not be drawn\n",
-                     FAMILY);
+        PrintLine("system font: %s not found (Debian package fonts-dejavu-core); "
+                  "texts will not be drawn",
+                  FAMILY);
         return font;
     }
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) {
-        std::fprintf(stderr, "system font: FreeType cannot start; texts will not be drawn\n");
+        PrintLine("system font: FreeType cannot start; texts will not be drawn");
         return font;
     }
     FT_Face face = nullptr;
     if (FT_New_Face(library, file.c_str(), faceIndex, &face) != 0 ||
         FT_Set_Pixel_Sizes(face, 0, PIXEL_SIZE) != 0) {
-        std::fprintf(stderr, "system font: cannot load %s; texts will not be drawn\n",
-                     file.c_str());
+        PrintLine("system font: cannot load %s; texts will not be drawn", file.c_str());
     } else {
         RenderGlyphs(face, font);
         ComputeMetrics(face, font);

@@ -77,6 +77,27 @@ TEST(Png, RectangleOfTheView) {
     std::remove(path.c_str());
 }
 
+// The top byte of each pel becomes its opacity; the top row comes first.
+TEST(Png, WithAlpha) {
+    pm::PixelBuffer icon(2, 2);
+    icon.View().At(0, 1) = 0xFF123456u; // top left, opaque
+    icon.View().At(1, 0) = 0x00FFFFFFu; // bottom right, clear
+    const std::string path = TempPath("gpi_png_alpha.png");
+    ASSERT_TRUE(pm::gpi::WritePngWithAlpha(path.c_str(), icon.View()));
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+    EXPECT_NE(image.format & PNG_FORMAT_FLAG_ALPHA, 0u);
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<png_byte> rgba(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
+    const std::vector<png_byte> expected = {0x12, 0x34, 0x56, 0xFF, 0,    0,    0,    0, //
+                                            0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0};
+    EXPECT_EQ(rgba, expected);
+    std::remove(path.c_str());
+}
+
 TEST(Png, Failures) {
     MemoryCanvas c(4, 4);
     EXPECT_FALSE(pm::gpi::WritePng("/nonexistent-dir/x.png", c.View()));

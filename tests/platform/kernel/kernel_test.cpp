@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <pthread.h>
 #include <thread>
 
 #include "platform/kernel/dos.h"
@@ -181,6 +182,37 @@ TEST(Kernel, SemaphoreTimeoutsAndBadArguments) {
     EXPECT_EQ(DosSuspendThread(0xFFFFFF), ERROR_INVALID_THREADID);
     EXPECT_EQ(DosResumeThread(0xFFFFFF), ERROR_INVALID_THREADID);
     EXPECT_EQ(DosCreateThread(nullptr, nullptr, nullptr), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(DosSetThreadName(0xFFFFFF, "x"), ERROR_INVALID_THREADID);
+    EXPECT_EQ(DosSetThreadName(DosQueryThreadId(), nullptr), ERROR_INVALID_PARAMETER);
+}
+
+ULONG semNamed = 0;
+char szSeenName[32];
+
+// Reads its own name once the test has named it.
+void NamedWorker() {
+    DosSemWait(&semNamed, SEM_INDEFINITE_WAIT);
+    pthread_getname_np(pthread_self(), szSeenName, sizeof szSeenName);
+    DosSemClear(&semLock);
+}
+
+// Named right after DosCreateThread, before or after the thread is running:
+// either way it carries the name, cut to the system's 15 characters.
+TEST(Kernel, ThreadsCarryTheirNames) {
+    semNamed = 1;
+    semLock = 1;
+    TID tid = 0;
+    BYTE stack[64];
+    ASSERT_EQ(DosCreateThread(NamedWorker, &tid, stack + sizeof stack), NO_ERROR);
+    EXPECT_EQ(DosSetThreadName(tid, "paint-and-more-than-fifteen"), NO_ERROR);
+    DosSemClear(&semNamed);
+    ASSERT_EQ(DosSemWait(&semLock, 10000), NO_ERROR);
+    EXPECT_STREQ(szSeenName, "paint-and-more-");
+
+    ASSERT_EQ(DosSetThreadName(DosQueryThreadId(), "kernel-test"), NO_ERROR);
+    char name[32] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    EXPECT_STREQ(name, "kernel-test");
 }
 
 TEST(Kernel, LockExcludesAcrossThreads) {

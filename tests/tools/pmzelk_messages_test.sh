@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# What the platform says on standard error starts with the program's name,
+# the name the process was started under, and a start that cannot be made
+# ends with status 1.
+set -u
+program="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/process_lib.sh"
+
+# case: the environment, then the line expected on standard error
+check() {
+    local name="$1" expected="$2"
+    shift 2
+    env -u DISPLAY -u WAYLAND_DISPLAY PM_PROFILE="$work/profile" "$@" timeout 60 "$name" \
+        >"$work/out" 2>"$work/err"
+    local status=$?
+    [ "$status" -eq 1 ] || fail "$*: status $status, not 1"
+    grep -qxF "$expected" "$work/err" || fail "$*: standard error does not say \"$expected\""
+    local bad
+    bad=$(grep -v "^$(basename "$name"): " "$work/err" | head -n 1)
+    [ -z "$bad" ] || fail "$*: a line without the program's name: $bad"
+}
+
+check "$program" "pmzelk: PM_SCREEN must be WIDTHxHEIGHT, for instance 1024x768" \
+    PM_HOST=headless PM_SCREEN=12
+check "$program" "pmzelk: PM_HOST=x11 is not a host driver: use PM_HOST=sdl or PM_HOST=headless" \
+    PM_HOST=x11
+check "$program" "pmzelk: PM_SCALE=0 is not a scale: use a whole number from 1 to 8" \
+    PM_HOST=sdl PM_SCALE=0
+check "$program" "pmzelk: no display: set PM_HOST=headless to run without one"
+
+# Started under another name, it speaks under that name.
+cp "$program" "$work/zelk-copy"
+check "$work/zelk-copy" "zelk-copy: PM_HOST=x11 is not a host driver: use PM_HOST=sdl or PM_HOST=headless" \
+    PM_HOST=x11
+exit 0
