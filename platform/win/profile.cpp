@@ -229,15 +229,6 @@ bool Update(const std::string& app, const std::vector<Change>& changes) {
     return ok;
 }
 
-std::optional<std::vector<BYTE>> Lookup(PCSZ pszApp, PCSZ pszKey) {
-    const std::string path = ProfilePath();
-    std::string text;
-    if (path.empty() || ReadProfile(path, text) != ReadResult::Ok) {
-        return std::nullopt;
-    }
-    return ProfileText(text).Find(pszApp, pszKey);
-}
-
 // Says on standard error which file could not be written and why, so that
 // the user can mend it; the program shows its own message beside this. The
 // calls after the step that failed (close, unlink) succeed and leave errno
@@ -251,6 +242,15 @@ void ReportWriteFailure(int err) {
     } else {
         PrintLine("cannot write the profile %s", path.c_str());
     }
+}
+
+std::optional<std::vector<BYTE>> Lookup(PCSZ pszApp, PCSZ pszKey) {
+    const std::string path = ProfilePath();
+    std::string text;
+    if (path.empty() || ReadProfile(path, text) != ReadResult::Ok) {
+        return std::nullopt;
+    }
+    return ProfileText(text).Find(pszApp, pszKey);
 }
 
 } // namespace
