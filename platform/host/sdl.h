@@ -25,6 +25,15 @@
 //   - resizing the window resizes the screen (window size / scale); a screen
 //     resized from elsewhere (a script's hostsize) resizes the window;
 //   - closing the window sends every frame WM_CLOSE.
+//
+// As a wallpaper (PM_HOST=wallpaper, hostmode.h) the window is the real
+// desktop's background instead: a borderless X11 window of the desktop type
+// covering monitor `monitor` (SDL's display index; 0 is the primary), on
+// every workspace, below every other window, out of the task bar and the
+// pager (x11_wallpaper.h). The screen takes the monitor's size (divided by
+// the scale), F11 does nothing, and besides hiding and minimising, a window
+// fully covered by others or a monitor blanked by DPMS stops the presents
+// and ticks too; the thread then looks again once a second.
 #pragma once
 
 #include <chrono>
@@ -42,6 +51,8 @@ namespace pm::host {
 struct SdlOptions {
     int scale = 1;           // PM_SCALE: host pels per screen pel, 1..8
     bool fullscreen = false; // PM_FULLSCREEN=1
+    bool wallpaper = false;  // PM_HOST=wallpaper
+    int monitor = 0;         // PM_MONITOR, for the wallpaper
 };
 
 // Reads PM_SCALE and PM_FULLSCREEN; false, with a one-line message, for a

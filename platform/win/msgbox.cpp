@@ -39,6 +39,10 @@
 // - PM_LOG: "msgbox CAPTION: TEXT" (newlines as spaces) when the box shows,
 //   "msgbox-result ID" when it ends; each line is one append to the file,
 //   opened and closed for it; failures are ignored.
+// - In a screen-saver module (SV_HOSTMODE) nobody can answer a box: the
+//   caption and the text go to standard error as one line instead, the log
+//   lines are written as for a box, and the answer is the default button's,
+//   at once.
 #include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
@@ -48,6 +52,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/printline.h"
 #include "platform/gpi/surface.h"
 #include "platform/win/controls.h"
 #include "platform/win/frame.h"
@@ -503,6 +508,14 @@ USHORT ShowBox(HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, USHORT idWindow, U
                    : has(MBID_NO)                        ? MBID_NO
                    : box->ids[box->current] != MBID_HELP ? box->ids[box->current]
                                                          : box->ids[0];
+    if (WinQuerySysValue(HWND_DESKTOP, SV_HOSTMODE) == HOSTMODE_MODULE) {
+        const USHORT answer = box->ids[box->current] != MBID_HELP ? box->ids[box->current]
+                                                                  : box->ids[0];
+        PrintLine("%s: %s", OneLine(caption).c_str(), OneLine(text).c_str());
+        AppendLog("msgbox " + OneLine(caption) + ": " + OneLine(text));
+        AppendLog("msgbox-result " + std::to_string(answer));
+        return answer;
+    }
     const Geometry g = Layout(*box, text, caption, buttonKinds, owner);
 
     const HWND prevActive = WinQueryActiveWindow(HWND_DESKTOP);

@@ -94,7 +94,7 @@ BOOL WinSetSysValue(HWND hwndDesktop, LONG iSysValue, LONG lValue) {
     (void)hwndDesktop;
     System* sys = Current();
     if (!sys || iSysValue <= 0 || iSysValue >= SV_CSYSVALUES || iSysValue == SV_CXSCREEN ||
-        iSysValue == SV_CYSCREEN) {
+        iSysValue == SV_CYSCREEN || iSysValue == SV_HOSTMODE) {
         return FALSE;
     }
     {
