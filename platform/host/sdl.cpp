@@ -235,7 +235,8 @@ bool Sdl::Impl::OpenWallpaper(std::string& error) {
         error = SdlError("cannot open the wallpaper window");
         return false;
     }
-    if (!MarkAsWallpaper(window_, error)) {
+    // The renderer first: SDL may make the X window anew for it.
+    if (!OpenRenderer(error) || !MarkAsWallpaper(window_, error)) {
         return false;
     }
     SDL_ShowWindow(window_);
@@ -243,7 +244,7 @@ bool Sdl::Impl::OpenWallpaper(std::string& error) {
     watch_ = WallpaperWatch::Start(window_);
     const int s = options_.scale;
     AskScreen({std::max(kMinScreen, bounds.w / s), std::max(kMinScreen, bounds.h / s)});
-    return OpenRenderer(error);
+    return true;
 }
 
 bool Sdl::Impl::OpenRenderer(std::string& error) {
