@@ -3,13 +3,14 @@
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace pm::host {
 
 namespace {
 
-const char* Get(const char* name) {
-    const char* v = std::getenv(name);
+// A variable's value, or null when it is unset or empty.
+const char* Given(const char* v) {
     return v && *v ? v : nullptr;
 }
 
@@ -38,14 +39,17 @@ bool ParseWindowId(const std::string& text, unsigned long& id) {
 
 bool ChooseHost(HostChoice& out, std::string& error) {
     HostChoice c;
-    for (const char* name : {"XSCREENSAVER_WINDOW", "PM_WINDOW_ID"}) {
-        if (const char* v = Get(name)) {
+    const std::pair<const char*, const char*> windows[] = {
+        {"XSCREENSAVER_WINDOW", std::getenv("XSCREENSAVER_WINDOW")},
+        {"PM_WINDOW_ID", std::getenv("PM_WINDOW_ID")}};
+    for (const auto& [name, value] : windows) {
+        if (const char* v = Given(value)) {
             if (!ParseWindowId(v, c.window)) {
                 error = std::string(name) + "=" + v +
                         " does not name a window: give its id in decimal or 0x hexadecimal";
                 return false;
             }
-            if (!Get("DISPLAY")) {
+            if (!Given(std::getenv("DISPLAY"))) {
                 error = std::string(name) + " names a window, but DISPLAY is not set";
                 return false;
             }
@@ -54,18 +58,18 @@ bool ChooseHost(HostChoice& out, std::string& error) {
             return true;
         }
     }
-    const char* host = Get("PM_HOST");
+    const char* host = Given(std::getenv("PM_HOST"));
     if (host && std::string_view(host) == "wallpaper") {
-        if (Get("WAYLAND_DISPLAY")) {
+        if (Given(std::getenv("WAYLAND_DISPLAY"))) {
             error = "PM_HOST=wallpaper needs an X11 session, and this one is Wayland "
                     "(WAYLAND_DISPLAY is set)";
             return false;
         }
-        if (!Get("DISPLAY")) {
+        if (!Given(std::getenv("DISPLAY"))) {
             error = "PM_HOST=wallpaper needs an X11 display: DISPLAY is not set";
             return false;
         }
-        if (const char* m = Get("PM_MONITOR")) {
+        if (const char* m = Given(std::getenv("PM_MONITOR"))) {
             const std::string_view v(m);
             int n = -1;
             const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
