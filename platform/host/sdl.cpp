@@ -229,8 +229,7 @@ bool Sdl::Impl::OpenWallpaper(std::string& error) {
     // Hidden until the properties are on it: a window manager reads them as
     // the window is mapped.
     window_ = SDL_CreateWindow("PM", bounds.x, bounds.y, bounds.w, bounds.h,
-                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR |
-                                   SDL_WINDOW_HIDDEN);
+                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN);
     if (!window_) {
         error = SdlError("cannot open the wallpaper window");
         return false;
@@ -394,8 +393,9 @@ void Sdl::Impl::Refresh() {
 }
 
 void Sdl::Impl::FollowVisibility() {
-    const bool shown = !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) &&
-                       (!watch_ || watch_->Seen());
+    const bool shown =
+        !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) &&
+        (!watch_ || watch_->Seen());
     if (shown && !shown_) {
         needPresent_ = true;
         nextRefresh_ = Clock::now() + interval_;

@@ -91,15 +91,16 @@ struct X11Target::X {
     bool MakeImage(int width, int height) {
         FreeImage();
         if (shmOffered) {
-            image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap,
-                                    nullptr, &shm, static_cast<unsigned>(width),
-                                    static_cast<unsigned>(height));
+            image =
+                XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr,
+                                &shm, static_cast<unsigned>(width), static_cast<unsigned>(height));
             if (image) {
                 shm.shmid = shmget(IPC_PRIVATE,
                                    static_cast<std::size_t>(image->bytes_per_line) *
                                        static_cast<std::size_t>(height),
                                    IPC_CREAT | 0600);
-                void* at = shm.shmid >= 0 ? shmat(shm.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+                void* at =
+                    shm.shmid >= 0 ? shmat(shm.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
                 bool ok = at != reinterpret_cast<void*>(-1);
                 if (ok) {
                     shm.shmaddr = image->data = static_cast<char*>(at);
@@ -127,9 +128,8 @@ struct X11Target::X {
         if (!image) {
             return false;
         }
-        plain.assign(static_cast<std::size_t>(image->bytes_per_line) *
-                         static_cast<std::size_t>(height),
-                     0);
+        plain.assign(
+            static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height), 0);
         image->data = plain.data();
         return true;
     }
@@ -170,8 +170,7 @@ std::unique_ptr<X11Target> X11Target::Open(unsigned long window, std::string& er
     x->mapped = wa.map_state != IsUnmapped;
     // Only what the window does, never its input: the screen saver's own
     // input mask on it stays as it is.
-    XSelectInput(x->display, x->window,
-                 StructureNotifyMask | ExposureMask | VisibilityChangeMask);
+    XSelectInput(x->display, x->window, StructureNotifyMask | ExposureMask | VisibilityChangeMask);
     x->gc = XCreateGC(x->display, x->window, 0, nullptr);
     x->shmOffered = XShmQueryExtension(x->display);
     int ev = 0, err = 0;
@@ -197,8 +196,7 @@ X11Target::Events X11Target::Take() {
         }
         switch (e.type) {
             case ConfigureNotify: {
-                const Point size{std::max(1, e.xconfigure.width),
-                                 std::max(1, e.xconfigure.height)};
+                const Point size{std::max(1, e.xconfigure.width), std::max(1, e.xconfigure.height)};
                 if (size != size_) {
                     size_ = size;
                     out.resized = true;

@@ -213,8 +213,7 @@ class Module final : public Driver {
 
 } // namespace
 
-std::unique_ptr<Driver> StartModule(win::Screen& screen, unsigned long window,
-                                    std::string& error) {
+std::unique_ptr<Driver> StartModule(win::Screen& screen, unsigned long window, std::string& error) {
     auto module = std::make_unique<Module>(screen);
     if (!module->Start(window, error)) {
         return nullptr;

@@ -30,9 +30,8 @@ int Fail(const char* what) {
 
 int Make(Display* d, int w, int h) {
     const int screen = DefaultScreen(d);
-    const Window win = XCreateSimpleWindow(d, RootWindow(d, screen), 0, 0,
-                                           static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
-                                           0, kMade);
+    const Window win = XCreateSimpleWindow(d, RootWindow(d, screen), 0, 0, static_cast<unsigned>(w),
+                                           static_cast<unsigned>(h), 0, 0, kMade);
     XStoreName(d, win, "xwindow_tool");
     XSelectInput(d, win, StructureNotifyMask);
     XMapWindow(d, win);
@@ -73,8 +72,8 @@ int Read(Display* d, Window win) {
         }
     }
     XDestroyImage(img);
-    std::printf("%d %d %016llx %ld\n", wa.width, wa.height,
-                static_cast<unsigned long long>(digest), unfilled);
+    std::printf("%d %d %016llx %ld\n", wa.width, wa.height, static_cast<unsigned long long>(digest),
+                unfilled);
     return 0;
 }
 
@@ -99,8 +98,7 @@ int main(int argc, char** argv) {
         return Read(d, std::strtoul(argv[2], nullptr, 0));
     }
     if (cmd == "resize" && argc == 5) {
-        return Resize(d, std::strtoul(argv[2], nullptr, 0), std::atoi(argv[3]),
-                      std::atoi(argv[4]));
+        return Resize(d, std::strtoul(argv[2], nullptr, 0), std::atoi(argv[3]), std::atoi(argv[4]));
     }
     return Fail("usage: make W H | read ID | resize ID W H");
 }

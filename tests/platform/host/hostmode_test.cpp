@@ -14,8 +14,9 @@ namespace {
 
 class HostModeEnv : public ::testing::Test {
   protected:
-    static constexpr const char* kNames[] = {"PM_HOST",         "PM_MONITOR",   "DISPLAY",
-                                             "WAYLAND_DISPLAY", "PM_WINDOW_ID", "XSCREENSAVER_WINDOW"};
+    static constexpr const char* kNames[] = {"PM_HOST",      "PM_MONITOR",
+                                             "DISPLAY",      "WAYLAND_DISPLAY",
+                                             "PM_WINDOW_ID", "XSCREENSAVER_WINDOW"};
     HostModeEnv() {
         for (const char* n : kNames) {
             const char* v = std::getenv(n);
@@ -39,10 +40,12 @@ TEST(ParseWindowId, DecimalAndHexadecimalOnly) {
         bool ok;
         unsigned long id;
     } cases[] = {
-        {"4194312", true, 4194312}, {"0x400008", true, 0x400008}, {"0X1f", true, 0x1f},
-        {"4294967295", true, 0xFFFFFFFFul}, {"4294967296", false, 0}, {"0", false, 0},
-        {"0x", false, 0},           {"", false, 0},               {"-5", false, 0},
-        {"+5", false, 0},           {"12ab", false, 0},           {"0x12g", false, 0},
+        {"4194312", true, 4194312}, {"0x400008", true, 0x400008},
+        {"0X1f", true, 0x1f},       {"4294967295", true, 0xFFFFFFFFul},
+        {"4294967296", false, 0},   {"0", false, 0},
+        {"0x", false, 0},           {"", false, 0},
+        {"-5", false, 0},           {"+5", false, 0},
+        {"12ab", false, 0},         {"0x12g", false, 0},
         {" 12", false, 0},
     };
     for (const auto& c : cases) {
@@ -65,12 +68,18 @@ TEST_F(HostModeEnv, TheEnvironmentChoosesTheMode) {
         {{{"PM_HOST", "headless"}}, HostMode::Window, 0, 0},
         {{{"PM_HOST", "wallpaper"}, {"DISPLAY", ":1"}}, HostMode::Wallpaper, 0, 0},
         {{{"PM_HOST", "wallpaper"}, {"DISPLAY", ":1"}, {"PM_MONITOR", "2"}},
-         HostMode::Wallpaper, 0, 2},
+         HostMode::Wallpaper,
+         0,
+         2},
         // The screen saver's variable wins over PM_HOST and over PM_WINDOW_ID.
         {{{"XSCREENSAVER_WINDOW", "0x2a"}, {"PM_HOST", "headless"}, {"DISPLAY", ":1"}},
-         HostMode::Module, 42, 0},
+         HostMode::Module,
+         42,
+         0},
         {{{"XSCREENSAVER_WINDOW", "7"}, {"PM_WINDOW_ID", "9"}, {"DISPLAY", ":1"}},
-         HostMode::Module, 7, 0},
+         HostMode::Module,
+         7,
+         0},
         {{{"PM_WINDOW_ID", "9"}, {"DISPLAY", ":1"}}, HostMode::Module, 9, 0},
         {{{"PM_WINDOW_ID", ""}, {"PM_HOST", "sdl"}}, HostMode::Window, 0, 0},
     };
