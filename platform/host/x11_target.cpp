@@ -4,7 +4,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
+
+#include "platform/base/printline.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -16,6 +19,14 @@
 namespace pm::host {
 
 namespace {
+
+// The display is gone (the server ended): nothing is left to show, and
+// Xlib would end the process from this thread while the platform still
+// waits for it, so end here, at once.
+int LostDisplay(Display*) {
+    PrintLine("the X display went away");
+    _exit(1);
+}
 
 // Xlib reports errors through one handler for the process; the module runs
 // no other X client, so the handler just notes the last error for the call
@@ -148,6 +159,7 @@ std::unique_ptr<X11Target> X11Target::Open(unsigned long window, std::string& er
         return nullptr;
     }
     XSetErrorHandler(NoteError);
+    XSetIOErrorHandler(LostDisplay);
     x->window = static_cast<::Window>(window);
     XWindowAttributes wa{};
     Status got = 0;

@@ -8,11 +8,22 @@
 #include <X11/extensions/dpms.h>
 
 #include <algorithm>
+#include <unistd.h>
 #include <vector>
+
+#include "platform/base/printline.h"
 
 namespace pm::host {
 
 namespace {
+
+// The display is gone (the server ended): nothing is left to show, and
+// Xlib would end the process from this thread while the platform still
+// waits for it, so end here, at once.
+int LostDisplay(Display*) {
+    PrintLine("the X display went away");
+    _exit(1);
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -99,6 +110,7 @@ std::unique_ptr<WallpaperWatch> WallpaperWatch::Start(SDL_Window* window) {
     if (!x->display) {
         return nullptr;
     }
+    XSetIOErrorHandler(LostDisplay);
     // Event masks are each client's own: this one hears of the window's
     // visibility without taking anything from SDL's connection.
     XSelectInput(x->display, x->window, VisibilityChangeMask);
