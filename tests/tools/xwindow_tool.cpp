@@ -91,14 +91,17 @@ int main(int argc, char** argv) {
         return Fail("cannot open the display");
     }
     const std::string cmd = argc > 1 ? argv[1] : "";
+    int status = 1;
     if (cmd == "make" && argc == 4) {
-        return Make(d, std::atoi(argv[2]), std::atoi(argv[3]));
+        status = Make(d, std::atoi(argv[2]), std::atoi(argv[3]));
+    } else if (cmd == "read" && argc == 3) {
+        status = Read(d, std::strtoul(argv[2], nullptr, 0));
+    } else if (cmd == "resize" && argc == 5) {
+        status =
+            Resize(d, std::strtoul(argv[2], nullptr, 0), std::atoi(argv[3]), std::atoi(argv[4]));
+    } else {
+        Fail("usage: make W H | read ID | resize ID W H");
     }
-    if (cmd == "read" && argc == 3) {
-        return Read(d, std::strtoul(argv[2], nullptr, 0));
-    }
-    if (cmd == "resize" && argc == 5) {
-        return Resize(d, std::strtoul(argv[2], nullptr, 0), std::atoi(argv[3]), std::atoi(argv[4]));
-    }
-    return Fail("usage: make W H | read ID | resize ID W H");
+    XCloseDisplay(d);
+    return status;
 }
