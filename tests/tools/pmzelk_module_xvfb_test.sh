@@ -25,6 +25,8 @@ for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.1; done
 [ -s "$work/displayfd" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.err")"; exit 1; }
 export DISPLAY=":$(head -1 "$work/displayfd")"
 export PM_RUNTIME_DIR="$work/run" PM_PROFILE="$work/profile" PM_LOG="$work/log"
+# ThreadSanitizer waits a second at every exit, which is not the module's.
+export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}atexit_sleep_ms=0"
 unset PM_HOST PM_WINDOW_ID XSCREENSAVER_WINDOW
 
 # The screen saver's part: a window, kept while our end of the pipe is open.
