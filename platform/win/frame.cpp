@@ -11,7 +11,7 @@
 
 #include "platform/gpi/surface.h"
 #include "platform/win/frame.h"
-#include "platform/win/menu.h"
+#include "platform/win/menu/menu.h"
 #include "platform/win/resources.h"
 
 namespace pm::win {
@@ -59,7 +59,7 @@ void ShowControls(HWND frame, BOOL show) {
 
 // Places the frame's controls inside it.
 void FormatFrame(HWND frame) {
-    auto fd = FrameDataOf(frame);
+    auto fd = ControlState<FrameData>(frame);
     SWP f;
     if (!fd || !WinQueryWindowPos(frame, &f) || (f.fs & SWP_MINIMIZE)) {
         return;
@@ -135,7 +135,7 @@ void PaintFrame(HWND hwnd) {
     if (s.fs & SWP_MINIMIZE) {
         // The icon of a minimised frame: the program's icon on a raised tile.
         DrawRaisedBox(hps, r, SYSCLR_BUTTONMIDDLE);
-        auto fd = FrameDataOf(hwnd);
+        auto fd = ControlState<FrameData>(hwnd);
         if (fd && (fd->fcf & FCF_ICON)) {
             DrawIcon(hps, fd->idResources, POINTL{4, 4});
         }
@@ -146,7 +146,7 @@ void PaintFrame(HWND hwnd) {
         return;
     }
     const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
-    auto fd = FrameDataOf(hwnd);
+    auto fd = ControlState<FrameData>(hwnd);
     const LONG bx = FrameBorder(style, fd ? fd->fcf : 0, false);
     const LONG by = FrameBorder(style, fd ? fd->fcf : 0, true);
     WinFillRect(hps, &r, SYSCLR_DIALOGBACKGROUND);
@@ -160,7 +160,7 @@ void PaintFrame(HWND hwnd) {
 }
 
 void AdjustForMinMax(HWND hwnd, SWP* swp) {
-    auto fd = FrameDataOf(hwnd);
+    auto fd = ControlState<FrameData>(hwnd);
     if (!fd || !(swp->fs & (SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE))) {
         return;
     }
@@ -204,19 +204,6 @@ void AdjustForMinMax(HWND hwnd, SWP* swp) {
 
 } // namespace
 
-std::shared_ptr<FrameData> FrameDataOf(HWND hwndFrame) {
-    System* sys = Current();
-    if (!sys) {
-        return nullptr;
-    }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwndFrame);
-    if (!w || !w->cls || w->cls->name != WC_FRAME) {
-        return nullptr;
-    }
-    return std::static_pointer_cast<FrameData>(w->extra);
-}
-
 LONG FrameBorderValue(ULONG style, ULONG fcf, bool vertical) {
     if ((style & FS_SIZEBORDER) || (fcf & FCF_SIZEBORDER)) {
         return vertical ? SV_CYSIZEBORDER : SV_CXSIZEBORDER;
@@ -244,13 +231,7 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 fd->fcf = *static_cast<const ULONG*>(cs->pCtlData);
             }
             fd->idResources = cs ? cs->id : 0;
-            System* sys = Current();
-            {
-                auto lock = LockSystem(*sys);
-                if (Window* w = FindWindow(*sys, hwnd)) {
-                    w->extra = fd;
-                }
-            }
+            SetControlState(hwnd, fd);
             if (fd->fcf & FCF_SYSMENU) {
                 WinCreateWindow(hwnd, "#sysmenu", nullptr, WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP,
                                 FID_SYSMENU, nullptr, nullptr);
@@ -367,7 +348,7 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 return MRFROMLONG(TRUE);
             }
             // A press on the sizing border sizes from that edge or corner.
-            auto fd = FrameDataOf(hwnd);
+            auto fd = ControlState<FrameData>(hwnd);
             const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
             if (!fd || !((style & FS_SIZEBORDER) || (fd->fcf & FCF_SIZEBORDER)) ||
                 (s.fs & SWP_MAXIMIZE)) {
@@ -410,7 +391,7 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             SWP s;
             WinQueryWindowPos(hwnd, &s);
             const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
-            auto fd = FrameDataOf(hwnd);
+            auto fd = ControlState<FrameData>(hwnd);
             *ti = TRACKINFO{};
             ti->cxBorder = FrameBorder(style, fd ? fd->fcf : 0, false);
             ti->cyBorder = FrameBorder(style, fd ? fd->fcf : 0, true);

@@ -9,6 +9,10 @@
 // window beneath at the same level (or, when no sibling takes it, to the
 // parent); HT_ERROR and HT_DISCARD drop the event; anything else takes it.
 //
+// A turn of the mouse wheel goes, as WM_MOUSEWHEEL, where a press at the
+// pointer would go; a window that does not want it passes it to its parent
+// (WinDefWindowProc).
+//
 // Double clicks are decided here from the events' times: a press of the same
 // button on the same window (or on any, while the pointer is captured) within SV_DBLCLKTIME
 // milliseconds and SV_CXDBLCLK / SV_CYDBLCLK pels of the previous press (which was not itself a
@@ -101,10 +105,14 @@ void Deliver(Window* w, const QMSG& m) {
 }
 
 void RouteMouse(System& sys, const InputEvent& e) {
-    const Point p{e.x, e.y};
+    const bool wheel = e.kind == InputEvent::Kind::Wheel;
+    Point p{e.x, e.y};
     HWND capture;
     {
         auto lock = LockSystem(sys);
+        if (wheel) {
+            p = sys.pointer;
+        }
         sys.pointer = p;
         capture = sys.capture;
     }
@@ -175,9 +183,9 @@ void RouteMouse(System& sys, const InputEvent& e) {
     }
     const Point o = ScreenOrigin(w);
     QMSG m{hit.hwnd,
-           msg,
+           wheel ? WM_MOUSEWHEEL : msg,
            MPFROM2SHORT(static_cast<USHORT>(p.x - o.x), static_cast<USHORT>(p.y - o.y)),
-           MPFROM2SHORT(static_cast<USHORT>(hit.code), ShiftFlags(sys)),
+           MPFROM2SHORT(static_cast<USHORT>(wheel ? e.notches : hit.code), ShiftFlags(sys)),
            e.time,
            {p.x, p.y}};
     Deliver(w, m);
@@ -268,6 +276,7 @@ bool RouteSystemInput(System& sys, Lock& lock) {
     switch (e.kind) {
         case InputEvent::Kind::Move:
         case InputEvent::Kind::Button:
+        case InputEvent::Kind::Wheel:
             RouteMouse(sys, e);
             break;
         case InputEvent::Kind::Key:

@@ -2,7 +2,8 @@
 // to every top-level window and to each top-level frame's client:
 // WM_SYSVALUECHANGED is posted. WM_SYSCOLORCHANGE is sent, before
 // WinSetSysColors returns, to the windows of the calling thread and posted to
-// those of other threads. Our choice: a program that changes a system colour
+// those of other threads. A new screen size first moves the top-level windows
+// so they stay in reach (reach.cpp). Our choice: a program that changes a system colour
 // sees its own notification while it still knows that the change was its own
 // (a flag it set around the call), and one that answers another party's change
 // with a change of its own is never told about that second change later, when

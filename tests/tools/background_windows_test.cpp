@@ -88,7 +88,8 @@ TEST(PmzelkBackgroundProcess, ADoubleClickMakesItTheBackgroundAndRestoreBringsIt
                                                        {"PM_SCRIPT", dir.Path("script")},
                                                        {"PM_CLOCK", "1"},
                                                        {"PM_LOG", dir.Path("log")},
-                                                       {"PM_PROFILE", dir.Path("profile")}});
+                                                       {"PM_PROFILE", dir.Path("profile")},
+                                                       {"PM_RUNTIME_DIR", dir.Path("run")}});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(pmtest::ReadText(dir.Path("log")), ""); // no message box
 

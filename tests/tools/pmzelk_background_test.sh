@@ -10,8 +10,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "$1"; echo "--- errors"; cat "$work/err"; echo "--- log"; cat "$work/log"; exit 1; }
 run() {
-    PM_RUNTIME_DIR="$work/run" PM_HOST=headless PM_SCREEN=640x480 PM_CLOCK=1 PM_PROFILE="$work/profile" PM_SCRIPT="$1" \
-        PM_LOG="$work/log" timeout 60 "$program" >"$work/out" 2>"$work/err"
+    PM_HOST=headless PM_SCREEN=640x480 PM_CLOCK=1 PM_PROFILE="$work/profile" PM_SCRIPT="$1" \
+        PM_LOG="$work/log" PM_RUNTIME_DIR="$work/run" timeout 60 "$program" >"$work/out" 2>"$work/err"
 }
 # The settings block's fBackground word (bytes 38 and 39) as the profile holds it.
 background_word() {

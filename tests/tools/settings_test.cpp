@@ -178,7 +178,6 @@ TEST(CommandLine, EverySwitchAsTheUserTypesIt) {
         {{"/t:0", "/z:q"},
          {"PM Zelk!: Invalid Size, see Help dialog", BAD_TIME},
          {{SIZE, 41}, {RESTART, 90}}},
-        // /b is below: in Background Mode Ctrl+W does not reach the window.
     };
     for (const LineCase& c : cases) {
         std::string name;
@@ -198,11 +197,12 @@ TEST(CommandLine, EverySwitchAsTheUserTypesIt) {
     }
 }
 
-// /b starts the program in Background Mode: no message, the client shown
-// over the whole screen and the frame's borders beyond it, not active. (A
-// switch that fails part-way is tested in process, where the shell's windows
-// can be taken away.)
-TEST(CommandLine, BackgroundModeFromTheCommandLine) {
+// /b starts the program in Background Mode: the frame at the background
+// placement, its borders and bars just off the 640 x 480 screen, the client
+// covering the screen and shown, the frame never the active window, and no
+// message box. (Ctrl+W does not reach a frame that is never active, so this
+// switch is not in the table above.)
+TEST(CommandLine, SlashBStartsInBackgroundMode) {
     TempFolder dir;
     pmtest::WriteText(dir.Path("script"), "idle\ndump " + dir.Path("w") + "\nquit\n");
     const ProcessRun run = RunProcess(PMZELK_BINARY, {"/b"}, Env(dir));
@@ -214,12 +214,16 @@ TEST(CommandLine, BackgroundModeFromTheCommandLine) {
     const pmtest::ListedWindow* client = list.Find("PM Zelk!");
     ASSERT_NE(client, nullptr);
     EXPECT_TRUE(client->visible);
+    EXPECT_EQ(client->x, 0);
+    EXPECT_EQ(client->y, 0);
     EXPECT_EQ(client->cx, 640);
+    EXPECT_GE(client->cy, 480); // the placement gives the frame one pel more than the screen
     const pmtest::ListedWindow* frame = list.ByHandle(client->parent);
     ASSERT_NE(frame, nullptr);
     EXPECT_FALSE(frame->active);
-    EXPECT_LT(frame->x, 0); // the background placement: its borders lie off the screen
+    EXPECT_LT(frame->x, 0);
     EXPECT_GT(frame->x + frame->cx, 640);
+    EXPECT_GT(frame->y + frame->cy, 480);
 }
 
 // A loaded block saved again is the same bytes, reserved words included; the

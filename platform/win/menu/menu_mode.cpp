@@ -1,14 +1,15 @@
-// Menu mode: the bar captures the pointer, a hook takes the thread's pointer
-// and key input, and a message loop of its own runs until an item is chosen
-// or the menu is dismissed; then the chosen item's command is posted to the
+// Menu mode: the bar captures the pointer and runs the modal loop, whose hook
+// takes the thread's pointer and key input, until an item is chosen or the
+// menu is dismissed; then the chosen item's command is posted to the
 // bar's owner.
 #include <algorithm>
 #include <cctype>
 #include <utility>
 
+#include "platform/win/dialog/modal.h"
 #include "platform/win/frame.h"
-#include "platform/win/menu.h"
-#include "platform/win/menu_items.h"
+#include "platform/win/menu/menu.h"
+#include "platform/win/menu/menu_items.h"
 
 namespace pm::win {
 
@@ -37,7 +38,7 @@ HWND OwnerOf(HWND bar) {
 }
 
 void Hilite(HWND hwnd, int index) {
-    auto m = StateOf(hwnd);
+    auto m = ControlState<MenuWin>(hwnd);
     if (m && m->hilite != index) {
         m->hilite = index;
         WinInvalidateRect(hwnd, nullptr, FALSE);
@@ -102,7 +103,7 @@ void Choose(Mode& md, const MenuItem& item) {
 }
 
 void StepPulldown(Mode& md, int dir) {
-    auto pm = StateOf(md.m->pulldown);
+    auto pm = ControlState<MenuWin>(md.m->pulldown);
     if (!pm) {
         return;
     }
@@ -144,7 +145,7 @@ bool OnKey(Mode& md, const QMSG& msg) {
     }
     const USHORT vk = SHORT2FROMMP(msg.mp2);
     const char ch = static_cast<char>(std::tolower(SHORT1FROMMP(msg.mp2) & 0xFF));
-    auto pm = md.m->pulldown ? StateOf(md.m->pulldown) : nullptr;
+    auto pm = md.m->pulldown ? ControlState<MenuWin>(md.m->pulldown) : nullptr;
     switch (vk) {
         case VK_ESC:
             if (pm && !md.popup) {
@@ -211,7 +212,7 @@ bool OnPointer(Mode& md, const QMSG& msg) {
         if (WinQueryWindowPos(md.closeButton, &b) && p.x >= 0 && p.y >= 0 && p.x < b.cx &&
             p.y < b.cy) {
             // A double click on the system menu button closes the window.
-            if (auto pm = StateOf(md.m->pulldown)) {
+            if (auto pm = ControlState<MenuWin>(md.m->pulldown)) {
                 if (MenuItem* close = FindItem(*pm->list, md.closeId, false)) {
                     Choose(md, *close);
                     return true;
@@ -237,7 +238,7 @@ bool OnPointer(Mode& md, const QMSG& msg) {
     const int iPull = md.m->pulldown ? ItemAt(md.m->pulldown, msg.ptl, inPull) : -1;
     const int iBar = ItemAt(md.bar, msg.ptl, inBar);
     if (inPull) {
-        auto pm = StateOf(md.m->pulldown);
+        auto pm = ControlState<MenuWin>(md.m->pulldown);
         if (iPull >= 0 && Selectable(pm->list->items[static_cast<std::size_t>(iPull)])) {
             Hilite(md.m->pulldown, iPull);
             if (release) {
@@ -283,7 +284,7 @@ bool OnPointer(Mode& md, const QMSG& msg) {
 void RunMenuMode(HWND bar, int open, bool openSubmenu, bool byPointer, bool popup, HWND closeButton,
                  USHORT closeId) {
     System* sys = Current();
-    auto m = StateOf(bar);
+    auto m = ControlState<MenuWin>(bar);
     if (!sys || !m || m->inMenuMode || !m->list || m->list->items.empty()) {
         return;
     }
@@ -316,8 +317,7 @@ void RunMenuMode(HWND bar, int open, bool openSubmenu, bool byPointer, bool popu
     } else {
         Hilite(bar, open);
     }
-    auto oldHook = q->inputHook;
-    q->inputHook = [&](const QMSG& msg) {
+    ModalLoop loop([&](const QMSG& msg) {
         bool used = false;
         if (msg.msg == WM_CHAR) {
             used = OnKey(md, msg);
@@ -326,26 +326,19 @@ void RunMenuMode(HWND bar, int open, bool openSubmenu, bool byPointer, bool popu
             used = OnPointer(md, msg);
         }
         if (md.done) {
-            WinPostMsg(0, WM_NULL, nullptr, nullptr); // wakes the loop below
+            loop.End();
         }
         return used;
-    };
+    });
     WinSetCapture(HWND_DESKTOP, bar);
+    // While the menu is up the keyboard is its own, whoever has the focus
+    // (a pop-up menu of a program that is not active still hears Escape).
     HWND outerGrab;
     {
         auto lock = LockSystem(*sys);
         outerGrab = std::exchange(sys->keyboardGrab, bar);
     }
-    const HAB hab = WinInitialize(0);
-    QMSG qmsg;
-    bool quit = false;
-    while (!md.done && !m->endRequested) {
-        if (!WinGetMsg(hab, &qmsg, 0, 0, 0)) {
-            quit = true;
-            break;
-        }
-        WinDispatchMsg(hab, &qmsg);
-    }
+    const bool quit = !loop.Run([&] { return md.done || m->endRequested; });
     if (WinQueryCapture(HWND_DESKTOP) == bar) {
         WinSetCapture(HWND_DESKTOP, 0);
     }
@@ -353,13 +346,11 @@ void RunMenuMode(HWND bar, int open, bool openSubmenu, bool byPointer, bool popu
         auto lock = LockSystem(*sys);
         sys->keyboardGrab = outerGrab;
     }
-    q->inputHook = oldHook;
     ClosePulldown(md);
     Hilite(bar, -1);
     m->inMenuMode = false;
     if (quit) {
-        WinPostMsg(0, WM_QUIT, nullptr, nullptr);
-        return;
+        return; // the WM_QUIT is on its way to the outer loop
     }
     if (md.chosen) {
         const MenuItem& item = *md.chosen;
@@ -378,7 +369,7 @@ void RunMenuMode(HWND bar, int open, bool openSubmenu, bool byPointer, bool popu
 
 bool MenuKey(HWND hwndFrame, MPARAM mp1, MPARAM mp2) {
     HWND bar = WinWindowFromID(hwndFrame, FID_MENU);
-    auto m = StateOf(bar);
+    auto m = ControlState<MenuWin>(bar);
     if (!m || m->inMenuMode || !WinIsWindowVisible(bar)) {
         return false;
     }
