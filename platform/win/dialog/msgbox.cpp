@@ -402,8 +402,7 @@ USHORT ShowBox(HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, USHORT idWindow, U
                   : box.ids[box.current] != MBID_HELP ? box.ids[box.current]
                                                       : box.ids[0];
     if (WinQuerySysValue(HWND_DESKTOP, SV_HOSTMODE) == HOSTMODE_MODULE) {
-        const USHORT answer =
-            box.ids[box.current] != MBID_HELP ? box.ids[box.current] : box.ids[0];
+        const USHORT answer = box.ids[box.current] != MBID_HELP ? box.ids[box.current] : box.ids[0];
         PrintLine("%s: %s", OneLine(caption).c_str(), OneLine(textz).c_str());
         AppendLog("msgbox " + OneLine(caption) + ": " + OneLine(textz));
         AppendLog("msgbox-result " + std::to_string(answer));
