@@ -1,7 +1,11 @@
 // The platform's start-up. The first WinInitialize of a process finds no
 // window system and calls BootSystem, which reads the environment: PM_SCREEN
-// (WxH, default 1024x768) for the screen, then starts the desktop thread and
-// the host driver that PM_HOST names.
+// (WxH, default 1024x768) for the screen and which host to start
+// (host/hostmode.h), then starts the desktop thread and that host. The host
+// mode is the system value SV_HOSTMODE, set before the desktop starts: a
+// module's desktop publishes no window and sees none of the other
+// processes', and a module ends at once on SIGINT, SIGTERM or SIGHUP, with
+// status 0, as a screen saver expects of the programs it runs.
 //
 // The end: the platform's own threads (the host driver's, its script
 // player's, the desktop's) are stopped and joined when the booting thread
@@ -94,7 +98,16 @@ bool BootSystem() {
         PrintLine("PM_SCREEN must be WIDTHxHEIGHT, for instance 1024x768");
         return false;
     }
+    host::HostChoice choice;
+    std::string error;
+    if (!host::ChooseHost(choice, error)) {
+        PrintLine("%s", error.c_str());
+        return false;
+    }
     System& sys = StartSystem(w, h);
+    SetHostMode(choice.mode == host::HostMode::Module      ? HOSTMODE_MODULE
+                : choice.mode == host::HostMode::Wallpaper ? HOSTMODE_WALLPAPER
+                                                           : HOSTMODE_WINDOW);
     ClearSwitchList();
     if (!desktop::Start()) {
         PrintLine("the desktop could not be started");
@@ -102,8 +115,7 @@ bool BootSystem() {
         ShutdownSystem();
         return false;
     }
-    std::string error;
-    auto driver = host::StartHost(sys.screen, error);
+    auto driver = host::StartHost(sys.screen, choice, error);
     if (!driver) {
         PrintLine("%s", error.c_str());
         desktop::Stop();
@@ -114,7 +126,7 @@ bool BootSystem() {
     TheRunning().driver = std::move(driver);
     TheRunning().stopped = false;
     // From here SIGINT, SIGTERM and SIGHUP close every frame (host/signals.h).
-    TheRunning().signals = host::WatchSignals();
+    TheRunning().signals = host::WatchSignals(choice.mode == host::HostMode::Module);
     return true;
 }
 

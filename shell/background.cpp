@@ -25,6 +25,7 @@
 #include "core/settings.h"
 #include "shell/app.h"
 #include "shell/commands.h"
+#include "shell/hostmode.h"
 #include "shell/paintthread.h"
 
 HWND hwndPopupMenu = 0;
@@ -179,6 +180,10 @@ HWND LoadBackgroundMenu(HWND hwndClient) {
     WinSetParent(hwndMenu, HWND_DESKTOP, FALSE);
     WinSendMsg(hwndMenu, MM_SETITEMATTR, MPFROM2SHORT(IDM_PAUSE, TRUE),
                MPFROM2SHORT(MIA_CHECKED, SETTINGS.fPaused ? MIA_CHECKED : 0));
+    if (BackgroundOnly()) {
+        WinSendMsg(hwndMenu, MM_SETITEMATTR, MPFROM2SHORT(IDM_BACKGROUND, TRUE),
+                   MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED));
+    }
     WinSetWindowULong(hwndMenu, QWL_SAVEDCOLOR,
                       static_cast<ULONG>(WinQuerySysColor(HWND_DESKTOP, SYSCLR_BACKGROUND, 0)));
     return hwndMenu;

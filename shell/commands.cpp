@@ -10,6 +10,7 @@
 #include "render/surfaces.h"
 #include "shell/app.h"
 #include "shell/background.h"
+#include "shell/hostmode.h"
 #include "shell/paintthread.h"
 #include "shell/settingsio.h"
 
@@ -96,6 +97,9 @@ BOOL DoCommand(HWND hwnd, USHORT idCommand) {
             }
             return TRUE;
         case IDM_BACKGROUND:
+            if (BackgroundOnly()) {
+                return TRUE; // the host's mode: there is no window to go back to
+            }
             SETTINGS.fBackground = Toggled(SETTINGS.fBackground);
             SuspendPainting();
             if (!SetBackgroundMode(hwnd, SETTINGS.fBackground)) {

@@ -14,6 +14,7 @@
 #include "platform/pm.h"
 #include "shell/app.h"
 #include "shell/background.h"
+#include "shell/hostmode.h"
 #include "shell/paintthread.h"
 
 namespace {
@@ -38,19 +39,31 @@ void LoadSettings(void) {
     if (!WinQueryProfileSize(hab, pszTitle, PSZ_SETTINGSKEY, &cb) || cb != CB_SETTINGS ||
         !WinQueryProfileData(hab, pszTitle, PSZ_SETTINGSKEY, abBlock, &cb) || cb != CB_SETTINGS) {
         SetDefaultSettings();
+        fProfileBackground = SETTINGS.fBackground;
         return;
     }
     SettingsFromBlock(abBlock);
     ClampSettings();
+    fProfileBackground = SETTINGS.fBackground;
     if (SETTINGS.fBackground) {
         EnterBackgroundAtStart();
     }
 }
 
 void SaveSettings(void) {
+    if (usHostMode == HOSTMODE_MODULE) {
+        return; // a screen saver's copy leaves the user's profile alone
+    }
     MaskFromShapes();
     BYTE abBlock[CB_SETTINGS];
+    // The wallpaper's Background Mode is the host's, not the user's choice:
+    // the block says what the profile said. Only this thread reads the flag.
+    const USHORT fBackground = SETTINGS.fBackground;
+    if (usHostMode == HOSTMODE_WALLPAPER) {
+        SETTINGS.fBackground = fProfileBackground;
+    }
     SettingsToBlock(abBlock);
+    SETTINGS.fBackground = fBackground;
     PCSZ pszPace = fUnlimitedFrames ? szUnlimited : szDisplay;
     // Everything the program stores goes in one update of the profile, so a
     // save is never half done.

@@ -29,6 +29,7 @@
 #include "shell/app.h"
 #include "shell/background.h"
 #include "shell/commands.h"
+#include "shell/hostmode.h"
 #include "shell/mainwnd.h"
 #include "shell/paintthread.h"
 #include "shell/settingsio.h"
@@ -91,20 +92,30 @@ BOOL InitApp(int argc, char* argv[]) {
     pszTitle = static_cast<PSZ>(MAKEP(sel, 0));
     WinLoadString(hab, 0, 713, cchTitle + 1, pszTitle);
 
-    WinRequestStartupLock(hab);
-    if (FindTopWindow(pszTitle)) {
-        WinReleaseStartupLock(hab);
-        fOtherCopy = 1;
-        return Fail(701);
+    QueryHostMode();
+    // A screen saver's copies run side by side, one a monitor: a module
+    // neither looks for another copy nor waits for one.
+    const BOOL fSingle = usHostMode != HOSTMODE_MODULE;
+    if (fSingle) {
+        WinRequestStartupLock(hab);
+        if (FindTopWindow(pszTitle)) {
+            WinReleaseStartupLock(hab);
+            fOtherCopy = 1;
+            return Fail(701);
+        }
     }
     if (!WinRegisterClass(hab, pszTitle, MAINWNDPROC, 0, 0)) {
-        WinReleaseStartupLock(hab);
+        if (fSingle) {
+            WinReleaseStartupLock(hab);
+        }
         return Fail(703);
     }
     ULONG flCreate = FCF_ZELK;
     hwndFrame = WinCreateStdWindow(HWND_DESKTOP, 0, &flCreate, pszTitle, pszTitle, 0, 0,
                                    ID_RESOURCES, &hwndClient);
-    WinReleaseStartupLock(hab); // the frame can be found from here on
+    if (fSingle) {
+        WinReleaseStartupLock(hab); // the frame can be found from here on
+    }
     if (!hwndFrame || !hwndClient) {
         return Fail(703);
     }
@@ -152,6 +163,7 @@ BOOL InitApp(int argc, char* argv[]) {
     if (argc > 1) {
         ParseCommandLine(argc, argv);
     }
+    EnterHostBackground();
     SETTINGS.fPaused = 0;
     ShapesFromMask();
     InitColorTable();

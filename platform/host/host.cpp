@@ -5,6 +5,7 @@
 
 #include "platform/host/headless.h"
 #include "platform/host/sdl.h"
+#include "platform/host/xmodule.h"
 
 namespace pm::host {
 
@@ -18,6 +19,18 @@ bool Set(const char* name) {
 } // namespace
 
 std::unique_ptr<Driver> StartHost(win::Screen& screen, std::string& error) {
+    HostChoice choice;
+    if (!ChooseHost(choice, error)) {
+        return nullptr;
+    }
+    return StartHost(screen, choice, error);
+}
+
+std::unique_ptr<Driver> StartHost(win::Screen& screen, const HostChoice& choice,
+                                  std::string& error) {
+    if (choice.mode == HostMode::Module) {
+        return StartModule(screen, choice.window, error);
+    }
     const char* env = std::getenv("PM_HOST");
     std::string_view name = env ? env : "";
     if (name.empty()) {
@@ -35,11 +48,13 @@ std::unique_ptr<Driver> StartHost(win::Screen& screen, std::string& error) {
         }
         return driver;
     }
-    if (name == "sdl") {
+    if (name == "sdl" || choice.mode == HostMode::Wallpaper) {
         SdlOptions options;
         if (!SdlOptionsFromEnvironment(options, error)) {
             return nullptr;
         }
+        options.wallpaper = choice.mode == HostMode::Wallpaper;
+        options.monitor = choice.monitor;
         auto driver = StartSdl(screen, options, error);
         if (driver && script && *script) {
             driver->PlayScript(script);
@@ -47,7 +62,7 @@ std::unique_ptr<Driver> StartHost(win::Screen& screen, std::string& error) {
         return driver;
     }
     error = "PM_HOST=" + std::string(name) +
-            " is not a host driver: use PM_HOST=sdl or PM_HOST=headless";
+            " is not a host driver: use PM_HOST=sdl, PM_HOST=headless or PM_HOST=wallpaper";
     return nullptr;
 }
 

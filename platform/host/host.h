@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/host/hostmode.h"
 #include "platform/win/screen.h"
 
 namespace pm::host {
@@ -23,5 +24,10 @@ class Driver {
 // Null, with a one-line message in `error`, when no driver can start (for
 // instance no display and no PM_HOST=headless).
 std::unique_ptr<Driver> StartHost(win::Screen& screen, std::string& error);
+// The same for a host already chosen (hostmode.h): a module draws into the
+// window it was given (xmodule.h) and plays no script, since it takes no
+// input; a wallpaper is the SDL driver's (sdl.h), scripts included.
+std::unique_ptr<Driver> StartHost(win::Screen& screen, const HostChoice& choice,
+                                  std::string& error);
 
 } // namespace pm::host

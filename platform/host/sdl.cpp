@@ -173,6 +173,10 @@ bool Sdl::Impl::Open(std::string& error) {
     // no GL stack, which on a display without a GPU costs more than all the
     // drawing.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (options_.wallpaper) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DESKTOP");
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SdlError("cannot start SDL video");
         return false;
@@ -187,6 +191,9 @@ bool Sdl::Impl::Open(std::string& error) {
     }
     const Uint32 wake = SDL_RegisterEvents(1);
     wakeEvent_.store(wake == static_cast<Uint32>(-1) ? static_cast<Uint32>(SDL_USEREVENT) : wake);
+    if (options_.wallpaper) {
+        return OpenWallpaper(error);
+    }
 
     {
         std::lock_guard lock(screen_.Lock());
@@ -210,10 +217,45 @@ bool Sdl::Impl::Open(std::string& error) {
         PrintLine("PM_SCREEN=%dx%d at PM_SCALE=%d does not fit on the display: the screen is "
                   "made %dx%d",
                   asked_.x, asked_.y, s, fit.x, fit.y);
-        ShrinkScreen(fit);
+        AskScreen(fit);
     }
     SDL_SetWindowMinimumSize(window_, std::min(kMinScreen, asked_.x) * s,
                              std::min(kMinScreen, asked_.y) * s);
+    return OpenSurface(error);
+}
+
+bool Sdl::Impl::OpenWallpaper(std::string& error) {
+    const int monitors = SDL_GetNumVideoDisplays();
+    if (options_.monitor >= monitors) {
+        error = "PM_MONITOR=" + std::to_string(options_.monitor) + ": the display has " +
+                std::to_string(std::max(monitors, 0)) + " monitor(s), numbered from 0";
+        return false;
+    }
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(options_.monitor, &bounds) != 0) {
+        error = SdlError("cannot learn the monitor's size");
+        return false;
+    }
+    // Hidden until the properties are on it: a window manager reads them as
+    // the window is mapped.
+    window_ = SDL_CreateWindow("PM", bounds.x, bounds.y, bounds.w, bounds.h,
+                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN);
+    if (!window_) {
+        error = SdlError("cannot open the wallpaper window");
+        return false;
+    }
+    if (!OpenSurface(error) || !MarkAsWallpaper(window_, error)) {
+        return false;
+    }
+    SDL_ShowWindow(window_);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y); // some managers place on mapping
+    watch_ = WallpaperWatch::Start(window_);
+    const int s = options_.scale;
+    AskScreen({std::max(kMinScreen, bounds.w / s), std::max(kMinScreen, bounds.h / s)});
+    return true;
+}
+
+bool Sdl::Impl::OpenSurface(std::string& error) {
     if (!SDL_GetWindowSurface(window_)) {
         error = SdlError("cannot draw into the host window");
         return false;
@@ -249,8 +291,8 @@ Point Sdl::Impl::FitDisplay(Point size) const {
             std::clamp(usable.h / s, std::min(kMinScreen, size.y), size.y)};
 }
 
-void Sdl::Impl::ShrinkScreen(Point size) {
-    // As if the user had made the window that small at once; start-up waits
+void Sdl::Impl::AskScreen(Point size) {
+    // As if the user had given the window that size at once; start-up waits
     // for it, so the program's windows are placed on the screen it will see.
     asked_ = size;
     pending_.push_back(size);
@@ -287,6 +329,7 @@ void Sdl::Impl::Close() {
         }
     }
     cv_.notify_all();
+    watch_.reset();
     if (clipboard_) {
         win::RemoveClipboard(clipboard_.get());
         clipboard_->Close();
@@ -317,7 +360,7 @@ void Sdl::Impl::Loop() {
     while (!quit_.load()) {
         // Shown: wake for the next refresh. Hidden: only an event (a show,
         // a read-back, the stop) wakes the thread; no present, no tick.
-        int timeout = -1;
+        int timeout = watch_ ? 1000 : -1; // a watch is asked again, events or none
         if (shown_) {
             const auto left =
                 std::chrono::ceil<std::chrono::milliseconds>(nextRefresh_ - Clock::now());
@@ -338,6 +381,9 @@ void Sdl::Impl::Loop() {
         }
         if (lookChanged_.exchange(false)) {
             ApplyLook();
+        }
+        if (watch_) {
+            FollowVisibility();
         }
         if (shown_ && Clock::now() >= nextRefresh_) {
             Refresh();
@@ -383,7 +429,9 @@ void Sdl::Impl::ReportPresents(Clock::time_point now) {
 }
 
 void Sdl::Impl::FollowVisibility() {
-    const bool shown = !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+    const bool shown =
+        !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) &&
+        (!watch_ || watch_->Seen());
     if (shown && !shown_) {
         needPresent_ = true;
         nextRefresh_ = Clock::now() + interval_;

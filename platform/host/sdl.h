@@ -34,6 +34,15 @@
 //   - the window system's clipboard is the system's (sdl_clipboard.h).
 //   - with PM_HOST_STATS=1, once a second a line "pm-host: N presents/s" on
 //     standard error, for measuring the present path.
+//
+// As a wallpaper (PM_HOST=wallpaper, hostmode.h) the window is the real
+// desktop's background instead: a borderless X11 window of the desktop type
+// covering monitor `monitor` (SDL's display index; 0 is the primary), on
+// every workspace, below every other window, out of the task bar and the
+// pager (x11_wallpaper.h). The screen takes the monitor's size (divided by
+// the scale), F11 does nothing, and besides hiding and minimising, a window
+// fully covered by others or a monitor blanked by DPMS stops the presents
+// and ticks too; the thread then looks again once a second.
 #pragma once
 
 #include <chrono>
@@ -52,6 +61,8 @@ struct SdlOptions {
     int scale = 1;           // PM_SCALE: host pels per screen pel, 1..8
     bool fullscreen = false; // PM_FULLSCREEN=1
     bool stats = false;      // PM_HOST_STATS=1: presents per second on standard error
+    bool wallpaper = false;  // PM_HOST=wallpaper
+    int monitor = 0;         // PM_MONITOR, for the wallpaper
 };
 
 // Reads PM_SCALE, PM_FULLSCREEN and PM_HOST_STATS; false, with a one-line message, for a

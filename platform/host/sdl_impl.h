@@ -17,6 +17,7 @@
 #include "platform/host/sdl.h"
 #include "platform/host/sdl_clipboard.h"
 #include "platform/host/staging.h"
+#include "platform/host/x11_wallpaper.h"
 #include "platform/win/hostlook.h"
 
 namespace pm::host {
@@ -40,6 +41,8 @@ class Sdl::Impl {
     // On SDL's thread.
     void Main();
     bool Open(std::string& error);
+    bool OpenWallpaper(std::string& error);
+    bool OpenSurface(std::string& error);
     void Close();
     void Loop();
     void Handle(const SDL_Event& ev);
@@ -69,7 +72,7 @@ class Sdl::Impl {
     // area at our scale.
     Point FitDisplay(Point size) const;
     // Asks the window system for a smaller screen and waits for it.
-    void ShrinkScreen(Point size);
+    void AskScreen(Point size);
     Point ToScreen(int x, int y) const;
 
     // Any thread.
@@ -108,6 +111,7 @@ class Sdl::Impl {
     bool needPresent_ = true;
     bool fullscreen_ = false;
     bool shown_ = true; // neither hidden nor minimised by the host's window manager
+    std::unique_ptr<WallpaperWatch> watch_; // the wallpaper's: covered, blanked
     SdlClock::time_point nextRefresh_{};
     std::chrono::microseconds interval_{16667};
     Point asked_;               // the screen size last asked for or adopted

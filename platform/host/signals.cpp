@@ -27,10 +27,15 @@ int fdRead = -1;
 int fdWrite = -1;
 
 std::atomic<int> cSignals{0};
+std::atomic<bool> fAtOnce{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the handler reads it");
 static_assert(std::atomic<int>::is_always_lock_free, "the handler needs a lock-free counter");
 
 void OnSignal(int sig) {
     const int saved = errno;
+    if (fAtOnce.load()) {
+        _exit(0);
+    }
     if (cSignals.fetch_add(1) > 0) {
         // The second one: the program did not end, so end it now. The signal
         // is blocked while its handler runs and arrives again on return.
@@ -122,7 +127,8 @@ class Watch final : public SignalWatch {
 
 } // namespace
 
-std::unique_ptr<SignalWatch> WatchSignals() {
+std::unique_ptr<SignalWatch> WatchSignals(bool fEndAtOnce) {
+    fAtOnce.store(fEndAtOnce);
     if (!MakePipe()) {
         PrintLine("cannot watch for signals: %s", std::strerror(errno));
         return nullptr;

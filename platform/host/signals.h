@@ -7,6 +7,10 @@
 // The handler only counts the signal and writes its number into a pipe; a
 // thread of ours ("signals") reads the pipe and does the closing, so nothing
 // but async-signal-safe work happens inside the handler.
+//
+// A screen saver's module ends at once instead, with status 0: the screen
+// saver stops it with SIGTERM when the user comes back and wants the screen
+// at that moment, and a module has nothing to save.
 #pragma once
 
 #include <memory>
@@ -22,6 +26,6 @@ class SignalWatch {
 // previous handlers back and ends the thread when it is destroyed. Null, with
 // the handlers untouched, when the pipe or the thread cannot be made (the
 // signals then keep their default meaning). One watch at a time.
-std::unique_ptr<SignalWatch> WatchSignals();
+std::unique_ptr<SignalWatch> WatchSignals(bool fEndAtOnce = false);
 
 } // namespace pm::host

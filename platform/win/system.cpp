@@ -105,6 +105,13 @@ void ShutdownSystem() {
     delete sys;
 }
 
+void SetHostMode(LONG mode) {
+    if (System* sys = Current()) {
+        auto lock = LockSystem(*sys);
+        sys->sysValues[SV_HOSTMODE] = mode;
+    }
+}
+
 Lock LockSystem(System& sys) {
     return Lock(sys.screen.Lock());
 }

@@ -181,6 +181,9 @@ System& StartSystem(int width, int height);
 // Stops and destroys the current system (threads with queues must have
 // destroyed them).
 void ShutdownSystem();
+// Sets SV_HOSTMODE, which WinSetSysValue refuses: the host is chosen once,
+// before the desktop starts (the desktop and the message box follow it).
+void SetHostMode(LONG mode);
 
 // Defined by the platform's start-up (platform/boot.cpp): the first
 // WinInitialize of a process with no system asks it to make one from the

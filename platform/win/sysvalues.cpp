@@ -8,6 +8,8 @@
 // (a flag it set around the call), and one that answers another party's change
 // with a change of its own is never told about that second change later, when
 // it could no longer tell the two apart. Other threads are not waited for.
+// A new screen size first moves the top-level windows so they stay in reach
+// (reach.cpp).
 #include <thread>
 
 #include "platform/gpi/colors.h"
@@ -93,7 +95,7 @@ BOOL WinSetSysValue(HWND hwndDesktop, LONG iSysValue, LONG lValue) {
     (void)hwndDesktop;
     System* sys = Current();
     if (!sys || iSysValue <= 0 || iSysValue >= SV_CSYSVALUES || iSysValue == SV_CXSCREEN ||
-        iSysValue == SV_CYSCREEN) {
+        iSysValue == SV_CYSCREEN || iSysValue == SV_HOSTMODE) {
         return FALSE;
     }
     {

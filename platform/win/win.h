@@ -391,7 +391,17 @@ inline constexpr LONG SV_CYPOINTER = 21;
 inline constexpr LONG SV_CXMINMAXTRACK = 22; // smallest frame by tracking
 inline constexpr LONG SV_CYMINMAXTRACK = 23;
 inline constexpr LONG SV_CMOUSEBUTTONS = 24;
-inline constexpr LONG SV_CSYSVALUES = 25;
+// Ours: how the host shows the screen, set once at start-up and never by
+// WinSetSysValue. HOSTMODE_WINDOW: a window of its own (or none, headless);
+// HOSTMODE_WALLPAPER: the background of the user's real desktop, under every
+// other window; HOSTMODE_MODULE: drawn into a window another program made
+// and named (a screen saver's), which takes no input and must never be
+// found by another copy.
+inline constexpr LONG SV_HOSTMODE = 25;
+inline constexpr LONG HOSTMODE_WINDOW = 0;
+inline constexpr LONG HOSTMODE_WALLPAPER = 1;
+inline constexpr LONG HOSTMODE_MODULE = 2;
+inline constexpr LONG SV_CSYSVALUES = 26;
 LONG WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
 BOOL WinSetSysValue(HWND hwndDesktop, LONG iSysValue, LONG lValue);
 

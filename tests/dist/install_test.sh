@@ -2,8 +2,9 @@
 # `cmake --install` into a scratch DESTDIR puts exactly the expected files
 # under the prefix: both programs (which run from there), the desktop entry
 # (valid, when desktop-file-validate is at hand), the icons at their theme
-# sizes with a transparent background, and manual pages that man renders
-# without a warning.
+# sizes with a transparent background, manual pages that man renders
+# without a warning, and the screen saver's module description (well-formed
+# XML when xmllint is at hand, naming the program and its label).
 set -u
 build="$1"
 prefix="$2"
@@ -26,7 +27,8 @@ $data/icons/hicolor/32x32/apps/pmzelk.png
 $data/icons/hicolor/48x48/apps/pmzelk.png
 $data/icons/hicolor/64x64/apps/pmzelk.png
 $man/man6/pmzelk-core.6
-$man/man6/pmzelk.6"
+$man/man6/pmzelk.6
+$data/xscreensaver/config/pmzelk.xml"
 found=$(cd "$work/dest" && find . -type f -o -type l | sed "s|^\.$prefix/||" | LC_ALL=C sort)
 [ "$found" = "$(echo "$expected" | LC_ALL=C sort)" ] ||
     fail "installed files differ from the expected ones:
@@ -71,6 +73,15 @@ for size in 32 48 64 128; do
             fail "$size: $opaque of the icon is opaque"
     fi
 done
+
+# The module description: the command is the program with no arguments.
+xml="$root/$data/xscreensaver/config/pmzelk.xml"
+grep -q '<screensaver name="pmzelk" _label="PM Zelk!">' "$xml" || fail "the module is not named"
+grep -q '<command' "$xml" && fail "the module description adds arguments to the command"
+grep -q '<_description>' "$xml" || fail "the module description has no description"
+if command -v xmllint >/dev/null; then
+    out=$(xmllint --noout "$xml" 2>&1) || fail "xmllint: $out"
+fi
 
 # The manual pages render without a warning.
 for page in pmzelk pmzelk-core; do

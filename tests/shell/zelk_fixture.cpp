@@ -1,5 +1,7 @@
 #include "zelk_fixture.h"
 
+#include "platform/win/system.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -63,6 +65,7 @@ void ZelkTest::Start(std::vector<std::string> args) {
     ended_ = false;
     status_ = -1;
     desktop_ = std::make_unique<pm::HeadlessDesktop>(screenWidth_, screenHeight_);
+    pm::win::SetHostMode(hostMode_);
     args_ = {"pmzelk"};
     args_.insert(args_.end(), args.begin(), args.end());
     running_ = true;

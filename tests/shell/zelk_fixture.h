@@ -32,6 +32,9 @@ class ZelkTest : public ::testing::Test {
         screenWidth_ = width;
         screenHeight_ = height;
     }
+    // The host mode (SV_HOSTMODE) the next Start gives the program, as the
+    // platform would set it for a wallpaper or a screen-saver module.
+    void SetHostMode(LONG mode) { hostMode_ = mode; }
     // Adds the PACE entry with these bytes to that profile (after
     // StoreSettings, or alone).
     void StorePace(std::string_view bytes);
@@ -90,6 +93,7 @@ class ZelkTest : public ::testing::Test {
     std::vector<std::string> args_;
     int screenWidth_ = kWidth;
     int screenHeight_ = kHeight;
+    LONG hostMode_ = HOSTMODE_WINDOW;
 };
 
 } // namespace zelktest

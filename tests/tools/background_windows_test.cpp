@@ -83,6 +83,7 @@ TEST(PmzelkBackgroundProcess, ADoubleClickMakesItTheBackgroundAndRestoreBringsIt
     pmtest::WriteText(dir.Path("script"), script);
     const pmtest::ProcessRun run = pmtest::RunProcess(PMZELK_BINARY, {},
                                                       {{"PM_HOST", "headless"},
+                                                       {"PM_RUNTIME_DIR", dir.Path("run")},
                                                        {"PM_SCREEN", "640x480"},
                                                        {"PM_SCRIPT", dir.Path("script")},
                                                        {"PM_CLOCK", "1"},

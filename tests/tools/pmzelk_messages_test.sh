@@ -25,14 +25,18 @@ check() {
 
 check "$program" "pmzelk: PM_SCREEN must be WIDTHxHEIGHT, for instance 1024x768" \
     PM_HOST=headless PM_SCREEN=12
-check "$program" "pmzelk: PM_HOST=x11 is not a host driver: use PM_HOST=sdl or PM_HOST=headless" \
+check "$program" "pmzelk: PM_HOST=x11 is not a host driver: use PM_HOST=sdl, PM_HOST=headless or PM_HOST=wallpaper" \
     PM_HOST=x11
 check "$program" "pmzelk: PM_SCALE=0 is not a scale: use a whole number from 1 to 8" \
     PM_HOST=sdl PM_SCALE=0
 check "$program" "pmzelk: no display: set PM_HOST=headless to run without one"
+check "$program" "pmzelk: PM_HOST=wallpaper needs an X11 display: DISPLAY is not set" \
+    PM_HOST=wallpaper
+check "$program" "pmzelk: XSCREENSAVER_WINDOW=none does not name a window: give its id in decimal or 0x hexadecimal" \
+    XSCREENSAVER_WINDOW=none
 
 # Started under another name, it speaks under that name.
 cp "$program" "$work/zelk-copy"
-check "$work/zelk-copy" "zelk-copy: PM_HOST=x11 is not a host driver: use PM_HOST=sdl or PM_HOST=headless" \
+check "$work/zelk-copy" "zelk-copy: PM_HOST=x11 is not a host driver: use PM_HOST=sdl, PM_HOST=headless or PM_HOST=wallpaper" \
     PM_HOST=x11
 exit 0

@@ -42,6 +42,10 @@
 // - PM_LOG: "msgbox CAPTION: TEXT" (newlines as spaces) when the box shows,
 //   "msgbox-result ID" when it ends; each line is one append to the file,
 //   opened and closed for it; failures are ignored.
+// - In a screen-saver module (SV_HOSTMODE) nobody can answer a box: the
+//   caption and the text go to standard error as one line instead, the log
+//   lines are written as for a box, and the answer is the default button's,
+//   at once.
 #include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
@@ -51,6 +55,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/printline.h"
 #include "platform/gpi/surface.h"
 #include "platform/win/controls/control.h"
 #include "platform/win/dialog/dialog.h"
@@ -396,6 +401,13 @@ USHORT ShowBox(HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, USHORT idWindow, U
                   : has(MBID_NO)                      ? MBID_NO
                   : box.ids[box.current] != MBID_HELP ? box.ids[box.current]
                                                       : box.ids[0];
+    if (WinQuerySysValue(HWND_DESKTOP, SV_HOSTMODE) == HOSTMODE_MODULE) {
+        const USHORT answer = box.ids[box.current] != MBID_HELP ? box.ids[box.current] : box.ids[0];
+        PrintLine("%s: %s", OneLine(caption).c_str(), OneLine(textz).c_str());
+        AppendLog("msgbox " + OneLine(caption) + ": " + OneLine(textz));
+        AppendLog("msgbox-result " + std::to_string(answer));
+        return answer;
+    }
     Layout(b, textz, caption, buttonKinds, owner, textz);
     const DLGTEMPLATE t{850, DTF_PELS, static_cast<ULONG>(b.items.size()), b.items.data()};
 

@@ -93,7 +93,9 @@ TEST_F(Env, BadValuesAreNamed) {
         const char* value;
         const char* mentions;
     } cases[] = {
-        {"PM_HOST", "x11", "PM_HOST=x11 is not a host driver: use PM_HOST=sdl or PM_HOST=headless"},
+        {"PM_HOST", "x11",
+         "PM_HOST=x11 is not a host driver: use PM_HOST=sdl, PM_HOST=headless or "
+         "PM_HOST=wallpaper"},
         {"PM_HOST", "SDL", "PM_HOST=SDL"},
         {"PM_SCALE", "0", "PM_SCALE=0"},
         {"PM_SCALE", "2x", "PM_SCALE=2x"},

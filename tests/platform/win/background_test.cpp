@@ -270,8 +270,10 @@ TEST_F(Background, APopUpMenuRunsWithItsSubmenuWhileAnotherProgramIsActive) {
         WinPostMsg(popup, MM_STARTMENUMODE, MPFROM2SHORT(TRUE, FALSE), nullptr);
         std::atomic<bool> sawSubmenu{false};
         std::thread user([&] {
-            // Waits for the submenu to hang from the menu, then ends it.
-            for (int i = 0; i < 1000; ++i) {
+            // Waits for the submenu to hang from the menu, then ends it. The
+            // limit is generous: a key sent before the menu runs is lost, and
+            // the menu would then wait for ever.
+            for (int i = 0; i < 6000; ++i) {
                 HWND pull = TopWindowBut(popup);
                 SWP s{};
                 if (pull && pull != shell && WinQueryWindowPos(pull, &s) && s.cx > 0 &&

@@ -1,0 +1,141 @@
+#include "platform/host/x11_wallpaper.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/dpms.h>
+
+#include <algorithm>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/base/printline.h"
+
+namespace pm::host {
+
+namespace {
+
+// The display is gone (the server ended): nothing is left to show, and
+// Xlib would end the process from this thread while the platform still
+// waits for it, so end here, at once.
+int LostDisplay(Display*) {
+    PrintLine("the X display went away");
+    _exit(1);
+}
+
+using Clock = std::chrono::steady_clock;
+
+bool X11Of(SDL_Window* window, Display*& display, ::Window& xwindow) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    display = info.info.x11.display;
+    xwindow = info.info.x11.window;
+    return true;
+}
+
+} // namespace
+
+bool MarkAsWallpaper(SDL_Window* window, std::string& error) {
+    Display* d = nullptr;
+    ::Window w = 0;
+    if (!X11Of(window, d, w)) {
+        error = "PM_HOST=wallpaper needs an X11 window, and SDL made another kind";
+        return false;
+    }
+    // Every workspace: 0xFFFFFFFF, as the window-manager conventions say.
+    const unsigned long all = 0xFFFFFFFFul;
+    XChangeProperty(d, w, XInternAtom(d, "_NET_WM_DESKTOP", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&all), 1);
+    // Keep what SDL put in the state and add ours.
+    const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
+    std::vector<Atom> atoms;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        if (format == 32) {
+            const auto* have = reinterpret_cast<const Atom*>(data);
+            atoms.assign(have, have + count);
+        }
+        XFree(data);
+    }
+    for (const char* name : {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY",
+                             "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+        const Atom a = XInternAtom(d, name, False);
+        if (std::find(atoms.begin(), atoms.end(), a) == atoms.end()) {
+            atoms.push_back(a);
+        }
+    }
+    XChangeProperty(d, w, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(atoms.data()),
+                    static_cast<int>(atoms.size()));
+    XFlush(d);
+    return true;
+}
+
+struct WallpaperWatch::X {
+    Display* display = nullptr;
+    ::Window window = 0;
+    bool dpms = false;
+    bool covered = false;
+    bool blanked = false;
+    Clock::time_point nextDpms{};
+
+    ~X() {
+        if (display) {
+            XCloseDisplay(display);
+        }
+    }
+};
+
+WallpaperWatch::WallpaperWatch(std::unique_ptr<X> x) : x_(std::move(x)) {}
+
+WallpaperWatch::~WallpaperWatch() = default;
+
+std::unique_ptr<WallpaperWatch> WallpaperWatch::Start(SDL_Window* window) {
+    Display* sdlDisplay = nullptr;
+    auto x = std::make_unique<X>();
+    if (!X11Of(window, sdlDisplay, x->window)) {
+        return nullptr;
+    }
+    x->display = XOpenDisplay(DisplayString(sdlDisplay));
+    if (!x->display) {
+        return nullptr;
+    }
+    XSetIOErrorHandler(LostDisplay);
+    // Event masks are each client's own: this one hears of the window's
+    // visibility without taking anything from SDL's connection.
+    XSelectInput(x->display, x->window, VisibilityChangeMask);
+    int ev = 0, err = 0;
+    x->dpms = DPMSQueryExtension(x->display, &ev, &err) && DPMSCapable(x->display);
+    XFlush(x->display);
+    return std::unique_ptr<WallpaperWatch>(new WallpaperWatch(std::move(x)));
+}
+
+bool WallpaperWatch::Seen() {
+    X& x = *x_;
+    while (XPending(x.display)) {
+        XEvent e;
+        XNextEvent(x.display, &e);
+        if (e.type == VisibilityNotify && e.xvisibility.window == x.window) {
+            x.covered = e.xvisibility.state == VisibilityFullyObscured;
+        }
+    }
+    if (x.dpms && Clock::now() >= x.nextDpms) {
+        x.nextDpms = Clock::now() + std::chrono::seconds(1);
+        CARD16 level = 0;
+        BOOL on = False;
+        x.blanked = DPMSInfo(x.display, &level, &on) && on && level != DPMSModeOn;
+    }
+    return !x.covered && !x.blanked;
+}
+
+} // namespace pm::host

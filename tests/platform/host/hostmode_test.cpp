@@ -1,0 +1,135 @@
+// ChooseHost: which mode the environment asks for, and the one-line messages
+// for values that name no window or monitor, or a wallpaper outside X11.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/host/hostmode.h"
+
+namespace pm::host {
+namespace {
+
+class HostModeEnv : public ::testing::Test {
+  protected:
+    static constexpr const char* kNames[] = {"PM_HOST",      "PM_MONITOR",
+                                             "DISPLAY",      "WAYLAND_DISPLAY",
+                                             "PM_WINDOW_ID", "XSCREENSAVER_WINDOW"};
+    HostModeEnv() {
+        for (const char* n : kNames) {
+            const char* v = std::getenv(n);
+            saved_[n] = v ? std::optional<std::string>(v) : std::nullopt;
+            unsetenv(n);
+        }
+    }
+    ~HostModeEnv() override {
+        for (const auto& [n, v] : saved_) {
+            v ? (void)setenv(n.c_str(), v->c_str(), 1) : (void)unsetenv(n.c_str());
+        }
+    }
+
+  private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(ParseWindowId, DecimalAndHexadecimalOnly) {
+    const struct {
+        const char* text;
+        bool ok;
+        unsigned long id;
+    } cases[] = {
+        {"4194312", true, 4194312}, {"0x400008", true, 0x400008},
+        {"0X1f", true, 0x1f},       {"4294967295", true, 0xFFFFFFFFul},
+        {"4294967296", false, 0},   {"0", false, 0},
+        {"0x", false, 0},           {"", false, 0},
+        {"-5", false, 0},           {"+5", false, 0},
+        {"12ab", false, 0},         {"0x12g", false, 0},
+        {" 12", false, 0},
+    };
+    for (const auto& c : cases) {
+        unsigned long id = 0;
+        EXPECT_EQ(ParseWindowId(c.text, id), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(id, c.id) << c.text;
+        }
+    }
+}
+
+TEST_F(HostModeEnv, TheEnvironmentChoosesTheMode) {
+    const struct {
+        std::map<std::string, std::string> env;
+        HostMode mode;
+        unsigned long window;
+        int monitor;
+    } cases[] = {
+        {{}, HostMode::Window, 0, 0},
+        {{{"PM_HOST", "headless"}}, HostMode::Window, 0, 0},
+        {{{"PM_HOST", "wallpaper"}, {"DISPLAY", ":1"}}, HostMode::Wallpaper, 0, 0},
+        {{{"PM_HOST", "wallpaper"}, {"DISPLAY", ":1"}, {"PM_MONITOR", "2"}},
+         HostMode::Wallpaper,
+         0,
+         2},
+        // The screen saver's variable wins over PM_HOST and over PM_WINDOW_ID.
+        {{{"XSCREENSAVER_WINDOW", "0x2a"}, {"PM_HOST", "headless"}, {"DISPLAY", ":1"}},
+         HostMode::Module,
+         42,
+         0},
+        {{{"XSCREENSAVER_WINDOW", "7"}, {"PM_WINDOW_ID", "9"}, {"DISPLAY", ":1"}},
+         HostMode::Module,
+         7,
+         0},
+        {{{"PM_WINDOW_ID", "9"}, {"DISPLAY", ":1"}}, HostMode::Module, 9, 0},
+        {{{"PM_WINDOW_ID", ""}, {"PM_HOST", "sdl"}}, HostMode::Window, 0, 0},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [n, v] : c.env) {
+            setenv(n.c_str(), v.c_str(), 1);
+        }
+        HostChoice choice;
+        std::string error;
+        EXPECT_TRUE(ChooseHost(choice, error)) << error;
+        EXPECT_EQ(choice.mode, c.mode);
+        EXPECT_EQ(choice.window, c.window);
+        EXPECT_EQ(choice.monitor, c.monitor);
+        for (const auto& [n, v] : c.env) {
+            unsetenv(n.c_str());
+        }
+    }
+}
+
+TEST_F(HostModeEnv, BadRequestsAreNamedOnOneLine) {
+    const struct {
+        std::map<std::string, std::string> env;
+        const char* message;
+    } cases[] = {
+        {{{"XSCREENSAVER_WINDOW", "window"}, {"DISPLAY", ":1"}},
+         "XSCREENSAVER_WINDOW=window does not name a window: give its id in decimal or 0x "
+         "hexadecimal"},
+        {{{"PM_WINDOW_ID", "0x400008"}}, "PM_WINDOW_ID names a window, but DISPLAY is not set"},
+        {{{"PM_HOST", "wallpaper"}, {"DISPLAY", ":1"}, {"WAYLAND_DISPLAY", "wayland-0"}},
+         "PM_HOST=wallpaper needs an X11 session, and this one is Wayland (WAYLAND_DISPLAY is "
+         "set)"},
+        {{{"PM_HOST", "wallpaper"}}, "PM_HOST=wallpaper needs an X11 display: DISPLAY is not set"},
+        {{{"PM_HOST", "wallpaper"}, {"DISPLAY", ":1"}, {"PM_MONITOR", "-1"}},
+         "PM_MONITOR=-1 is not a monitor: use 0 for the primary, 1 for the next, and so on"},
+        {{{"PM_HOST", "wallpaper"}, {"DISPLAY", ":1"}, {"PM_MONITOR", "one"}},
+         "PM_MONITOR=one is not a monitor: use 0 for the primary, 1 for the next, and so on"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [n, v] : c.env) {
+            setenv(n.c_str(), v.c_str(), 1);
+        }
+        HostChoice choice;
+        std::string error;
+        EXPECT_FALSE(ChooseHost(choice, error));
+        EXPECT_EQ(error, c.message);
+        for (const auto& [n, v] : c.env) {
+            unsetenv(n.c_str());
+        }
+    }
+}
+
+} // namespace
+} // namespace pm::host
