@@ -13,24 +13,12 @@ pid=""
 trap 'kill $xvfb $pid 2>/dev/null; rm -rf "$work"' EXIT
 
 fail() { echo "$1"; echo "--- log"; cat "$work/log" 2>/dev/null; echo "--- errors"; cat "$work/err" 2>/dev/null; exit 1; }
-# Runs the command until it succeeds, for at most 30 s.
-eventually() {
-    for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done
-    "$@"
-}
+. "$(dirname "$0")/../support/xvfb.sh"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb" &
-xvfb=$!
-started() { [ -s "$work/display" ] || ! kill -0 "$xvfb" 2>/dev/null; }
-eventually started
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb"; exit 1; }
-export DISPLAY=":$(head -1 "$work/display")"
+start_xvfb
 eventually xdotool getmouselocation >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY does not answer"; exit 1; }
 
-# SDL's own libraries leave a little memory behind under X11, and Mesa's
-# software renderer races among its own threads.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")/../support" && pwd)/xvfb.tsan.supp"
+sdl_sanitizer_options
 PM_HOST=sdl PM_SCREEN=800x600 PM_CLOCK=1 PM_PROFILE="$work/profile" PM_LOG="$work/log" \
     "$program" >"$work/out" 2>"$work/err" &
 pid=$!

@@ -16,14 +16,9 @@ pid=""
 holder=""
 trap 'exec 9>&- 2>/dev/null; kill $xvfb $pid $holder 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "$1"; echo "--- errors"; cat "$work/err" 2>/dev/null; exit 1; }
+. "$(dirname "$0")/../support/xvfb.sh"
 
-exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>"$work/xvfb.err" &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.1; done
-[ -s "$work/displayfd" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.err")"; exit 1; }
-export DISPLAY=":$(head -1 "$work/displayfd")"
+start_xvfb 800x600
 export PM_RUNTIME_DIR="$work/run" PM_PROFILE="$work/profile" PM_LOG="$work/log"
 # ThreadSanitizer waits a second at every exit, which is not the module's.
 export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}atexit_sleep_ms=0"

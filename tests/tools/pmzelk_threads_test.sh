@@ -8,6 +8,7 @@ pid=""
 xvfb=""
 trap 'for p in $pid $xvfb; do kill -KILL "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
 . "$(dirname "$0")/process_lib.sh"
+. "$(dirname "$0")/../support/xvfb.sh"
 
 start_headless "$program"
 for name in paint desktop script signals; do
@@ -20,14 +21,10 @@ pid=""
 
 # The SDL driver's thread, when a server can be had.
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || exit 0
-display=":$((100 + RANDOM % 800))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do DISPLAY="$display" xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-# SDL's own libraries leave a little memory behind under X11.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")/../support" && pwd)/xvfb.tsan.supp"
-start_headless "$program" PM_HOST=sdl DISPLAY="$display"
+start_xvfb
+eventually xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+sdl_sanitizer_options
+start_headless "$program" PM_HOST=sdl
 wait_for_thread "$pid" host ||
     fail "no thread named host; the threads: $(thread_names "$pid" | tr '\n' ' ')"
 kill -TERM "$pid"

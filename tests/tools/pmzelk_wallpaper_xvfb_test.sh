@@ -20,6 +20,7 @@ trap 'exec 9>&- 2>/dev/null; kill $pid $holder $wm $xvfb 2>/dev/null; rm -rf "$w
 fail() { echo "$1"; echo "--- errors"; cat "$work/err" 2>/dev/null; echo "--- log"; cat "$work/log" 2>/dev/null; exit 1; }
 export PM_RUNTIME_DIR="$work/run" PM_PROFILE="$work/profile" PM_LOG="$work/log" PM_CLOCK=1
 unset PM_WINDOW_ID XSCREENSAVER_WINDOW PM_MONITOR PM_SCREEN PM_SCALE
+. "$(dirname "$0")/../support/xvfb.sh"
 
 # Outside an X11 session: one line, status 1.
 for env in "WAYLAND_DISPLAY=wayland-0 DISPLAY=:0" "DISPLAY="; do
@@ -29,20 +30,12 @@ for env in "WAYLAND_DISPLAY=wayland-0 DISPLAY=:0" "DISPLAY="; do
     [ "$status" -eq 1 ] && [ "$(wc -l <"$work/err")" -eq 1 ] || fail "with $env: status $status"
 done
 
-exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>"$work/xvfb.err" &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.1; done
-[ -s "$work/displayfd" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.err")"; exit 1; }
-export DISPLAY=":$(head -1 "$work/displayfd")"
+start_xvfb 800x600
 unset WAYLAND_DISPLAY
 openbox >/dev/null 2>&1 &
 wm=$!
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-# SDL's own libraries leave a little memory behind under X11.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")/../support" && pwd)/xvfb.tsan.supp"
+sdl_sanitizer_options
 
 # The script keeps the window list fresh, so the test can wait for states.
 {

@@ -12,19 +12,11 @@ xvfb=""
 pid=""
 trap 'kill $xvfb $pid 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "$1"; echo "--- errors"; cat "$work/err" 2>/dev/null; exit 1; }
+. "$(dirname "$0")/../support/xvfb.sh"
 
-# Xvfb picks a free display itself and names it once it is ready.
-exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>"$work/xvfb.err" &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.1; done
-[ -s "$work/displayfd" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.err")"; exit 1; }
-export DISPLAY=":$(head -1 "$work/displayfd")"
+start_xvfb
 
-# SDL's own libraries leave a little memory behind under X11.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")/../support" && pwd)/xvfb.tsan.supp"
+sdl_sanitizer_options
 PM_RUNTIME_DIR="$work/run" PM_HOST=sdl PM_SCREEN=640x480 PM_CLOCK=1 PM_PROFILE="$work/profile" PMZELK_STATS=1 \
     "$program" >/dev/null 2>"$work/err" &
 pid=$!

@@ -1,0 +1,32 @@
+# Helpers for the tests that run a program in a real window under Xvfb.
+# Sourced by the test scripts; `work` must name the test's scratch folder.
+
+xvfb_support="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+# eventually CMD...: runs CMD until it succeeds, for at most 30 s; the tests
+# wait for a state, however loaded the machine.
+eventually() {
+    for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done
+    "$@"
+}
+
+# start_xvfb [WxH]: starts Xvfb (1024x768 unless said) on a display it picks
+# itself, so never one in use, and exports DISPLAY; sets $xvfb. Xvfb writes
+# the number once it accepts clients; if it ends first it could not start,
+# and the test ends with its reason.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$work/displayfd" \
+        >/dev/null 2>"$work/xvfb.err" &
+    xvfb=$!
+    xvfb_started() { [ -s "$work/displayfd" ] || ! kill -0 "$xvfb" 2>/dev/null; }
+    eventually xvfb_started
+    [ -s "$work/displayfd" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.err")"; exit 1; }
+    export DISPLAY=":$(head -1 "$work/displayfd")"
+}
+
+# sdl_sanitizer_options: SDL's own libraries leave a little memory behind
+# under X11, and Mesa's software renderer races among its own threads.
+sdl_sanitizer_options() {
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+    export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}suppressions=$xvfb_support/xvfb.tsan.supp"
+}
