@@ -34,7 +34,19 @@ start_xvfb 800x600
 unset WAYLAND_DISPLAY
 openbox >/dev/null 2>&1 &
 wm=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+# The window manager is ready once it manages a window of ours: a window
+# mapped while it is still starting may be left unmapped for good.
+mkfifo "$work/probe.hold"
+"$tool" make 16 16 <"$work/probe.hold" >"$work/probe" &
+probe=$!
+exec 8>"$work/probe.hold"
+managing() {
+    [ -s "$work/probe" ] &&
+        xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "$(printf '0x%x' "$(($(cat "$work/probe")))")"
+}
+eventually managing || fail "openbox does not manage windows"
+exec 8>&-
+wait "$probe" 2>/dev/null
 sdl_sanitizer_options
 
 # The script keeps the window list fresh, so the test can wait for states.
