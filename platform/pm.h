@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/base/pmdef.h"
+#include "platform/desktop/startup_lock.h"
 #include "platform/gpi/gpi.h"
 #include "platform/kernel/dos.h"
 #include "platform/win/controls.h"

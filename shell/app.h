@@ -19,6 +19,7 @@ extern HSWITCH hswitch;
 extern PFNWP pfnOldFrameProc;
 extern TID tidPaint;
 extern USHORT fInitialized; // nonzero once start-up has finished
+extern USHORT fOtherCopy;   // start-up found another copy running (701)
 
 // Start-up: TRUE when everything is in place and the paint thread waits at
 // the gate. Every failure has been reported with ErrorBox.

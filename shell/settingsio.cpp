@@ -1,7 +1,7 @@
 // The block is stored verbatim under the title and the key "PMZELK!". A
 // stored entry of another length than the block is not used: the defaults
 // are. A block that breaks the settings' invariants is brought back within
-// them before use. The command line is not read in this version.
+// them before use.
 //
 // The pace is kept under a key of its own so the block stays as it is. Its
 // value is compared exactly: only the bytes "unlimited" switch Unlimited
@@ -34,21 +34,17 @@ void LoadPace(void) {
 void LoadSettings(void) {
     LoadPace();
     BYTE abBlock[CB_SETTINGS];
-    ULONG cb = sizeof abBlock;
-    if (!WinQueryProfileData(hab, pszTitle, PSZ_SETTINGSKEY, abBlock, &cb) || cb != CB_SETTINGS) {
+    ULONG cb = 0;
+    if (!WinQueryProfileSize(hab, pszTitle, PSZ_SETTINGSKEY, &cb) || cb != CB_SETTINGS ||
+        !WinQueryProfileData(hab, pszTitle, PSZ_SETTINGSKEY, abBlock, &cb) || cb != CB_SETTINGS) {
         SetDefaultSettings();
         return;
     }
     SettingsFromBlock(abBlock);
     ClampSettings();
-    if (SETTINGS.fBackground && !SetBackgroundMode(hwndClient, TRUE)) {
-        ErrorBox(711);
+    if (SETTINGS.fBackground) {
+        EnterBackgroundAtStart();
     }
-}
-
-void ParseCommandLine(int argc, char* argv[]) {
-    (void)argc;
-    (void)argv;
 }
 
 void SaveSettings(void) {
@@ -56,11 +52,55 @@ void SaveSettings(void) {
     BYTE abBlock[CB_SETTINGS];
     SettingsToBlock(abBlock);
     PCSZ pszPace = fUnlimitedFrames ? szUnlimited : szDisplay;
+    // Everything the program stores goes in one update of the profile, so a
+    // save is never half done.
     const PRFENTRY aEntries[] = {
         {PSZ_SETTINGSKEY, abBlock, CB_SETTINGS},
         {PSZ_PACEKEY, pszPace, static_cast<ULONG>(std::strlen(pszPace))},
     };
-    if (!WinWriteProfileEntries(hab, pszTitle, aEntries, 2)) {
+    if (!WinWriteProfileEntries(hab, pszTitle, aEntries, sizeof aEntries / sizeof aEntries[0])) {
         ErrorBox(712);
     }
+}
+
+// When the switch stops part-way the program is brought back to a normal
+// window that the user can see and use, rather than left half in the mode:
+// the pop-up menu and the desktop colour undone if they were set, the switch
+// entry back (exactly once, unless start-up went on without one), a frame
+// left at the background placement moved to the default placement, the
+// client shown again, and SETTINGS.fBackground cleared, since the frame
+// subclass, the shutdown and a later save would otherwise act on a mode
+// that is not in force.
+namespace {
+
+void RecoverNormalWindow(void) {
+    SETTINGS.fBackground = 0;
+    if (hwndPopupMenu) {
+        ChangeDesktopColor(hwndClient, FALSE);
+        WinDestroyWindow(hwndPopupMenu);
+        hwndPopupMenu = 0;
+    }
+    if (hswitch) {
+        WinRemoveSwitchEntry(hswitch);
+        hswitch = WinAddSwitchEntry(&swctl);
+    }
+    SWP swp;
+    if (WinQueryWindowPos(hwndFrame, &swp) && swp.x == swpBackground.x &&
+        swp.y == swpBackground.y && swp.cx == swpBackground.cx && swp.cy == swpBackground.cy) {
+        const LONG x = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) / 8;
+        const LONG y = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) / 8;
+        WinSetWindowPos(hwndFrame, HWND_TOP, x, y, 6 * x, 6 * y, SWP_MOVE | SWP_SIZE | SWP_ZORDER);
+    }
+    WinShowWindow(hwndClient, TRUE);
+}
+
+} // namespace
+
+BOOL EnterBackgroundAtStart(void) {
+    if (SetBackgroundMode(hwndClient, TRUE)) {
+        return TRUE;
+    }
+    ErrorBox(711);
+    RecoverNormalWindow();
+    return FALSE;
 }

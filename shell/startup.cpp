@@ -9,7 +9,14 @@
 //   display of a window that was sized while hidden.
 // - The exit status is 0 after a normal end and 1 after a failed start, as
 //   the shell expects of a program; the platform's own results are not
-//   passed on as the status.
+//   passed on as the status. Finding another copy running (701) is no
+//   failure: nothing went wrong, so that start ends with 0 too.
+// - The window system offers the other processes' frames among the
+//   desktop's children, so the single-instance check and the shell-window
+//   search are the plain enumeration. The user's start-up lock is held from
+//   the check for another copy until our own frame exists (and so can be
+//   found), so two copies started at the same moment never both run; every
+//   way out of those steps releases it before anything is shown.
 #include "shell/startup.h"
 
 #include <cstring>
@@ -42,6 +49,7 @@ HSWITCH hswitch = 0;
 PFNWP pfnOldFrameProc = nullptr;
 TID tidPaint = 0;
 USHORT fInitialized = 0;
+USHORT fOtherCopy = 0;
 
 namespace {
 
@@ -83,15 +91,20 @@ BOOL InitApp(int argc, char* argv[]) {
     pszTitle = static_cast<PSZ>(MAKEP(sel, 0));
     WinLoadString(hab, 0, 713, cchTitle + 1, pszTitle);
 
+    WinRequestStartupLock(hab);
     if (FindTopWindow(pszTitle)) {
+        WinReleaseStartupLock(hab);
+        fOtherCopy = 1;
         return Fail(701);
     }
     if (!WinRegisterClass(hab, pszTitle, MAINWNDPROC, 0, 0)) {
+        WinReleaseStartupLock(hab);
         return Fail(703);
     }
     ULONG flCreate = FCF_ZELK;
     hwndFrame = WinCreateStdWindow(HWND_DESKTOP, 0, &flCreate, pszTitle, pszTitle, 0, 0,
                                    ID_RESOURCES, &hwndClient);
+    WinReleaseStartupLock(hab); // the frame can be found from here on
     if (!hwndFrame || !hwndClient) {
         return Fail(703);
     }
@@ -181,7 +194,7 @@ int RunZelk(int argc, char* argv[]) {
     DosSemSet(&semPause);
     fInitialized = static_cast<USHORT>(InitApp(argc, argv));
     if (!fInitialized) {
-        return 1;
+        return fOtherCopy ? 0 : 1;
     }
     if (!WinShowWindow(hwndFrame, TRUE)) {
         ErrorBox(704);
@@ -207,6 +220,7 @@ int RunZelk(int argc, char* argv[]) {
     if (hwndPopupMenu) {
         ChangeDesktopColor(hwndFrame, FALSE);
         WinDestroyWindow(hwndPopupMenu);
+        hwndPopupMenu = 0;
     }
     if (!SETTINGS.fBackground) {
         WinRemoveSwitchEntry(hswitch);

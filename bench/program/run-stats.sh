@@ -35,7 +35,7 @@ for pace in display unlimited; do
                 "$(hex "$pace")" >"$work/profile"
             # User and system seconds of the process, and the wall time.
             TIMEFORMAT='%U %S %R'
-            times=$({ time PM_HOST=headless PM_SCREEN=1024x768 PM_CLOCK=1 \
+            times=$({ time PM_RUNTIME_DIR="$work/run" PM_HOST=headless PM_SCREEN=1024x768 PM_CLOCK=1 \
                 PM_PROFILE="$work/profile" PM_SCRIPT="$work/script" PMZELK_STATS=1 \
                 "$program" 2>"$work/err" >/dev/null || true; } 2>&1)
             line=$(grep '^pmzelk: ' "$work/err" | tail -1)

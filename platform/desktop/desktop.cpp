@@ -1,13 +1,16 @@
 // The desktop thread: owns the desktop window and the shell's windows and
-// runs their message loop. The shell's main window is a small frame in the
-// top right corner; the task list starts hidden.
+// runs their message loop. The shell's main window is a small launcher in
+// the top right corner; the task list (tasklist.h) starts hidden.
 #include "platform/desktop/desktop.h"
 
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
+#include "platform/desktop/registry.h"
+#include "platform/desktop/tasklist.h"
 #include "platform/kernel/dos.h"
+#include "platform/win/switchlist.h"
 #include "platform/win/system.h"
 
 #include "platform/base/threadname.h"
@@ -46,24 +49,6 @@ MRESULT DesktopProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
 }
 
-// The shell's client windows: a plain surface in the window colour. Closing a
-// shell window is refused: the shell outlives the programs.
-MRESULT ShellClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    switch (msg) {
-        case WM_PAINT: {
-            RECTL r;
-            HPS hps = WinBeginPaint(hwnd, 0, &r);
-            WinFillRect(hps, &r, SYSCLR_WINDOW);
-            WinEndPaint(hps);
-            return nullptr;
-        }
-        case WM_CLOSE:
-            return nullptr;
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    }
-}
-
 void Run() {
     State& s = S();
     const HAB hab = WinInitialize(0);
@@ -71,21 +56,29 @@ void Run() {
     HWND main = 0, tasks = 0;
     if (hmq) {
         win::AdoptDesktopWindow(DesktopProc);
-        WinRegisterClass(hab, "#shellclient", ShellClientProc, 0, 0);
+        RegisterShellClasses(hab);
         USHORT ver = 0;
         DosGetVersion(&ver);
         ULONG fcf = FCF_TITLEBAR | FCF_SIZEBORDER;
         HWND client;
-        main = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, "#shellclient", ShellMainTitle(ver), 0, 0,
+        main = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, LAUNCHER_CLASS, ShellMainTitle(ver), 0, 0,
                                   0, &client);
-        tasks = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, "#shellclient", ShellTasksTitle(ver), 0,
+        tasks = WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, TASKLIST_CLASS, ShellTasksTitle(ver), 0,
                                    0, 0, &client);
+        const HWND tasksClient = client;
+        win::SetTaskListWindow(tasks);
+        // The list shows the switch list as it is now.
+        win::SetSwitchListListener(
+            [tasksClient] { WinInvalidateRect(tasksClient, nullptr, FALSE); });
         const LONG sx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
         const LONG sy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
         WinSetWindowPos(main, HWND_BOTTOM, sx - 188, sy - 64, 180, 56,
                         SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW);
         WinSetWindowPos(tasks, HWND_BOTTOM, (sx - 240) / 2, (sy - 200) / 2, 240, 200,
                         SWP_MOVE | SWP_SIZE | SWP_ZORDER);
+    }
+    if (hmq) {
+        StartRegistry(DosQueryThreadId());
     }
     {
         std::lock_guard guard(s.mutex);
@@ -149,6 +142,9 @@ void Stop() {
         WinPostQueueMsg(hmq, WM_QUIT, nullptr, nullptr);
     }
     s.thread.join();
+    win::SetTaskListWindow(0);
+    win::SetSwitchListListener(nullptr);
+    StopRegistry();
     std::lock_guard guard(s.mutex);
     s.hmq = 0;
     s.main = s.tasks = 0;

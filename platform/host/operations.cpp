@@ -1,6 +1,7 @@
 #include "platform/host/operations.h"
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/gpi/png.h"
@@ -60,6 +61,14 @@ bool Operations::Click(int button, int x, int y) {
 bool Operations::DoubleClick(int button, int x, int y) {
     const Point at{x, y};
     return Presses(button, &at, 2, true);
+}
+
+void Operations::Wheel(int notches) {
+    std::lock_guard guard(mutex_);
+    win::InputEvent e;
+    e.kind = Kind::Wheel;
+    e.notches = notches;
+    PostLocked(e);
 }
 
 // `clicks` presses with their releases at `at` (after a move there); with no
@@ -211,6 +220,20 @@ void Operations::Quit() {
 
 bool Operations::WaitIdle(std::chrono::milliseconds timeout) {
     return !stopped_.load() && win::WaitIdle(timeout);
+}
+
+HWND Operations::WaitMessageBox(HWND after, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!stopped_.load()) {
+        if (const HWND box = win::NewestMessageBox(); box > after) {
+            return box;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return 0;
 }
 
 PixelBuffer Operations::Shot() {

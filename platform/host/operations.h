@@ -46,6 +46,9 @@ class Operations {
     // double-click time): the window procedure sees WM_BUTTONnDOWN, UP,
     // DBLCLK, UP.
     bool DoubleClick(int button, int x, int y);
+    // Turns the wheel where the pointer is: positive notches away from the
+    // user (scrolling up), negative towards the user.
+    void Wheel(int notches);
 
     // A key in the script syntax, "ctrl+shift+r" (keys.h): the modifiers
     // down, the key down and up, the modifiers up. False, posting nothing,
@@ -70,6 +73,9 @@ class Operations {
     // True once every queue is empty, no paint is pending and no input waits;
     // false on timeout.
     bool WaitIdle(std::chrono::milliseconds timeout);
+    // Waits until a message box newer than `after` (a box's frame, or 0) is
+    // on the screen: that box, or 0 on timeout.
+    HWND WaitMessageBox(HWND after, std::chrono::milliseconds timeout);
     // A copy of the whole screen, taken under the window-system lock.
     PixelBuffer Shot();
     // The whole screen as an 8-bit RGB PNG file; false when it cannot be

@@ -93,11 +93,13 @@ struct Syntax {
 constexpr Syntax kSyntax[] = {
     {"wait", Op::Wait, 1, "wait MS"},
     {"idle", Op::Idle, 0, "idle"},
+    {"box", Op::Box, 0, "box"},
     {"move", Op::Move, 2, "move X Y"},
     {"down", Op::Down, 1, "down BUTTON"},
     {"up", Op::Up, 1, "up BUTTON"},
     {"click", Op::Click, 3, "click BUTTON X Y"},
     {"dblclick", Op::DoubleClick, 3, "dblclick BUTTON X Y"},
+    {"wheel", Op::Wheel, 1, "wheel N"},
     {"key", Op::Key, 1, "key [ctrl+][shift+][alt+]NAME"},
     {"hold", Op::HoldShift, 1, "hold shift"},
     {"release", Op::ReleaseShift, 1, "release shift"},
@@ -203,6 +205,13 @@ ScriptLine ParseScriptLine(std::string_view line, ScriptCommand& out, std::strin
         case Op::DoubleClick:
             ok = Button(args[0], c, problem) && Coords(args[1], args[2], c, problem);
             break;
+        case Op::Wheel:
+            ok = Number(args[0], "N", -100, 100, c.notches, problem);
+            if (ok && c.notches == 0) {
+                ok = false;
+                problem = "wheel needs a number of notches other than 0: wheel N";
+            }
+            break;
         case Op::Key:
             ok = ParseKey(args[0], c.key, problem);
             break;
@@ -218,6 +227,7 @@ ScriptLine ParseScriptLine(std::string_view line, ScriptCommand& out, std::strin
                  Number(args[1], "H", 1, 16384, c.height, problem);
             break;
         case Op::Idle:
+        case Op::Box:
         case Op::Quit:
         case Op::Type:
         case Op::Shot:
@@ -383,6 +393,24 @@ bool ScriptPlayer::Execute(const std::string& name, const ScriptCommand& c) {
                 }
             }
         }
+        case Op::Box: {
+            using namespace std::chrono;
+            const auto deadline = steady_clock::now() + kIdleLimit;
+            HWND box = 0;
+            while (!box) {
+                box = ops_.WaitMessageBox(lastBox_, milliseconds(100));
+                if (!box && (!Sleep(milliseconds(0)) || steady_clock::now() >= deadline)) {
+                    Say(where + "no message box came within " + std::to_string(kIdleLimit.count()) +
+                        " s");
+                    return false;
+                }
+            }
+            lastBox_ = box;
+            // Settled, so that what comes next reaches the box.
+            ScriptCommand idle = c;
+            idle.op = Op::Idle;
+            return Execute(name, idle);
+        }
         case Op::Move:
             ops_.Move(c.x, c.y);
             return true;
@@ -394,6 +422,9 @@ bool ScriptPlayer::Execute(const std::string& name, const ScriptCommand& c) {
             return ops_.Click(c.button, c.x, c.y);
         case Op::DoubleClick:
             return ops_.DoubleClick(c.button, c.x, c.y);
+        case Op::Wheel:
+            ops_.Wheel(c.notches);
+            return true;
         case Op::Key:
             ops_.Key(c.key);
             return true;

@@ -8,11 +8,18 @@
 //   down BUTTON | up BUTTON  1 left, 2 right, 3 middle, where the pointer is
 //   click BUTTON X Y
 //   dblclick BUTTON X Y
+//   wheel N                  turns the mouse wheel N notches where the
+//                            pointer is (-100..100, not 0): positive away
+//                            from the user, scrolling up; negative towards
+//                            the user, scrolling down
 //   key [ctrl+][shift+][alt+]NAME   keys.h lists the names
 //   type TEXT                the rest of the line, typed as it stands
 //   hold shift | release shift
 //   shot FILE.png            the whole screen now, as an 8-bit RGB PNG
 //   hostsize W H             as if the host window were resized (1..16384)
+//   box                      wait (at most 30 s, else the script stops) for
+//                            the next message box to be up and settled: one
+//                            the script has not waited for yet
 //   dump FILE                every window now, one JSON object a line: the
 //                            desktop first, then depth first in z-order
 //                            (topmost sibling first), each with hwnd, parent
@@ -64,6 +71,7 @@ struct ScriptCommand {
         Up,
         Click,
         DoubleClick,
+        Wheel,
         Key,
         Type,
         HoldShift,
@@ -71,13 +79,15 @@ struct ScriptCommand {
         Shot,
         HostSize,
         Dump,
+        Box,
         Quit
     };
     Op op = Op::Idle;
     int line = 0;
-    int ms = 0;     // wait
-    int button = 0; // down, up, click, dblclick
-    int x = 0;      // move, click, dblclick
+    int ms = 0;      // wait
+    int button = 0;  // down, up, click, dblclick
+    int notches = 0; // wheel
+    int x = 0;       // move, click, dblclick
     int y = 0;
     int width = 0; // hostsize
     int height = 0;
@@ -137,6 +147,7 @@ class ScriptPlayer {
     Report report_;
     bool stop_ = false;
     bool running_ = false;
+    HWND lastBox_ = 0; // the message box that `box` last waited for
     std::thread thread_;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/base/threadname.h"
 #include "platform/host/sdl_impl.h"
 #include "platform/kernel/dos.h"
+#include "platform/win/clipboard.h"
 #include "platform/win/input.h"
 #include "platform/win/win.h"
 
@@ -215,6 +216,8 @@ bool Sdl::Impl::Open(std::string& error) {
     }
     SDL_StopTextInput(); // characters come from the key events
     QueryRefresh();
+    clipboard_ = std::make_shared<SdlClipboard>([this] { Wake(); });
+    win::SetClipboard(clipboard_);
 
     win::SetLookListener([this] {
         if (!lookChanged_.exchange(true)) {
@@ -280,6 +283,11 @@ void Sdl::Impl::Close() {
         }
     }
     cv_.notify_all();
+    if (clipboard_) {
+        win::RemoveClipboard(clipboard_.get());
+        clipboard_->Close();
+        clipboard_ = nullptr;
+    }
     if (texture_) {
         SDL_DestroyTexture(texture_);
     }
@@ -328,6 +336,7 @@ void Sdl::Impl::Loop() {
                 Handle(ev);
             }
         }
+        clipboard_->Serve();
         if (quit_.load()) {
             break;
         }

@@ -16,6 +16,7 @@
 //   - mouse positions are divided by the scale and turned to the screen's
 //     bottom-left origin; buttons 1 left, 2 right, 3 middle; presses and
 //     releases are passed raw (the window system decides double clicks);
+//   - the mouse wheel's notches are passed on where the pointer is;
 //   - keys as sdl_keys.h maps them; Shift, Ctrl and Alt are sent as VK_SHIFT,
 //     VK_CTRL, VK_ALT key events of their own and as flags on other keys;
 //   - F11 toggles full screen and is not delivered;
@@ -28,6 +29,7 @@
 //   - the window's title, icon and pointer are what the window system
 //     publishes (platform/win/hostlook.h): the active program's title and
 //     icon, the sizing arrows over a frame's sizing border.
+//   - the window system's clipboard is the system's (sdl_clipboard.h).
 #pragma once
 
 #include <chrono>

@@ -24,6 +24,11 @@ void EnsureStandardClasses() {
     WinRegisterClass(0, WC_STATIC, StaticProc, CS_PARENTCLIP, 8);
     WinRegisterClass(0, WC_BUTTON, ButtonProc, 0, 16);
     SetInspectFields(WC_BUTTON, InspectButton);
+    WinRegisterClass(0, WC_ENTRYFIELD, EntryFieldProc, 0, 8);
+    WinRegisterClass(0, WC_SCROLLBAR, ScrollBarProc, 0, 8);
+    SetInspectFields(WC_SCROLLBAR, InspectScrollBar);
+    WinRegisterClass(0, WC_LISTBOX, ListBoxProc, 0, 8);
+    SetInspectFields(WC_LISTBOX, InspectListBox);
     WinRegisterClass(0, WC_MENU, MenuProc, 0, 8);
     SetInspectFields(WC_MENU, InspectMenu);
 }

@@ -1,6 +1,9 @@
 // Enumerating a window's children, from the top of the z-order down, as they
-// were when the enumeration began; windows destroyed since are skipped.
+// were when the enumeration began; windows destroyed since are skipped. The
+// desktop's children are followed by other processes' top-level frames
+// (toplevel.h).
 #include "platform/win/internal.h"
+#include "platform/win/toplevel.h"
 
 using namespace pm;
 using namespace pm::win;
@@ -10,6 +13,17 @@ HENUM WinBeginEnumWindows(HWND hwnd) {
     if (!sys) {
         return 0;
     }
+    bool desktop;
+    {
+        auto lock = LockSystem(*sys);
+        Window* w = FindWindow(*sys, hwnd);
+        if (!w) {
+            return 0;
+        }
+        desktop = w == sys->desktop;
+    }
+    // Outside the lock: the other processes' windows are read from files.
+    const std::vector<HWND> foreign = desktop ? ForeignTopLevels() : std::vector<HWND>{};
     auto lock = LockSystem(*sys);
     Window* w = FindWindow(*sys, hwnd);
     if (!w) {
@@ -19,6 +33,7 @@ HENUM WinBeginEnumWindows(HWND hwnd) {
     for (Window* c : w->children) {
         snapshot.push_back(c->hwnd);
     }
+    snapshot.insert(snapshot.end(), foreign.begin(), foreign.end());
     const HENUM h = sys->nextEnum++;
     sys->enums[h] = {std::move(snapshot), 0};
     return h;
@@ -29,20 +44,28 @@ HWND WinGetNextWindow(HENUM henum) {
     if (!sys) {
         return 0;
     }
-    auto lock = LockSystem(*sys);
-    auto it = sys->enums.find(henum);
-    if (it == sys->enums.end()) {
-        return 0;
-    }
-    auto& [list, next] = it->second;
-    while (next < list.size()) {
-        Window* w = FindWindow(*sys, list[next++]);
-        if (w) {
-            ++w->locks;
-            return w->hwnd;
+    for (;;) {
+        HWND h;
+        {
+            auto lock = LockSystem(*sys);
+            auto it = sys->enums.find(henum);
+            if (it == sys->enums.end()) {
+                return 0;
+            }
+            auto& [list, next] = it->second;
+            if (next >= list.size()) {
+                return 0;
+            }
+            h = list[next++];
+            if (Window* w = FindWindow(*sys, h)) {
+                ++w->locks;
+                return w->hwnd;
+            }
+        }
+        if (FindForeign(h)) {
+            return h;
         }
     }
-    return 0;
 }
 
 BOOL WinEndEnumWindows(HENUM henum) {
@@ -55,6 +78,9 @@ BOOL WinEndEnumWindows(HENUM henum) {
 }
 
 BOOL WinLockWindow(HWND hwnd, BOOL fLock) {
+    if (FindForeign(hwnd)) {
+        return TRUE; // nothing of it lives here to keep
+    }
     return WithWindow(hwnd, FALSE, [&](System&, Window& w) {
         if (fLock) {
             ++w.locks;

@@ -120,6 +120,26 @@ void FormatFrame(HWND frame) {
     }
 }
 
+// Offers the client the erase of the part it is about to paint (mp1 the
+// client's presentation space, mp2 the rectangle); a TRUE answer has the
+// frame fill that part in the window colour. A client with nothing to paint
+// is told all the same (with an empty rectangle): the message is also its
+// sign that the frame painted.
+void EraseClient(HWND hwnd) {
+    HWND client = Control(hwnd, FID_CLIENT);
+    if (!client) {
+        return;
+    }
+    RECTL cr{0, 0, 0, 0};
+    WinQueryUpdateRect(client, &cr);
+    HPS hpsClient = WinGetPS(client);
+    if (WinSendMsg(client, WM_ERASEBACKGROUND, MPFROMLONG(hpsClient), &cr) &&
+        !WinIsRectEmpty(0, &cr)) {
+        WinFillRect(hpsClient, &cr, SYSCLR_WINDOW);
+    }
+    WinReleasePS(hpsClient);
+}
+
 // A minimised frame: the program's icon on a raised tile, the title under it.
 void PaintIcon(HWND hwnd, HPS hps, RECTL r, bool active) {
     WinFillRect(hps, &r, SYSCLR_BACKGROUND);
@@ -170,15 +190,7 @@ void PaintFrame(HWND hwnd) {
         WinDrawBorder(hps, &r, 1, 1, SYSCLR_WINDOWFRAME, 0, DB_STANDARD);
     }
     WinEndPaint(hps);
-    if (HWND client = Control(hwnd, FID_CLIENT)) {
-        RECTL cr;
-        WinQueryWindowRect(client, &cr);
-        HPS hpsClient = WinGetPS(client);
-        if (WinSendMsg(client, WM_ERASEBACKGROUND, MPFROMLONG(hpsClient), &cr)) {
-            WinFillRect(hpsClient, &cr, SYSCLR_WINDOW);
-        }
-        WinReleasePS(hpsClient);
-    }
+    EraseClient(hwnd);
 }
 
 void AdjustForMinMax(HWND hwnd, SWP* swp) {
@@ -300,6 +312,17 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_FORMATFRAME:
             FormatFrame(hwnd);
             return nullptr;
+        case WM_FRAMEERASECLIENT: {
+            System* sys = Current();
+            {
+                auto lock = LockSystem(*sys);
+                if (Window* w = FindWindow(*sys, hwnd)) {
+                    w->erasePending = false;
+                }
+            }
+            EraseClient(hwnd);
+            return nullptr;
+        }
         case WM_SETWINDOWPARAMS:
             WinInvalidateRect(Control(hwnd, FID_TITLEBAR), nullptr, FALSE);
             if (WinQueryWindowULong(hwnd, QWL_STYLE) & WS_MINIMIZED) {

@@ -21,6 +21,11 @@
 // then the fields that its class adds (SetInspectFields below):
 //   checked  a check box or radio button (#button): 0, 1, or 2 for
 //            indeterminate
+//   items    a list box (#listbox): the items' texts, in order
+//   selected, top  a list box: the selected item's and the top item's
+//            index, -1 for none
+//   pos, min, max  a scroll bar (#scrollbar): the thumb's position and the
+//            range
 //   items disabled hilite  a menu (#menu): its items' texts (a separator's
 //            empty), those of the disabled ones, the index of the lit item
 //            among them (-1 for none)

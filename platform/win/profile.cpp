@@ -1,24 +1,49 @@
+// The profile file: reading it whole, and replacing it whole under a lock.
+//
+// Our choices:
+// - A file that cannot be read whole (no permission, a folder or a device
+//   in its place, larger than 16 MiB, a read error) or that is binary reads
+//   as "no entry", and a save refuses to replace it: the save fails and
+//   nothing is written, since writing our entries alone would lose whatever
+//   else the file held.
+// - A profile file we may not write to (made read-only) is not replaced,
+//   although the folder would let the rename through.
+// - A profile that is a symbolic link is written through: the new file
+//   replaces the file the link names (a dangling link names where it will
+//   be), and the link stays a link.
+// - The lock is the file "<profile>.lock" beside the real file, waited for
+//   at most 5 s (a save never hangs the window); the new text goes to
+//   "<profile>.tmp", is synced, given the old file's permissions and renamed
+//   over it, and the folder is synced, so a process killed at any moment
+//   leaves the old file or the new one, whole.
+// - Reading takes no lock: the rename replaces the file in one step.
 #include "platform/win/profile.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <map>
+#include <optional>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/base/printline.h"
+#include "platform/win/profile_text.h"
 
 namespace {
 
 using pm::PrintLine;
-using Entries = std::map<std::string, std::map<std::string, std::vector<BYTE>>>;
+using pm::win::ProfileText;
+
+constexpr std::size_t MAX_PROFILE = 16u << 20; // more is not a profile of ours
+constexpr int MAX_LINKS = 40;
+constexpr auto LOCK_WAIT = std::chrono::seconds(5);
 
 std::string ProfilePath() {
     if (const char* p = std::getenv("PM_PROFILE"); p && *p) {
@@ -35,163 +60,64 @@ std::string ProfilePath() {
     return base + "/pmzelk/user-profile";
 }
 
-bool NeedsEscape(unsigned char c) {
-    return c < 0x20 || c == 0x7F || c == '%' || c == '=' || c == '[' || c == ']';
+std::string DirOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string Escape(const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) {
-        if (NeedsEscape(c)) {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "%%%02X", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
+// The file that a save replaces: the path with symbolic links in its last
+// part followed, to the end of the chain. Empty when the chain loops.
+std::string ResolveLinks(std::string path) {
+    for (int i = 0; i < MAX_LINKS; ++i) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return path;
         }
+        std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        const ssize_t n = readlink(path.c_str(), buf.data(), buf.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) {
+            return {};
+        }
+        std::string target(buf.data(), static_cast<std::size_t>(n));
+        path = target.front() == '/' ? target : DirOf(path) + "/" + target;
     }
-    return out;
+    return {};
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
+enum class ReadResult { Ok, Missing, Failed };
 
-bool Unescape(const std::string& s, std::string& out) {
-    out.clear();
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '%') {
-            out += s[i];
-            continue;
-        }
-        if (i + 2 >= s.size()) {
-            return false;
-        }
-        const int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
-        if (hi < 0 || lo < 0) {
-            return false;
-        }
-        out += static_cast<char>(hi * 16 + lo);
-        i += 2;
+ReadResult ReadProfile(const std::string& path, std::string& text) {
+    text.clear();
+    // Non-blocking, so that a pipe in the profile's place cannot hang us.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
     }
-    return true;
-}
-
-// Reads what can be read; malformed lines are skipped.
-Entries Parse(const std::string& text) {
-    Entries e;
-    std::string app;
-    bool haveApp = false;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (line.empty()) {
-            if (end == text.size()) {
-                break;
-            }
-            continue;
-        }
-        if (line.front() == '[') {
-            haveApp = line.back() == ']' && Unescape(line.substr(1, line.size() - 2), app);
-            continue;
-        }
-        const auto eq = line.find('=');
-        std::string key;
-        if (!haveApp || eq == std::string::npos || !Unescape(line.substr(0, eq), key)) {
-            continue;
-        }
-        const std::string hex = line.substr(eq + 1);
-        if (hex.size() % 2) {
-            continue;
-        }
-        std::vector<BYTE> bytes;
-        bool ok = true;
-        for (std::size_t i = 0; i < hex.size(); i += 2) {
-            const int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
-            if (hi < 0 || lo < 0) {
-                ok = false;
-                break;
-            }
-            bytes.push_back(static_cast<BYTE>(hi * 16 + lo));
-        }
-        if (ok) {
-            e[app][key] = std::move(bytes);
-        }
-        if (end == text.size()) {
-            break;
-        }
-    }
-    return e;
-}
-
-std::string Format(const Entries& e) {
-    std::string out;
-    static const char digits[] = "0123456789abcdef";
-    for (const auto& [app, keys] : e) {
-        if (keys.empty()) {
-            continue;
-        }
-        out += "[" + Escape(app) + "]\n";
-        for (const auto& [key, bytes] : keys) {
-            out += Escape(key) + "=";
-            for (BYTE b : bytes) {
-                out += digits[b >> 4];
-                out += digits[b & 15];
-            }
-            out += "\n";
-        }
-    }
-    return out;
-}
-
-bool ReadAll(int fd, std::string& out) {
-    out.clear();
-    char buf[4096];
-    for (;;) {
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) {
+    struct stat st;
+    ReadResult result = ReadResult::Failed;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<std::size_t>(st.st_size) <= MAX_PROFILE) {
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) {
                 continue;
             }
-            return false;
-        }
-        if (n == 0) {
-            return true;
-        }
-        out.append(buf, static_cast<std::size_t>(n));
-        if (out.size() > (16u << 20)) {
-            return false; // not a profile of ours
+            if (n < 0 || text.size() + static_cast<std::size_t>(n) > MAX_PROFILE) {
+                break;
+            }
+            if (n == 0) {
+                result = ReadResult::Ok;
+                break;
+            }
+            text.append(buf, static_cast<std::size_t>(n));
         }
     }
-}
-
-Entries Load(const std::string& path) {
-    std::string text;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return {};
-    }
-    flock(fd, LOCK_SH);
-    const bool ok = ReadAll(fd, text);
     close(fd);
-    return ok ? Parse(text) : Entries{};
+    return result;
 }
 
 bool MakeDirs(const std::string& path) {
@@ -221,41 +147,84 @@ bool WriteAll(int fd, const std::string& s) {
     return true;
 }
 
-// Rewrites the profile with the entries of one application changed, under
-// the lock file "<profile>.lock" so that two writers never lose each other's
-// entries.
-bool Update(const std::string& app, const PRFENTRY* entries, ULONG count) {
-    const std::string path = ProfilePath();
-    if (path.empty() || !MakeDirs(path)) {
+bool LockWithin(int fd) {
+    const auto until = std::chrono::steady_clock::now() + LOCK_WAIT;
+    for (;;) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            return true;
+        }
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+struct Change {
+    std::string key;
+    bool remove = false;
+    std::vector<BYTE> value;
+};
+
+// Replaces the text of `target` (its lock held) with the changes made.
+bool Replace(const std::string& target, const std::string& app,
+             const std::vector<Change>& changes) {
+    std::string old;
+    const ReadResult read = ReadProfile(target, old);
+    if (read == ReadResult::Failed) {
         return false;
     }
-    const std::string lockPath = path + ".lock";
-    const int lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ProfileText text(old);
+    if (text.Binary()) {
+        return false;
+    }
+    for (const Change& c : changes) {
+        text.Set(app, c.key, c.remove ? nullptr : &c.value);
+    }
+    mode_t mode = 0600;
+    struct stat st;
+    if (read == ReadResult::Ok && stat(target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+        // A profile the user made read-only is not replaced behind their back.
+        if (access(target.c_str(), W_OK) != 0) {
+            return false;
+        }
+    }
+    const std::string tmp = target + ".tmp";
+    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, text.Format()) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(tmp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        unlink(tmp.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk with the folder.
+    if (const int dir = open(DirOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return true;
+}
+
+bool Update(const std::string& app, const std::vector<Change>& changes) {
+    const std::string path = ProfilePath();
+    if (path.empty()) {
+        return false;
+    }
+    const std::string target = ResolveLinks(path);
+    if (target.empty() || !MakeDirs(target)) {
+        return false;
+    }
+    const std::string lockPath = target + ".lock";
+    const int lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (lockFd < 0) {
         return false;
     }
-    bool ok = false;
-    if (flock(lockFd, LOCK_EX) == 0) {
-        Entries e = Load(path);
-        for (ULONG i = 0; i < count; ++i) {
-            if (entries[i].pData) {
-                const auto* p = static_cast<const BYTE*>(entries[i].pData);
-                e[app][entries[i].pszKey].assign(p, p + entries[i].cbData);
-            } else {
-                e[app].erase(entries[i].pszKey);
-            }
-        }
-        const std::string tmp = path + ".tmp." + std::to_string(getpid());
-        const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ok = WriteAll(fd, Format(e)) && fsync(fd) == 0;
-            ok = close(fd) == 0 && ok;
-            ok = ok && rename(tmp.c_str(), path.c_str()) == 0;
-            if (!ok) {
-                unlink(tmp.c_str());
-            }
-        }
-    }
+    const bool ok = LockWithin(lockFd) && Replace(target, app, changes);
     close(lockFd);
     return ok;
 }
@@ -275,6 +244,15 @@ void ReportWriteFailure(int err) {
     }
 }
 
+std::optional<std::vector<BYTE>> Lookup(PCSZ pszApp, PCSZ pszKey) {
+    const std::string path = ProfilePath();
+    std::string text;
+    if (path.empty() || ReadProfile(path, text) != ReadResult::Ok) {
+        return std::nullopt;
+    }
+    return ProfileText(text).Find(pszApp, pszKey);
+}
+
 } // namespace
 
 BOOL WinQueryProfileData(HAB hab, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PULONG pulBufferLength) {
@@ -282,31 +260,29 @@ BOOL WinQueryProfileData(HAB hab, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PULON
     if (!pszApp || !pszKey || !pulBufferLength || (!pBuffer && *pulBufferLength)) {
         return FALSE;
     }
-    const std::string path = ProfilePath();
-    if (path.empty()) {
+    const auto value = Lookup(pszApp, pszKey);
+    if (!value) {
         return FALSE;
     }
-    const Entries e = Load(path);
-    auto a = e.find(pszApp);
-    if (a == e.end()) {
-        return FALSE;
-    }
-    auto k = a->second.find(pszKey);
-    if (k == a->second.end()) {
-        return FALSE;
-    }
-    const ULONG n = std::min<ULONG>(*pulBufferLength, static_cast<ULONG>(k->second.size()));
+    const ULONG n = std::min<ULONG>(*pulBufferLength, static_cast<ULONG>(value->size()));
     if (n) {
-        std::memcpy(pBuffer, k->second.data(), n);
+        std::memcpy(pBuffer, value->data(), n);
     }
     *pulBufferLength = n;
     return TRUE;
 }
 
-BOOL WinWriteProfileData(HAB hab, PCSZ pszApp, PCSZ pszKey, const void* pData, ULONG cbData) {
+BOOL WinQueryProfileSize(HAB hab, PCSZ pszApp, PCSZ pszKey, PULONG pulReqLen) {
     (void)hab;
-    const PRFENTRY entry{pszKey, pData, cbData};
-    return WinWriteProfileEntries(hab, pszApp, &entry, 1);
+    if (!pszApp || !pszKey || !pulReqLen) {
+        return FALSE;
+    }
+    const auto value = Lookup(pszApp, pszKey);
+    if (!value) {
+        return FALSE;
+    }
+    *pulReqLen = static_cast<ULONG>(value->size());
+    return TRUE;
 }
 
 BOOL WinWriteProfileEntries(HAB hab, PCSZ pszApp, const PRFENTRY* aEntries, ULONG cEntries) {
@@ -314,18 +290,33 @@ BOOL WinWriteProfileEntries(HAB hab, PCSZ pszApp, const PRFENTRY* aEntries, ULON
     if (!pszApp || !*pszApp || (!aEntries && cEntries)) {
         return FALSE;
     }
+    std::vector<Change> changes;
     for (ULONG i = 0; i < cEntries; ++i) {
-        if (!aEntries[i].pszKey || !*aEntries[i].pszKey) {
+        const PRFENTRY& e = aEntries[i];
+        if (!e.pszKey || !*e.pszKey) {
             return FALSE;
         }
+        Change c;
+        c.key = e.pszKey;
+        c.remove = e.pData == nullptr;
+        if (e.pData) {
+            const auto* p = static_cast<const BYTE*>(e.pData);
+            c.value.assign(p, p + e.cbData);
+        }
+        changes.push_back(std::move(c));
     }
-    if (cEntries == 0) {
+    if (changes.empty()) {
         return TRUE;
     }
     errno = 0;
-    if (!Update(pszApp, aEntries, cEntries)) {
+    if (!Update(pszApp, changes)) {
         ReportWriteFailure(errno);
         return FALSE;
     }
     return TRUE;
+}
+
+BOOL WinWriteProfileData(HAB hab, PCSZ pszApp, PCSZ pszKey, const void* pData, ULONG cbData) {
+    const PRFENTRY entry{pszKey, pData, cbData};
+    return WinWriteProfileEntries(hab, pszApp, &entry, 1);
 }

@@ -9,8 +9,10 @@
 // $XDG_CONFIG_HOME/pmzelk/user-profile ($HOME/.config when the variable is
 // unset). Writes go to a temporary file that is synced and renamed over the
 // old one, under an advisory lock, so a crash never loses the previous
-// contents; other applications' entries are kept. An unreadable or malformed
-// file, or line, reads as "no entry".
+// contents; other applications' entries, and lines we cannot read, are kept.
+// An unreadable, binary or malformed file, or line, reads as "no entry"; a
+// write never replaces a file it could not read whole: it fails instead. A
+// profile that is a symbolic link is written through it (profile.cpp).
 #pragma once
 
 #include "platform/base/pmdef.h"
@@ -20,6 +22,8 @@ inline constexpr HAB HINI_USERPROFILE = 0xFFFFFFFF; // hab arguments are not loo
 // Copies the entry into pBuffer (at most *pulBufferLength bytes) and sets
 // *pulBufferLength to the number copied. FALSE when there is no such entry.
 BOOL WinQueryProfileData(HAB hab, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PULONG pulBufferLength);
+// The length of the entry in *pulReqLen. FALSE when there is no such entry.
+BOOL WinQueryProfileSize(HAB hab, PCSZ pszApp, PCSZ pszKey, PULONG pulReqLen);
 // Stores the entry (a null pData removes it). FALSE when it could not be stored.
 BOOL WinWriteProfileData(HAB hab, PCSZ pszApp, PCSZ pszKey, const void* pData, ULONG cbData);
 

@@ -14,6 +14,7 @@ std::vector<std::pair<HSWITCH, SWCNTRL>>& List() {
     return *list;
 }
 HSWITCH g_next = 1;
+HWND g_taskList = 0;
 std::function<void()> g_listener;
 
 void Changed() {
@@ -69,6 +70,16 @@ std::vector<std::pair<HSWITCH, SWCNTRL>> SwitchEntries() {
 void SetSwitchListListener(std::function<void()> listener) {
     std::lock_guard guard(g_mutex);
     g_listener = std::move(listener);
+}
+
+void SetTaskListWindow(HWND hwndFrame) {
+    std::lock_guard guard(g_mutex);
+    g_taskList = hwndFrame;
+}
+
+HWND TaskListWindow() {
+    std::lock_guard guard(g_mutex);
+    return g_taskList;
 }
 
 void ClearSwitchList() {

@@ -6,6 +6,7 @@
 #include "platform/kernel/dos.h"
 #include "platform/win/frame.h"
 #include "platform/win/internal.h"
+#include "platform/win/toplevel.h"
 
 namespace pm::win {
 
@@ -125,6 +126,7 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     if (!WinIsWindow(0, hwnd)) {
         return 0;
     }
+    NotifyTopLevel(hwnd);
     if (flStyle & WS_VISIBLE) {
         WinShowWindow(hwnd, TRUE);
     }
@@ -199,6 +201,8 @@ BOOL WinDestroyWindow(HWND hwnd) {
     }
     Touch(*sys);
     sys->idleCv.notify_all();
+    lock.unlock();
+    NotifyTopLevel(hwnd);
     return TRUE;
 }
 
@@ -219,6 +223,15 @@ BOOL WinIsWindow(HAB hab, HWND hwnd) {
 }
 
 BOOL WinQueryWindowProcess(HWND hwnd, PID* ppid, TID* ptid) {
+    if (const auto f = FindForeign(hwnd)) {
+        if (ppid) {
+            *ppid = f->pid;
+        }
+        if (ptid) {
+            *ptid = 0;
+        }
+        return TRUE;
+    }
     return WithWindow(hwnd, FALSE, [&](System&, Window& w) {
         if (ppid) {
             *ppid = static_cast<PID>(getpid());
@@ -305,6 +318,8 @@ BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw) {
     LinkAt(w, p, HWND_TOP);
     Touch(*sys);
     Expose(*sys, before, nullptr);
+    lock.unlock();
+    NotifyTopLevel(hwnd);
     return TRUE;
 }
 
@@ -418,6 +433,7 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
         w->text = pszText ? pszText : "";
         NoteActiveLook(*sys);
     }
+    NotifyTopLevel(hwnd);
     // The window (a control, a frame's title) shows its text; let it know.
     WinSendMsg(hwnd, WM_SETWINDOWPARAMS, nullptr, nullptr);
     return TRUE;
@@ -428,15 +444,22 @@ LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer) {
         return 0;
     }
     pchBuffer[0] = 0;
-    return WithWindow(hwnd, LONG(0), [&](System&, Window& w) {
-        const LONG n = std::min<LONG>(static_cast<LONG>(w.text.size()), cchBufferMax - 1);
-        std::memcpy(pchBuffer, w.text.data(), static_cast<std::size_t>(n));
+    const auto copy = [&](const std::string& text) {
+        const LONG n = std::min<LONG>(static_cast<LONG>(text.size()), cchBufferMax - 1);
+        std::memcpy(pchBuffer, text.data(), static_cast<std::size_t>(n));
         pchBuffer[n] = 0;
         return n;
-    });
+    };
+    if (const auto f = FindForeign(hwnd)) {
+        return copy(f->title);
+    }
+    return WithWindow(hwnd, LONG(0), [&](System&, Window& w) { return copy(w.text); });
 }
 
 LONG WinQueryWindowTextLength(HWND hwnd) {
+    if (const auto f = FindForeign(hwnd)) {
+        return static_cast<LONG>(f->title.size());
+    }
     return WithWindow(hwnd, LONG(0),
                       [](System&, Window& w) { return static_cast<LONG>(w.text.size()); });
 }

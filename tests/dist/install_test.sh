@@ -37,8 +37,9 @@ for p in pmzelk pmzelk-core; do
     [ -x "$root/$bin/$p" ] || fail "$bin/$p is not executable"
 done
 "$root/$bin/pmzelk-core" --frames 0 | grep -q '^{"frame":0,' || fail "the installed pmzelk-core does not run"
-printf 'wait 300\nquit\n' >"$work/quit.script"
+printf 'idle\nquit\n' >"$work/quit.script"
 PM_HOST=headless PM_SCREEN=640x480 PM_PROFILE="$work/profile" PM_SCRIPT="$work/quit.script" \
+    PM_RUNTIME_DIR="$work/run" \
     timeout 60 "$root/$bin/pmzelk" 2>"$work/err" || fail "the installed pmzelk does not run: $(cat "$work/err")"
 
 # The desktop entry.

@@ -50,6 +50,10 @@ void ZelkTest::Start(std::vector<std::string> args) {
         std::remove(profile_.c_str());
     }
     setenv("PM_PROFILE", profile_.c_str(), 1);
+    // A registry of windows of its own, so that the programs of other tests
+    // are not taken for a running copy.
+    setenv("PM_RUNTIME_DIR",
+           (testing::TempDir() + "pm-runtime-" + std::to_string(getpid())).c_str(), 1);
     setenv("PM_CLOCK", "1", 1);
     unsetenv("PM_VERSION");
     // A second start in one test begins on a fresh desktop, as a new process
@@ -125,6 +129,9 @@ void ZelkTest::TearDown() {
         Stop();
     }
     desktop_.reset();
+    frame_ = client_ = 0;
+    ended_ = false;
+    status_ = -1;
     if (!profile_.empty()) {
         std::remove(profile_.c_str());
         std::remove((profile_ + ".lock").c_str());

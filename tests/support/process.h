@@ -25,6 +25,31 @@ ProcessRun RunProcess(const std::string& binary, const std::vector<std::string>&
                       const Environment& env,
                       std::chrono::seconds limit = std::chrono::seconds(120));
 
+// A program started in its own process and left running, for tests that act
+// while it runs (two copies at once, a kill at a chosen moment). Its output
+// goes to the files named; it is killed with the object if still running.
+class StartedProcess {
+  public:
+    StartedProcess(const std::string& binary, const std::vector<std::string>& args,
+                   const Environment& env, const std::string& outPath, const std::string& errPath);
+    ~StartedProcess();
+    StartedProcess(const StartedProcess&) = delete;
+    StartedProcess& operator=(const StartedProcess&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    // True once it has ended (its status then in Status()); false while it
+    // runs on after `limit`.
+    bool WaitEnd(std::chrono::milliseconds limit);
+    bool Ended() { return WaitEnd(std::chrono::milliseconds(0)); }
+    int Status() const { return status_; } // exit status, -1 when killed or running
+    void Kill();                           // SIGKILL, then waits for the end
+
+  private:
+    int pid_ = -1;
+    bool ended_ = false;
+    int status_ = -1;
+};
+
 // A folder of its own for one test's files, removed with the object.
 class TempFolder {
   public:

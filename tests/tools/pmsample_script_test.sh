@@ -18,7 +18,7 @@ idle
 shot $work/shot.png
 quit
 SCRIPT
-PM_HOST=headless PM_SCREEN=800x600 PM_SCRIPT="$work/script" timeout 60 "$sample" >"$work/out" 2>"$work/err"
+PM_RUNTIME_DIR="$work/run" PM_HOST=headless PM_SCREEN=800x600 PM_SCRIPT="$work/script" timeout 60 "$sample" >"$work/out" 2>"$work/err"
 status=$?
 fail() { echo "$1"; echo "--- output"; cat "$work/out"; echo "--- errors"; cat "$work/err"; exit 1; }
 [ "$status" -eq 0 ] || fail "pmsample ended with status $status"

@@ -20,7 +20,7 @@ idle
 dump $work/3.json
 quit
 SCRIPT
-PM_HOST=headless PM_SCREEN=800x600 PM_CLOCK=1 PM_PROFILE="$work/profile" PM_SCRIPT="$work/script" \
+PM_RUNTIME_DIR="$work/run" PM_HOST=headless PM_SCREEN=800x600 PM_CLOCK=1 PM_PROFILE="$work/profile" PM_SCRIPT="$work/script" \
     PM_LOG="$work/log" timeout 60 "$program" >"$work/out" 2>"$work/err"
 status=$?
 fail() { echo "$1"; echo "--- errors"; cat "$work/err"; exit 1; }

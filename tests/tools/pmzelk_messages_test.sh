@@ -12,7 +12,8 @@ trap 'rm -rf "$work"' EXIT
 check() {
     local name="$1" expected="$2"
     shift 2
-    env -u DISPLAY -u WAYLAND_DISPLAY PM_PROFILE="$work/profile" "$@" timeout 60 "$name" \
+    env -u DISPLAY -u WAYLAND_DISPLAY PM_PROFILE="$work/profile" PM_RUNTIME_DIR="$work/run" "$@" \
+        timeout 60 "$name" \
         >"$work/out" 2>"$work/err"
     local status=$?
     [ "$status" -eq 1 ] || fail "$*: status $status, not 1"

@@ -26,7 +26,7 @@ shots=12
     echo "wait 200"
     echo "quit"
 } >"$work/script"
-PM_HOST=headless PM_SCREEN=640x480 PM_CLOCK=1 PM_PROFILE="$work/profile" PM_SCRIPT="$work/script" \
+PM_RUNTIME_DIR="$work/run" PM_HOST=headless PM_SCREEN=640x480 PM_CLOCK=1 PM_PROFILE="$work/profile" PM_SCRIPT="$work/script" \
     PMZELK_STATS=1 PM_LOG="$work/log" timeout 120 "$program" >"$work/out" 2>"$work/err"
 status=$?
 fail() { echo "$1"; echo "--- errors"; cat "$work/err"; exit 1; }
@@ -49,7 +49,7 @@ fps=$(tail -1 "$work/err" | sed -n 's/^pmzelk: \([0-9]*\).*/\1/p')
 # Unlimited Frames from the profile: far more frames than the clock gives.
 printf '[PM Zelk!]\nPACE=%s\n' "$(printf unlimited | od -An -tx1 | tr -d ' \n')" >"$work/profile2"
 printf 'wait 1500\nquit\n' >"$work/script2"
-PM_HOST=headless PM_SCREEN=640x480 PM_CLOCK=1 PM_PROFILE="$work/profile2" PM_SCRIPT="$work/script2" \
+PM_RUNTIME_DIR="$work/run" PM_HOST=headless PM_SCREEN=640x480 PM_CLOCK=1 PM_PROFILE="$work/profile2" PM_SCRIPT="$work/script2" \
     PMZELK_STATS=1 timeout 60 "$program" >/dev/null 2>"$work/err"
 status=$?
 [ "$status" -eq 0 ] || fail "pmzelk ended with status $status at the unlimited pace"
@@ -61,8 +61,8 @@ fps=$(sed -n 's/^pmzelk: \([0-9]*\).*/\1/p' <<<"$line")
 
 # Save Current Settings into a profile that cannot be written: one message.
 : >"$work/notadir"
-printf 'idle\nkey ctrl+w\nwait 300\nidle\nkey enter\nidle\nquit\n' >"$work/script3"
-PM_HOST=headless PM_SCREEN=640x480 PM_CLOCK=1 PM_PROFILE="$work/notadir/profile" \
+printf 'idle\nkey ctrl+w\nbox\nkey enter\nidle\nquit\n' >"$work/script3"
+PM_RUNTIME_DIR="$work/run" PM_HOST=headless PM_SCREEN=640x480 PM_CLOCK=1 PM_PROFILE="$work/notadir/profile" \
     PM_SCRIPT="$work/script3" PM_LOG="$work/log3" timeout 60 "$program" >/dev/null 2>"$work/err"
 status=$?
 [ "$status" -eq 0 ] || fail "pmzelk ended with status $status after a failed save"
@@ -71,7 +71,7 @@ status=$?
     fail "a failed save did not show message 712 once: $(cat "$work/log3")"
 
 # Without a display and without PM_HOST the program says what to do.
-env -u DISPLAY -u WAYLAND_DISPLAY -u PM_HOST "$program" >/dev/null 2>"$work/err2"
+PM_RUNTIME_DIR="$work/run" env -u DISPLAY -u WAYLAND_DISPLAY -u PM_HOST "$program" >/dev/null 2>"$work/err2"
 status=$?
 [ "$status" -eq 1 ] || fail "without a display the status is $status, not 1"
 grep -q "PM_HOST=headless" "$work/err2" || fail "the message does not name PM_HOST=headless"

@@ -7,7 +7,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/process_lib.sh"
 
-printf 'wait 300\nkey ctrl+w\nidle\nkey enter\nidle\nquit\n' >"$work/save.script"
+printf 'idle\nkey ctrl+w\nbox\nkey enter\nidle\nquit\n' >"$work/save.script"
 touch "$work/file" # a file where the profile's folder should be
 
 # case: the environment, then the line expected on standard error
@@ -16,6 +16,7 @@ check() {
     shift 2
     rm -f "$work/log"
     env "$@" PM_HOST=headless PM_SCREEN=640x480 PM_SCRIPT="$work/save.script" PM_LOG="$work/log" \
+        PM_RUNTIME_DIR="$work/run" \
         timeout 60 "$program" >"$work/out" 2>"$work/err"
     local status=$?
     [ "$status" -eq 0 ] || fail "$name: status $status"

@@ -12,8 +12,9 @@ trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 start_headless "$program"
 wait_for_thread "$pid" paint || fail "the first copy did not start"
 # The second answers its message box as soon as it shows one, or gives up.
-printf 'wait 300\nidle\nkey enter\nidle\nwait 3000\nquit\n' >"$work/second.script"
+printf 'box\nkey enter\nidle\nwait 3000\nquit\n' >"$work/second.script"
 env PM_HOST=headless PM_SCREEN=640x480 PM_PROFILE="$work/profile" PM_LOG="$work/log2" \
+    PM_RUNTIME_DIR="$work/run" \
     PM_SCRIPT="$work/second.script" timeout 60 "$program" >/dev/null 2>"$work/err2"
 status=$?
 if ! grep -q '^msgbox PM Zelk!: Only one instance of PM Zelk! can run at a time$' "$work/log2" 2>/dev/null; then

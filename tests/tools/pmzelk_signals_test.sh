@@ -30,7 +30,7 @@ done
 
 # A dialog up when the signal comes does not keep the program alive. The
 # script's picture shows that the dialog is up.
-printf 'wait 300\nkey ctrl+o\nidle\nshot %s\nwait 600000\n' "$work/dialog.png" >"$work/dialog.script"
+printf 'idle\nkey ctrl+o\nidle\nshot %s\nwait 600000\n' "$work/dialog.png" >"$work/dialog.script"
 start_headless "$program" PM_SCRIPT="$work/dialog.script"
 for _ in $(seq 400); do [ -s "$work/dialog.png" ] && break; sleep 0.05; done
 [ -s "$work/dialog.png" ] || fail "the Options dialog did not come up"

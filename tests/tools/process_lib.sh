@@ -3,12 +3,14 @@
 # Sourced by the test scripts; `work` must name the test's scratch folder.
 
 # start_headless PROGRAM [ENV=VALUE...]: starts it with a script that keeps it
-# running, statistics on, and a profile and log inside $work; sets $pid.
+# running, statistics on, and a profile, a log and a window registry inside
+# $work (so that tests running side by side never see one another); sets $pid.
 start_headless() {
     local program="$1"
     shift
     printf 'wait 600000\n' >"$work/keep.script"
     env PM_HOST=headless PM_SCREEN=640x480 PM_CLOCK=1 PM_PROFILE="$work/profile" \
+        PM_RUNTIME_DIR="$work/run" \
         PM_SCRIPT="$work/keep.script" PM_LOG="$work/log" PMZELK_STATS=1 "$@" \
         "$program" >"$work/out" 2>"$work/err" &
     pid=$!

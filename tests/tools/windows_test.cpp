@@ -27,7 +27,8 @@ ProcessRun Play(const char* binary, const TempFolder& dir, std::string script,
                            {"PM_SCREEN", screen},
                            {"PM_SCRIPT", dir.Path("script")},
                            {"PM_CLOCK", "1"},
-                           {"PM_LOG", dir.Path("log")}});
+                           {"PM_LOG", dir.Path("log")},
+                           {"PM_RUNTIME_DIR", dir.Path("run")}});
     bool haveProfile = false;
     for (const auto& [name, value] : env) {
         haveProfile = haveProfile || name == "PM_PROFILE";

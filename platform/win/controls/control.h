@@ -1,8 +1,10 @@
 // The controls folder holds the standard control classes, one file per
 // class: the frame's title bar (titlebar.cpp), its system menu button
 // (sysmenu.cpp) and its minimise and maximise buttons (minmax.cpp), the
-// static control (static.cpp) and the button control with its push buttons
-// and check boxes (button.cpp). Their styles and messages are the API in
+// static control (static.cpp), the button control with its push buttons and
+// check boxes (button.cpp), the entry field (entryfield.cpp), the list box
+// (listbox.cpp) and the scroll bar (scrollbar.cpp); look.* holds what the
+// last three share. Their styles and messages are the API in
 // platform/win/controls.h; a control's own state is reached through
 // ControlState (platform/win/internal.h), its small words through its window
 // words.
@@ -28,9 +30,14 @@ MRESULT SysMenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT MinMaxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT ScrollBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // The fields the window list adds for a class's windows (lock held).
 void InspectButton(const Window& w, JsonLine& line);
+void InspectListBox(const Window& w, JsonLine& line);
+void InspectScrollBar(const Window& w, JsonLine& line);
 
 // The frame a frame control belongs to.
 inline HWND FrameOf(HWND control) {

@@ -422,6 +422,26 @@ USHORT ShowBox(HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, USHORT idWindow, U
 
 } // namespace
 
+HWND NewestMessageBox() {
+    System* sys = Current();
+    if (!sys) {
+        return 0;
+    }
+    auto lock = LockSystem(*sys);
+    HWND newest = 0;
+    for (Window* frame : sys->desktop->children) {
+        if (!IsShowing(frame)) {
+            continue;
+        }
+        for (Window* c : frame->children) {
+            if (c->cls && c->cls->name == MSGBOX_CLASS && frame->hwnd > newest) {
+                newest = frame->hwnd;
+            }
+        }
+    }
+    return newest;
+}
+
 } // namespace pm::win
 
 using namespace pm;

@@ -151,7 +151,9 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             auto m = ControlState<MenuWin>(hwnd);
             if (m && m->inMenuMode) {
                 m->endRequested = true;
-                WinPostMsg(0, WM_NULL, nullptr, nullptr); // wakes the menu's loop
+                // Wakes the menu loop, which waits for a message to look again
+                // (a message sent from another thread does not end its wait).
+                WinPostMsg(hwnd, WM_NULL, nullptr, nullptr);
             }
             return MRFROMLONG(TRUE);
         }

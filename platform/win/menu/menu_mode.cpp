@@ -4,6 +4,7 @@
 // bar's owner.
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "platform/win/dialog/modal.h"
 #include "platform/win/frame.h"
@@ -25,6 +26,13 @@ struct Mode {
     USHORT doubleId = 0;
     bool crossesOver = false;
     int crossed = 0; // Left (-1) or Right (1) led past an end
+    // Buttons already down when menu mode began by a message or a key (bit
+    // b - 1 for button b), and where the pointer was then: letting go of such
+    // a button without moving is the end of the click that opened the menu
+    // (a right click that asked for a pop-up menu), not a choice.
+    unsigned heldAtStart = 0;
+    POINTL startPointer{0, 0};
+    bool movedSinceStart = false;
 };
 
 HWND OwnerOf(HWND bar) {
@@ -235,6 +243,17 @@ bool OnPointer(Mode& md, const QMSG& msg) {
     const bool press = m == WM_BUTTON1DOWN || m == WM_BUTTON2DOWN || m == WM_BUTTON1DBLCLK ||
                        m == WM_BUTTON2DBLCLK;
     const bool release = m == WM_BUTTON1UP || m == WM_BUTTON2UP;
+    if (m == WM_MOUSEMOVE && (msg.ptl.x != md.startPointer.x || msg.ptl.y != md.startPointer.y)) {
+        md.movedSinceStart = true;
+    }
+    if (release) {
+        const unsigned bit = m == WM_BUTTON1UP ? 1u : 2u;
+        const bool opening = (md.heldAtStart & bit) && !md.movedSinceStart;
+        md.heldAtStart &= ~bit;
+        if (opening) {
+            return true;
+        }
+    }
     bool inPull = false, inBar = false;
     const int iPull = md.m->pulldown ? ItemAt(md.m->pulldown, msg.ptl, inPull) : -1;
     const int iBar = ItemAt(md.bar, msg.ptl, inBar);
@@ -304,6 +323,13 @@ int RunMenuMode(HWND bar, const MenuRun& run) {
     md.doubleButton = run.doubleButton;
     md.doubleId = run.doubleId;
     md.crossesOver = run.crossesOver;
+    // A press on a bar tracks its own button (pressedOnOpen); a menu started
+    // by a message or a key while a button is down has to ignore its release.
+    md.heldAtStart = run.byPointer
+                         ? 0u
+                         : ((WinGetKeyState(HWND_DESKTOP, VK_BUTTON1) & 0x8000) ? 1u : 0u) |
+                               ((WinGetKeyState(HWND_DESKTOP, VK_BUTTON2) & 0x8000) ? 2u : 0u);
+    WinQueryPointerPos(HWND_DESKTOP, &md.startPointer);
     m->inMenuMode = true;
     m->endRequested = false;
     if (run.openSubmenu) {
@@ -325,9 +351,20 @@ int RunMenuMode(HWND bar, const MenuRun& run) {
         return used;
     });
     WinSetCapture(HWND_DESKTOP, bar);
+    // While the menu is up the keyboard is its own, whoever has the focus
+    // (a pop-up menu of a program that is not active still hears Escape).
+    HWND outerGrab;
+    {
+        auto lock = LockSystem(*sys);
+        outerGrab = std::exchange(sys->keyboardGrab, bar);
+    }
     const bool quit = !loop.Run([&] { return md.done || m->endRequested; });
     if (WinQueryCapture(HWND_DESKTOP) == bar) {
         WinSetCapture(HWND_DESKTOP, 0);
+    }
+    {
+        auto lock = LockSystem(*sys);
+        sys->keyboardGrab = outerGrab;
     }
     ClosePulldown(md);
     Hilite(bar, -1);

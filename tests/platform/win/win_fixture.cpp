@@ -1,5 +1,9 @@
 #include "win_fixture.h"
 
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
 #include "platform/gpi/colors.h"
 
 namespace wintest {
@@ -31,6 +35,10 @@ MRESULT RecordingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 void WinFixture::SetUp() {
+    // Windows of this process only: other tests' programs publish theirs
+    // in folders of their own.
+    setenv("PM_RUNTIME_DIR",
+           (testing::TempDir() + "pm-runtime-" + std::to_string(getpid())).c_str(), 1);
     pm::win::StartSystem(kWidth, kHeight);
     ASSERT_TRUE(pm::desktop::Start());
     hab = WinInitialize(0);

@@ -1,0 +1,120 @@
+// The shell's task list, driven as a user drives it: Ctrl+Esc brings it up
+// over the program, Enter switches to the selected program, Delete closes
+// it, Esc hides the list; the launcher's button brings it up too.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/boot.h"
+#include "platform/desktop/desktop.h"
+#include "platform/host/headless.h"
+#include "platform/pm.h"
+
+namespace {
+
+std::atomic<int> g_closes{0};
+
+MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_CLOSE) {
+        ++g_closes;
+        return nullptr;
+    }
+    if (msg == WM_PAINT) {
+        RECTL r;
+        HPS hps = WinBeginPaint(hwnd, 0, &r);
+        WinFillRect(hps, &r, CLR_WHITE);
+        WinEndPaint(hps);
+        return nullptr;
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+class TaskList : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("PM_RUNTIME_DIR",
+               (testing::TempDir() + "pm-runtime-" + std::to_string(getpid())).c_str(), 1);
+        desktop_ = std::make_unique<pm::HeadlessDesktop>();
+        hab_ = WinInitialize(0);
+        hmq_ = WinCreateMsgQueue(hab_, 0);
+        WinRegisterClass(hab_, "TaskListTest", ClientProc, 0, 0);
+        ULONG fcf = FCF_TITLEBAR | FCF_SIZEBORDER;
+        HWND client;
+        frame_ =
+            WinCreateStdWindow(HWND_DESKTOP, 0, &fcf, "TaskListTest", "Program", 0, 0, 0, &client);
+        WinSetWindowPos(frame_, HWND_TOP, 20, 20, 200, 150,
+                        SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
+        SWCNTRL sw{};
+        sw.hwnd = frame_;
+        sw.uchVisibility = SWL_VISIBLE;
+        sw.fbJump = SWL_JUMPABLE;
+        std::strcpy(sw.szSwtitle, "Program");
+        hswitch_ = WinAddSwitchEntry(&sw);
+        tasks_ = pm::desktop::ShellTasksWindow();
+        Settle();
+    }
+    void TearDown() override {
+        WinDestroyWindow(frame_);
+        WinDestroyMsgQueue(hmq_);
+        WinTerminate(hab_);
+        desktop_.reset();
+    }
+    // Lets our queue and the desktop's handle what is pending.
+    void Settle() {
+        for (int i = 0; i < 20; ++i) {
+            QMSG q;
+            while (WinPeekMsg(hab_, &q, 0, 0, 0, PM_REMOVE)) {
+                WinDispatchMsg(hab_, &q);
+            }
+            desktop_->Host().WaitIdle(std::chrono::milliseconds(200));
+        }
+    }
+    void Key(const char* name) {
+        desktop_->Host().Key(name);
+        Settle();
+    }
+    bool Up() { return WinIsWindowVisible(tasks_); }
+
+    std::unique_ptr<pm::HeadlessDesktop> desktop_;
+    HAB hab_ = 0;
+    HMQ hmq_ = 0;
+    HWND frame_ = 0;
+    HWND tasks_ = 0;
+    HSWITCH hswitch_ = 0;
+};
+
+TEST_F(TaskList, CtrlEscBringsItUpAndEnterSwitches) {
+    ASSERT_NE(tasks_, 0u);
+    EXPECT_FALSE(Up());
+    Key("ctrl+esc");
+    ASSERT_TRUE(Up());
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), tasks_);
+    Key("enter");
+    EXPECT_FALSE(Up());
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), frame_);
+    EXPECT_EQ(g_closes, 0);
+}
+
+TEST_F(TaskList, DeleteClosesTheProgramAndEscHides) {
+    g_closes = 0;
+    Key("ctrl+esc");
+    Key("delete");
+    EXPECT_EQ(g_closes, 1);
+    Key("esc");
+    EXPECT_FALSE(Up());
+}
+
+TEST_F(TaskList, TheLauncherBringsItUp) {
+    const HWND launcher = pm::desktop::ShellMainWindow();
+    SWP swp;
+    WinQueryWindowPos(launcher, &swp);
+    desktop_->Host().Click(1, swp.x + swp.cx / 2, swp.y + 12); // its button fills the client
+    Settle();
+    EXPECT_TRUE(Up());
+}
+
+} // namespace
