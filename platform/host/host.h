@@ -1,6 +1,7 @@
 // Host drivers show the screen and feed the system input queue. They know the
-// screen (platform/win/screen.h) and the input queue (platform/win/input.h)
-// and nothing else of the window system.
+// screen (platform/win/screen.h), the input queue (platform/win/input.h) and
+// what the window system publishes for the host window, its title, icon and
+// pointer (platform/win/hostlook.h), and nothing else of the window system.
 #pragma once
 
 #include <memory>

@@ -191,8 +191,11 @@ BOOL TrackFrame(HWND hwndFrame, ULONG flTrack) {
     {
         auto lock = LockSystem(*sys);
         fd->tracking = false;
-        if (keyboard) {
-            PublishPointer(PointerShape::Arrow); // the next move shows what lies under it
+        // A drag by the pointer that sized the frame ended with the pointer on
+        // the border, under the sizing arrows; after a move, or the keys,
+        // the arrow shows until the next move says what lies under it.
+        if (keyboard || (t.edges & TF_MOVE) == TF_MOVE) {
+            PublishPointer(PointerShape::Arrow);
         }
     }
     if (cancelled && moved) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program's host window under Xvfb as task bars see it: its title is the
-# program's ("PM Zelk!", as WM_NAME and as the UTF-8 _NET_WM_NAME) and its
-# icon the program's icon resource, scaled to 128 x 128 (_NET_WM_ICON).
+# program's ("PM Zelk!", as WM_NAME and as the UTF-8 _NET_WM_NAME) while the
+# program is active, the task list's while that is, and its icon the
+# program's icon resource, scaled to 128 x 128 (_NET_WM_ICON).
 # Skipped (exit 77) when Xvfb, xdotool or xprop is missing.
 set -u
 program="$1"
@@ -23,8 +24,8 @@ win=""
 found_window() { win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1); [ -n "$win" ]; }
 eventually found_window || fail "no SDL window"
 
-named() { xprop -id "$win" WM_NAME 2>/dev/null | grep -qx 'WM_NAME(STRING) = "PM Zelk!"'; }
-eventually named || fail "the window is named $(xprop -id "$win" WM_NAME), not \"PM Zelk!\""
+named() { xprop -id "$win" WM_NAME 2>/dev/null | grep -qx "WM_NAME(STRING) = \"$1\""; }
+eventually named "PM Zelk!" || fail "the window is named $(xprop -id "$win" WM_NAME), not \"PM Zelk!\""
 xprop -id "$win" _NET_WM_NAME | grep -qx '_NET_WM_NAME(UTF8_STRING) = "PM Zelk!"' ||
     fail "_NET_WM_NAME: $(xprop -id "$win" _NET_WM_NAME)"
 
@@ -40,6 +41,13 @@ opaque=$(grep -c '^0xff' "$work/icon")
 clear=$(grep -c '^0x0$' "$work/icon")
 [ "$opaque" -gt 1000 ] && [ "$clear" -gt 0 ] ||
     fail "the icon has $opaque opaque and $clear transparent pels"
+
+# Ctrl+Esc brings up the task list, whose title the window takes; Enter
+# switches to its first entry, the program, which is active again.
+xdotool key --window "$win" ctrl+Escape
+eventually named "Task List" || fail "with the task list up the window is named $(xprop -id "$win" WM_NAME)"
+xdotool key --window "$win" Return
+eventually named "PM Zelk!" || fail "back from the task list the window is named $(xprop -id "$win" WM_NAME)"
 
 kill -TERM "$pid"
 wait "$pid" || fail "the program ended with status $?"

@@ -1,6 +1,7 @@
 // The sample program and the program as processes, headless, played by
 // scripts: their windows as the script's dump lists them at start, with a
-// pull-down open and with a message box up.
+// pull-down or the system menu open, after a move by the keys and with a
+// message box up.
 #include <gtest/gtest.h>
 
 #include "process.h"
@@ -161,6 +162,61 @@ TEST(PmzelkProcess, TheFrameItsBarsAndClientAndAnOpenPullDown) {
     }
     ASSERT_NE(closed.Focus(), nullptr);
     EXPECT_EQ(closed.Focus()->hwnd, client->hwnd);
+}
+
+TEST(PmzelkProcess, TheSystemMenuAndAMoveByTheKeyboard) {
+    TempFolder dir;
+    const ProcessRun run = Play(PMZELK_BINARY, dir,
+                                "idle\n"
+                                "dump DIR/start\n"
+                                "key alt+space\n"
+                                "idle\n"
+                                "dump DIR/menu\n"
+                                "key m\n"
+                                "key right\n"
+                                "key right\n"
+                                "key ctrl+down\n"
+                                "key enter\n"
+                                "idle\n"
+                                "dump DIR/moved\n"
+                                "quit\n",
+                                "1024x768");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const WindowList start = Listed(dir, "start");
+    const ListedWindow* frame = ProgramFrame(start);
+    ASSERT_NE(frame, nullptr);
+
+    const WindowList menu = Listed(dir, "menu");
+    const ListedWindow* sys = nullptr;
+    for (const ListedWindow& w : menu.All()) {
+        if (w.cls == "#menu" && w.visible && w.fields.count("items") &&
+            !w.fields.at("items").items.empty() &&
+            w.fields.at("items").items.front().text == "~Restore") {
+            sys = &w;
+        }
+    }
+    ASSERT_NE(sys, nullptr) << "no system menu is listed";
+    std::vector<std::string> items, disabled;
+    for (const auto& v : sys->fields.at("items").items) {
+        items.push_back(v.text);
+    }
+    for (const auto& v : sys->fields.at("disabled").items) {
+        disabled.push_back(v.text);
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"~Restore", "~Move", "~Size", "Mi~nimize",
+                                               "Ma~ximize", "", "~Close\tAlt+F4"}));
+    EXPECT_EQ(disabled, std::vector<std::string>{"~Restore"});
+    // Under the system menu button, at the frame's top left.
+    EXPECT_LT(sys->x, frame->x + 40);
+    EXPECT_LE(sys->y + sys->cy, frame->y + frame->cy);
+
+    const WindowList after = Listed(dir, "moved");
+    const ListedWindow* moved = ProgramFrame(after);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->x, frame->x + 16);
+    EXPECT_EQ(moved->y, frame->y - 1);
+    EXPECT_EQ(moved->cx, frame->cx);
+    EXPECT_TRUE(moved->active);
 }
 
 TEST(PmzelkProcess, AFailedSaveShowsItsMessageBoxOverTheFrame) {

@@ -169,7 +169,11 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 return MRFROMLONG(FALSE);
             }
             const USHORT mask = SHORT1FROMMP(mp2);
-            item->attr = static_cast<USHORT>((item->attr & ~mask) | (SHORT2FROMMP(mp2) & mask));
+            // Under the lock: the window list reads the items from any thread.
+            WithWindow(hwnd, 0, [&](System&, Window&) {
+                item->attr = static_cast<USHORT>((item->attr & ~mask) | (SHORT2FROMMP(mp2) & mask));
+                return 0;
+            });
             WinInvalidateRect(hwnd, nullptr, FALSE);
             if (m->pulldown) {
                 WinInvalidateRect(m->pulldown, nullptr, FALSE);
@@ -212,7 +216,8 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             if (!item) {
                 return MRFROMLONG(FALSE);
             }
-            item->text = mp2 ? static_cast<const char*>(mp2) : "";
+            const std::string text = mp2 ? static_cast<const char*>(mp2) : "";
+            WithWindow(hwnd, 0, [&](System&, Window&) { return item->text = text, 0; });
             WinInvalidateRect(hwnd, nullptr, FALSE);
             return MRFROMLONG(TRUE);
         }

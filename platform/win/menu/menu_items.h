@@ -27,6 +27,9 @@ struct MenuList {
     std::vector<MenuItem> items;
 };
 
+// A menu window's state. Its owner thread reads it freely; the fields the
+// window list shows (the items' texts and attributes, hilite) change only
+// with the window-system lock held, since the list is read from any thread.
 struct MenuWin {
     std::shared_ptr<MenuList> list;
     bool bar = true;

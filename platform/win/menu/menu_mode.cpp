@@ -42,7 +42,8 @@ HWND OwnerOf(HWND bar) {
 void Hilite(HWND hwnd, int index) {
     auto m = ControlState<MenuWin>(hwnd);
     if (m && m->hilite != index) {
-        m->hilite = index;
+        // The window list reads it from any thread, under the lock.
+        WithWindow(hwnd, 0, [&](System&, Window&) { return m->hilite = index, 0; });
         WinInvalidateRect(hwnd, nullptr, FALSE);
     }
 }
