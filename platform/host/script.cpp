@@ -7,7 +7,9 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/base/envvalue.h"
 #include "platform/base/printline.h"
+#include "platform/base/readfile.h"
 #include "platform/base/threadname.h"
 
 namespace pm::host {
@@ -278,38 +280,53 @@ void ScriptPlayer::Say(const std::string& line) {
     }
 }
 
-bool ScriptPlayer::Play(const std::string& path) {
-    std::string text;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    int err = f ? 0 : errno;
-    if (f) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-            text.append(buf, n);
-        }
-        if (std::ferror(f)) {
-            err = errno ? errno : EIO;
-        }
-        std::fclose(f);
-    }
-    if (err) {
-        Stop();
-        Say(path + ": cannot read the script: " + std::strerror(err));
+bool LoadScript(const std::string& path, std::vector<ScriptCommand>& out, std::string& error) {
+    std::string text, why;
+    if (ReadSmallFile(path, kMaxScriptBytes, text, why) != FileRead::Ok) {
+        error = EscapeForMessage(path) + ": cannot read the script: " + why;
         return false;
     }
-    return PlayText(path, text);
+    int badLine = 0;
+    std::string problem;
+    if (!ParseScript(text, out, badLine, problem)) {
+        error = EscapeForMessage(path) + ":" + std::to_string(badLine) + ": " + problem;
+        return false;
+    }
+    return true;
+}
+
+void ScriptPlayer::SetOnFailure(std::function<void()> onFailure) {
+    std::lock_guard guard(mutex_);
+    onFailure_ = std::move(onFailure);
+}
+
+bool ScriptPlayer::Play(const std::string& path) {
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    if (!LoadScript(path, commands, error)) {
+        Stop();
+        Say(error);
+        return false;
+    }
+    PlayCommands(path, std::move(commands));
+    return true;
 }
 
 bool ScriptPlayer::PlayText(const std::string& name, std::string_view text) {
-    Stop();
     std::vector<ScriptCommand> commands;
     int badLine = 0;
     std::string problem;
     if (!ParseScript(text, commands, badLine, problem)) {
-        Say(name + ":" + std::to_string(badLine) + ": " + problem);
+        Stop();
+        Say(EscapeForMessage(name) + ":" + std::to_string(badLine) + ": " + problem);
         return false;
     }
+    PlayCommands(name, std::move(commands));
+    return true;
+}
+
+void ScriptPlayer::PlayCommands(const std::string& name, std::vector<ScriptCommand> commands) {
+    Stop();
     {
         std::lock_guard guard(mutex_);
         stop_ = false;
@@ -317,7 +334,6 @@ bool ScriptPlayer::PlayText(const std::string& name, std::string_view text) {
     }
     thread_ = std::thread(&ScriptPlayer::Run, this, name, std::move(commands));
     NameThread(thread_, "script");
-    return true;
 }
 
 void ScriptPlayer::Stop() {
@@ -342,6 +358,7 @@ bool ScriptPlayer::Sleep(std::chrono::milliseconds ms) {
 }
 
 void ScriptPlayer::Run(std::string name, std::vector<ScriptCommand> commands) {
+    bool failed = false;
     for (const ScriptCommand& c : commands) {
         {
             std::lock_guard guard(mutex_);
@@ -349,9 +366,25 @@ void ScriptPlayer::Run(std::string name, std::vector<ScriptCommand> commands) {
                 break;
             }
         }
-        if (!Execute(name, c) || c.op == Op::Quit) {
+        if (!Execute(name, c)) {
+            // A stop interrupts a wait too; only a command that failed counts.
+            std::lock_guard guard(mutex_);
+            failed = !stop_;
             break;
         }
+        if (c.op == Op::Quit) {
+            break;
+        }
+    }
+    std::function<void()> onFailure;
+    {
+        std::lock_guard guard(mutex_);
+        if (failed) {
+            onFailure = onFailure_;
+        }
+    }
+    if (onFailure) {
+        onFailure();
     }
     {
         std::lock_guard guard(mutex_);
@@ -361,7 +394,7 @@ void ScriptPlayer::Run(std::string name, std::vector<ScriptCommand> commands) {
 }
 
 bool ScriptPlayer::Execute(const std::string& name, const ScriptCommand& c) {
-    const std::string where = name + ":" + std::to_string(c.line) + ": ";
+    const std::string where = EscapeForMessage(name) + ":" + std::to_string(c.line) + ": ";
     switch (c.op) {
         case Op::Wait:
             return Sleep(std::chrono::milliseconds(c.ms));
@@ -427,13 +460,13 @@ bool ScriptPlayer::Execute(const std::string& name, const ScriptCommand& c) {
             return true;
         case Op::Shot:
             if (!ops_.SavePng(c.text)) {
-                Say(where + "cannot write the picture \"" + c.text + "\"");
+                Say(where + "cannot write the picture \"" + EscapeForMessage(c.text) + "\"");
                 return false;
             }
             return true;
         case Op::Dump:
             if (!ops_.Dump(c.text)) {
-                Say(where + "cannot write the window list \"" + c.text + "\"");
+                Say(where + "cannot write the window list \"" + EscapeForMessage(c.text) + "\"");
                 return false;
             }
             return true;

@@ -38,9 +38,14 @@
 //   there is no window system or no queue can be made.
 // - PM_LOG: "msgbox CAPTION: TEXT" (newlines as spaces) when the box shows,
 //   "msgbox-result ID" when it ends; each line is one append to the file,
-//   opened and closed for it; failures are ignored.
+//   opened and closed for it. A log that cannot be opened is said once on
+//   standard error, at the first line that could not go to it; the box
+//   itself shows all the same.
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <string_view>
@@ -48,6 +53,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/envvalue.h"
+#include "platform/base/printline.h"
 #include "platform/gpi/surface.h"
 #include "platform/win/controls.h"
 #include "platform/win/frame.h"
@@ -113,8 +120,14 @@ void AppendLog(const std::string& line) {
     if (!path || !*path) {
         return;
     }
-    const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
     if (fd < 0) {
+        static std::atomic<bool> reported{false};
+        const int err = errno;
+        if (!reported.exchange(true)) {
+            PrintLine("cannot write to PM_LOG=\"%s\": %s", EscapeForMessage(path).c_str(),
+                      std::strerror(err));
+        }
         return;
     }
     const std::string out = line + "\n";

@@ -23,16 +23,16 @@ check() {
     [ -z "$bad" ] || fail "$*: a line without the program's name: $bad"
 }
 
-check "$program" "pmzelk: PM_SCREEN must be WIDTHxHEIGHT, for instance 1024x768" \
+check "$program" "pmzelk: PM_SCREEN=\"12\" is not accepted: use WIDTHxHEIGHT, each from 64 to 16384, for instance 1024x768" \
     PM_HOST=headless PM_SCREEN=12
-check "$program" "pmzelk: PM_HOST=x11 is not a host driver: use PM_HOST=sdl or PM_HOST=headless" \
+check "$program" "pmzelk: PM_HOST=\"x11\" is not accepted: use sdl or headless" \
     PM_HOST=x11
-check "$program" "pmzelk: PM_SCALE=0 is not a scale: use a whole number from 1 to 8" \
+check "$program" "pmzelk: PM_SCALE=\"0\" is not accepted: use a whole number from 1 to 8 in decimal digits" \
     PM_HOST=sdl PM_SCALE=0
 check "$program" "pmzelk: no display: set PM_HOST=headless to run without one"
 
 # Started under another name, it speaks under that name.
 cp "$program" "$work/zelk-copy"
-check "$work/zelk-copy" "zelk-copy: PM_HOST=x11 is not a host driver: use PM_HOST=sdl or PM_HOST=headless" \
+check "$work/zelk-copy" "zelk-copy: PM_HOST=\"x11\" is not accepted: use sdl or headless" \
     PM_HOST=x11
 exit 0
