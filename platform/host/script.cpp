@@ -59,13 +59,28 @@ std::vector<std::string_view> Split(std::string_view s) {
     return words;
 }
 
+std::string Printable(std::string_view s) {
+    std::string out;
+    for (char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u > 0x7e) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", u);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 bool Number(std::string_view word, const char* what, int lo, int hi, int& out,
             std::string& problem) {
     long long v = 0;
     const auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
     if (ec != std::errc() || p != word.data() + word.size() || v < lo || v > hi) {
         problem = std::string(what) + " must be a whole number from " + std::to_string(lo) +
-                  " to " + std::to_string(hi) + ", not \"" + std::string(word) + "\"";
+                  " to " + std::to_string(hi) + ", not \"" + Printable(word) + "\"";
         return false;
     }
     out = static_cast<int>(v);
@@ -111,21 +126,6 @@ constexpr Syntax kSyntax[] = {
 ScriptLine Bad(std::string& problem, std::string text) {
     problem = std::move(text);
     return ScriptLine::Bad;
-}
-
-std::string Printable(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u > 0x7e) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", u);
-            out += hex;
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 } // namespace
