@@ -152,6 +152,16 @@ bool LockWithin(int fd) {
     }
 }
 
+// A profile that is there but cannot be read is said once on standard error
+// (it reads as "no entry", and a save will not replace it).
+void ReportUnreadable(const std::string& path, const std::string& why) {
+    static std::atomic<bool> reported{false};
+    if (!reported.exchange(true)) {
+        PrintLine("cannot read the profile \"%s\": %s", pm::EscapeForMessage(path).c_str(),
+                  why.c_str());
+    }
+}
+
 struct Change {
     std::string key;
     bool remove = false;
@@ -162,8 +172,12 @@ struct Change {
 bool Replace(const std::string& target, const std::string& app,
              const std::vector<Change>& changes) {
     std::string old;
-    const ReadResult read = ReadProfile(target, old);
+    std::string why;
+    const ReadResult read = ReadProfile(target, old, &why);
     if (read == ReadResult::Failed) {
+        // The reason is the reading's, not a leftover of the steps before.
+        ReportUnreadable(target, why);
+        errno = 0;
         return false;
     }
     ProfileText text(old);
@@ -259,16 +273,6 @@ void RemoveStaleTemporary(const std::string& path) {
         unlink(tmp.c_str());
     }
     close(lockFd);
-}
-
-// A profile that is there but cannot be read is said once on standard error
-// (it reads as "no entry", and a save will not replace it).
-void ReportUnreadable(const std::string& path, const std::string& why) {
-    static std::atomic<bool> reported{false};
-    if (!reported.exchange(true)) {
-        PrintLine("cannot read the profile \"%s\": %s", pm::EscapeForMessage(path).c_str(),
-                  why.c_str());
-    }
 }
 
 std::optional<std::vector<BYTE>> Lookup(PCSZ pszApp, PCSZ pszKey) {
