@@ -120,7 +120,9 @@ void AppendLog(const std::string& line) {
     if (!path || !*path) {
         return;
     }
-    const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+    // Non-blocking, so that a pipe nobody reads in its place cannot hang a box.
+    const int fd =
+        ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
     if (fd < 0) {
         static std::atomic<bool> reported{false};
         const int err = errno;

@@ -86,6 +86,12 @@ run PM_SCRIPT="$work/saves.script" PM_LOG="$work/no-such-dir/log" PM_PROFILE="$w
 status=$?
 [ "$status" -eq 0 ] || fail "an unwritable log: status $status, not 0"
 [ "$(grep -c "cannot write to PM_LOG" "$work/err")" -eq 1 ] || fail "the unwritable log is not said once"
+# A pipe that nobody reads, as the log: said once, and no box hangs on it.
+run PM_SCRIPT="$work/saves.script" PM_LOG="$work/fifo" PM_PROFILE="$work/ro"
+status=$?
+[ "$status" -eq 0 ] || fail "a pipe for a log: status $status, not 0"
+[ "$(grep -c "cannot write to PM_LOG=\"$work/fifo\"" "$work/err")" -eq 1 ] ||
+    fail "the pipe for a log is not said once"
 
 # A profile in the place of which stands a pipe: said once, no settings, no
 # hang, and a save does not replace it.
