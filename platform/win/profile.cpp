@@ -244,9 +244,10 @@ void ReportWriteFailure(int err) {
     if (path.empty()) {
         PrintLine("cannot write the profile: set PM_PROFILE or HOME to say where it goes");
     } else if (err) {
-        PrintLine("cannot write the profile %s: %s", path.c_str(), std::strerror(err));
+        PrintLine("cannot write the profile %s: %s", pm::EscapeForMessage(path).c_str(),
+                  std::strerror(err));
     } else {
-        PrintLine("cannot write the profile %s", path.c_str());
+        PrintLine("cannot write the profile %s", pm::EscapeForMessage(path).c_str());
     }
 }
 
