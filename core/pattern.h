@@ -5,18 +5,7 @@
 
 #include "core/types.h"
 
-// Pattern symbols of the platform, used for the fill when Plaid is on.
-// The drawing layer declares the same symbols under the same guard.
-#ifndef PMZELK_PATTERN_SYMBOLS
-#define PMZELK_PATTERN_SYMBOLS
-inline constexpr LONG PATSYM_VERT = 9;
-inline constexpr LONG PATSYM_HORIZ = 10;
-inline constexpr LONG PATSYM_DIAG1 = 11;
-inline constexpr LONG PATSYM_DIAG2 = 12;
-inline constexpr LONG PATSYM_DIAG3 = 13;
-inline constexpr LONG PATSYM_DIAG4 = 14;
-inline constexpr LONG PATSYM_HALFTONE = 17;
-#endif
+// The pattern symbols (PATSYM_*) are the platform's, from core/types.h.
 inline constexpr int C_PATTERNS = 7;
 
 extern const LONG alPatterns[C_PATTERNS];

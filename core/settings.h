@@ -30,30 +30,7 @@ inline constexpr USHORT ID_OCTAGON = 54;
 inline constexpr int C_SHAPES = 5;
 inline constexpr USHORT FS_ALLSHAPES = 0x001F;
 
-// The colour indexes of the platform's default colour table. The drawing
-// layer declares the same set under the same guard, so code that sees both
-// compiles either way.
-#ifndef PMZELK_COLOR_INDEXES
-#define PMZELK_COLOR_INDEXES
-inline constexpr LONG CLR_WHITE = -2;
-inline constexpr LONG CLR_BLACK = -1;
-inline constexpr LONG CLR_BACKGROUND = 0;
-inline constexpr LONG CLR_BLUE = 1;
-inline constexpr LONG CLR_RED = 2;
-inline constexpr LONG CLR_PINK = 3;
-inline constexpr LONG CLR_GREEN = 4;
-inline constexpr LONG CLR_CYAN = 5;
-inline constexpr LONG CLR_YELLOW = 6;
-inline constexpr LONG CLR_NEUTRAL = 7;
-inline constexpr LONG CLR_DARKGRAY = 8;
-inline constexpr LONG CLR_DARKBLUE = 9;
-inline constexpr LONG CLR_DARKRED = 10;
-inline constexpr LONG CLR_DARKPINK = 11;
-inline constexpr LONG CLR_DARKGREEN = 12;
-inline constexpr LONG CLR_DARKCYAN = 13;
-inline constexpr LONG CLR_BROWN = 14;
-inline constexpr LONG CLR_PALEGRAY = 15;
-#endif
+// The colour indexes (CLR_*) are the platform's, from core/types.h.
 inline constexpr int C_COLORS = 16;
 
 inline constexpr SHORT C_BODIES_MIN = 2;

@@ -8,6 +8,7 @@
 #include "platform/gpi/gpi.h"
 #include "platform/kernel/dos.h"
 #include "platform/win/controls.h"
+#include "platform/win/dialog/dlg.h"
 #include "platform/win/profile.h"
 #include "platform/win/resources.h"
 #include "platform/win/win.h"

@@ -4,7 +4,6 @@
 // device coordinates on both.
 #include "core/settings.h"
 #include "render/surfaces.h"
-#include "shell/app.h"
 
 namespace {
 

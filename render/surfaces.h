@@ -13,7 +13,15 @@ extern HPS hpsMem;
 // while one thread holds it.
 extern ULONG semDraw;
 
-// The client window's surfaces (clientsurface.cpp, part of the program).
+// What the client window's surfaces take from the program's shell, which
+// defines them (and declares them for the rest of the program in its own
+// header): the anchor block, the client window and the error box of the
+// string table.
+extern HAB hab;
+extern HWND hwndClient;
+BOOL ErrorBox(USHORT idString);
+
+// The client window's surfaces (clientsurface.cpp).
 // CreateClientPS makes hpsClient and, when SETTINGS.fMemPig is set, the
 // Memory Pig surface; FALSE on failure.
 BOOL CreateClientPS(void);

@@ -59,10 +59,10 @@ const RESOURCE aStrings[] = {
 
 BOOL RegisterResources(void) {
     const RESOURCE aOthers[] = {
-        {RT_MENU, ID_RESOURCES, &menuMain},
-        {RT_MENU, ID_POPUPMENU, &menuPopup},
-        {RT_ACCELTABLE, ID_RESOURCES, &accelMain},
-        {RT_POINTER, ID_RESOURCES, &iconZelk},
+        {RT_MENU, ID_RESOURCES, &menuMain},        {RT_MENU, ID_POPUPMENU, &menuPopup},
+        {RT_ACCELTABLE, ID_RESOURCES, &accelMain}, {RT_POINTER, ID_RESOURCES, &iconZelk},
+        {RT_DIALOG, ID_DLGABOUT, &dlgAbout},       {RT_DIALOG, ID_DLGOPTIONS, &dlgOptions},
+        {RT_DIALOG, ID_DLGHELP, &dlgHelp},         {RT_DIALOG, ID_DLGSHAPES, &dlgShapes},
     };
     return WinRegisterResources(aStrings, sizeof aStrings / sizeof aStrings[0]) &&
            WinRegisterResources(aOthers, sizeof aOthers / sizeof aOthers[0]);

@@ -100,9 +100,10 @@ BOOL DoCommand(HWND hwnd, USHORT idCommand) {
             SuspendPainting();
             if (!SetBackgroundMode(hwnd, SETTINGS.fBackground)) {
                 ErrorBox(711);
-            } else {
-                SetMenuCheck(hwnd, IDM_BACKGROUND, MIA_CHECKED, SETTINGS.fBackground);
             }
+            // After a failure the switch has put SETTINGS.fBackground to the
+            // mode in force; the mark follows it in both cases.
+            SetMenuCheck(hwnd, IDM_BACKGROUND, MIA_CHECKED, SETTINGS.fBackground);
             ResumePainting();
             return TRUE;
         case IDM_PLAID:

@@ -87,7 +87,17 @@ MRESULT MAINWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             }
             CalcBackgroundPos(hwndFrame);
             if (SETTINGS.fBackground) {
+                // New border or bar sizes wait for the frame's next move or
+                // size; a new screen size (the host window resized) is
+                // followed at once, or the picture would no longer cover the
+                // screen.
+                const LONG svFirst = LONGFROMMP(mp1);
+                const LONG svLast = LONGFROMMP(mp2);
+                if (svFirst <= SV_CYSCREEN && svLast >= SV_CXSCREEN) {
+                    swpBackground.fs = SWP_MOVE | SWP_SIZE | SWP_ZORDER;
+                }
                 WinSetMultWindowPos(hab, &swpBackground, 1);
+                swpBackground.fs = SWP_ZORDER;
             }
             return nullptr;
         case WM_MINMAXFRAME:

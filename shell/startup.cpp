@@ -220,6 +220,7 @@ int RunZelk(int argc, char* argv[]) {
     if (hwndPopupMenu) {
         ChangeDesktopColor(hwndFrame, FALSE);
         WinDestroyWindow(hwndPopupMenu);
+        hwndPopupMenu = 0;
     }
     if (!SETTINGS.fBackground) {
         WinRemoveSwitchEntry(hswitch);

@@ -1,27 +1,11 @@
 // Base types of the platform API: integer widths, handles, message parameters
 // and the small geometry records every layer passes across its surface.
 //
-// The integer aliases are declared identically in core/types.h; an alias may be
-// redeclared to the same type, so code that sees both compiles either way.
+// The integer types and TRUE and FALSE come from values.h, which the
+// program's core shares.
 #pragma once
 
-#include <cstdint>
-
-using CHAR = char;
-using UCHAR = std::uint8_t;
-using BYTE = std::uint8_t;
-using SHORT = std::int16_t;
-using USHORT = std::uint16_t;
-using LONG = std::int32_t;
-using ULONG = std::uint32_t;
-using BOOL = std::uint32_t;
-// Guarded the same way in core/types.h: an alias may be declared twice, a
-// constant may not.
-#ifndef PMZELK_BOOL_CONSTANTS
-#define PMZELK_BOOL_CONSTANTS
-inline constexpr BOOL TRUE = 1;
-inline constexpr BOOL FALSE = 0;
-#endif
+#include "platform/base/values.h"
 
 using PSZ = char*;
 using PCSZ = const char*;

@@ -81,8 +81,6 @@ void Paint(HWND client) {
     HPS hps = WinBeginPaint(client, 0, nullptr);
     WinQueryWindowRect(client, &all);
     WinFillRect(hps, &all, SYSCLR_WINDOW);
-    FONTMETRICS fm;
-    GpiQueryFontMetrics(hps, sizeof fm, &fm);
     const auto rows = Rows();
     LONG top = all.yTop - MARGIN;
     for (std::size_t i = 0; i < rows.size(); ++i, top -= RowHeight()) {
@@ -94,14 +92,14 @@ void Paint(HWND client) {
         if (sel) {
             WinFillRect(hps, &r, SYSCLR_HILITEBACKGROUND);
         }
-        gpi::DrawText(hps, POINTL{r.xLeft + 4, win::CentredBaseline(fm, r)},
-                      rows[i].second.szSwtitle, sel ? SYSCLR_HILITEFOREGROUND : SYSCLR_WINDOWTEXT,
-                      0);
+        RECTL text{r.xLeft + 4, r.yBottom, r.xRight, r.yTop};
+        WinDrawText(hps, -1, rows[i].second.szSwtitle, &text,
+                    sel ? SYSCLR_HILITEFOREGROUND : SYSCLR_WINDOWTEXT, 0, DT_LEFT | DT_VCENTER);
     }
     if (rows.empty()) {
         const RECTL r{MARGIN, top - RowHeight(), all.xRight - MARGIN, top};
-        gpi::DrawText(hps, POINTL{r.xLeft + 4, win::CentredBaseline(fm, r)}, "(no programs)",
-                      SYSCLR_BUTTONDARK, 0);
+        RECTL text{r.xLeft + 4, r.yBottom, r.xRight, r.yTop};
+        WinDrawText(hps, -1, "(no programs)", &text, SYSCLR_BUTTONDARK, 0, DT_LEFT | DT_VCENTER);
     }
     WinEndPaint(hps);
 }

@@ -102,28 +102,7 @@ BOOL GpiConvert(HPS hps, LONG lSrc, LONG lTarg, LONG lCount, PPOINTL aptlPoints)
 inline constexpr LONG CLR_FALSE = -5; // a clear bit in a monochrome bitmap
 inline constexpr LONG CLR_TRUE = -4;  // a set bit in a monochrome bitmap
 inline constexpr LONG CLR_DEFAULT = -3;
-// The same set, under the same guard, is declared by the program's core.
-#ifndef PMZELK_COLOR_INDEXES
-#define PMZELK_COLOR_INDEXES
-inline constexpr LONG CLR_WHITE = -2;
-inline constexpr LONG CLR_BLACK = -1;
-inline constexpr LONG CLR_BACKGROUND = 0;
-inline constexpr LONG CLR_BLUE = 1;
-inline constexpr LONG CLR_RED = 2;
-inline constexpr LONG CLR_PINK = 3;
-inline constexpr LONG CLR_GREEN = 4;
-inline constexpr LONG CLR_CYAN = 5;
-inline constexpr LONG CLR_YELLOW = 6;
-inline constexpr LONG CLR_NEUTRAL = 7;
-inline constexpr LONG CLR_DARKGRAY = 8;
-inline constexpr LONG CLR_DARKBLUE = 9;
-inline constexpr LONG CLR_DARKRED = 10;
-inline constexpr LONG CLR_DARKPINK = 11;
-inline constexpr LONG CLR_DARKGREEN = 12;
-inline constexpr LONG CLR_DARKCYAN = 13;
-inline constexpr LONG CLR_BROWN = 14;
-inline constexpr LONG CLR_PALEGRAY = 15;
-#endif
+// CLR_WHITE ... CLR_PALEGRAY: platform/base/values.h.
 
 // System colours, resolved through the system colour table (see colors.h).
 inline constexpr LONG SYSCLR_SHADOW = -6;
@@ -175,17 +154,7 @@ inline constexpr LONG BM_OVERPAINT = 2;
 inline constexpr LONG BM_LEAVEALONE = 5;
 
 inline constexpr LONG PATSYM_DEFAULT = 0; // solid
-// The symbols the program stores, under a guard shared with its core.
-#ifndef PMZELK_PATTERN_SYMBOLS
-#define PMZELK_PATTERN_SYMBOLS
-inline constexpr LONG PATSYM_VERT = 9;
-inline constexpr LONG PATSYM_HORIZ = 10;
-inline constexpr LONG PATSYM_DIAG1 = 11;
-inline constexpr LONG PATSYM_DIAG2 = 12;
-inline constexpr LONG PATSYM_DIAG3 = 13;
-inline constexpr LONG PATSYM_DIAG4 = 14;
-inline constexpr LONG PATSYM_HALFTONE = 17;
-#endif
+// PATSYM_VERT ... PATSYM_HALFTONE: platform/base/values.h.
 inline constexpr LONG PATSYM_NOSHADE = 15;
 inline constexpr LONG PATSYM_SOLID = 16;
 

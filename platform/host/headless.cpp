@@ -1,6 +1,7 @@
 #include "platform/host/headless.h"
 
 #include <chrono>
+#include <mutex>
 
 #include "platform/base/threadname.h"
 #include "platform/kernel/dos.h"
@@ -8,10 +9,30 @@
 namespace pm::host {
 
 namespace {
+
+class MemoryClipboard final : public win::Clipboard {
+  public:
+    bool SetText(std::string_view text) override {
+        std::lock_guard guard(mutex_);
+        text_ = std::string(text);
+        return true;
+    }
+    std::optional<std::string> Text() override {
+        std::lock_guard guard(mutex_);
+        return text_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::optional<std::string> text_;
+};
+
 constexpr std::chrono::nanoseconds kRefresh{1000000000 / 60};
 } // namespace
 
-Headless::Headless(win::Screen& screen) : Operations(screen), script_(*this) {
+Headless::Headless(win::Screen& screen)
+    : Operations(screen), script_(*this), clipboard_(std::make_shared<MemoryClipboard>()) {
+    win::SetClipboard(clipboard_);
     ticker_ = std::thread(&Headless::Tick, this);
     NameThread(ticker_, "tick");
 }
@@ -42,6 +63,10 @@ void Headless::Stop() {
         ticker_.join();
     }
     Operations::Stop();
+    if (clipboard_) {
+        win::RemoveClipboard(clipboard_.get());
+        clipboard_ = nullptr;
+    }
 }
 
 std::unique_ptr<Headless> StartHeadless(win::Screen& screen) {

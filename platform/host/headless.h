@@ -11,6 +11,10 @@
 // With no display to follow, the driver keeps the display clock itself: a
 // small thread of its own ticks (pm::kernel::DisplayTick) every 1/60 s, each
 // deadline stepped from the one before, until Stop.
+//
+// Its clipboard is private to the process: a text kept in memory from the
+// driver's start, installed as the window system's clipboard
+// (platform/win/clipboard.h) until Stop, so that tests can copy and paste.
 #pragma once
 
 #include <condition_variable>
@@ -22,6 +26,7 @@
 #include "platform/host/host.h"
 #include "platform/host/operations.h"
 #include "platform/host/script.h"
+#include "platform/win/clipboard.h"
 
 namespace pm::host {
 
@@ -46,6 +51,7 @@ class Headless final : public Driver, public Operations {
     std::condition_variable stop_;
     bool stopping_ = false; // guarded by mutex_
     std::thread ticker_;
+    std::shared_ptr<win::Clipboard> clipboard_;
 };
 
 std::unique_ptr<Headless> StartHeadless(win::Screen& screen);

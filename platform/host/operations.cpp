@@ -63,6 +63,14 @@ bool Operations::DoubleClick(int button, int x, int y) {
     return Presses(button, &at, 2, true);
 }
 
+void Operations::Wheel(int notches) {
+    std::lock_guard guard(mutex_);
+    win::InputEvent e;
+    e.kind = Kind::Wheel;
+    e.notches = notches;
+    PostLocked(e);
+}
+
 // `clicks` presses with their releases at `at` (after a move there); with no
 // clicks, one press (down) or release (!down) where the pointer is.
 bool Operations::Presses(int button, const Point* at, int clicks, bool down) {

@@ -46,6 +46,9 @@ class Operations {
     // double-click time): the window procedure sees WM_BUTTONnDOWN, UP,
     // DBLCLK, UP.
     bool DoubleClick(int button, int x, int y);
+    // Turns the wheel where the pointer is: positive notches away from the
+    // user (scrolling up), negative towards the user.
+    void Wheel(int notches);
 
     // A key in the script syntax, "ctrl+shift+r" (keys.h): the modifiers
     // down, the key down and up, the modifiers up. False, posting nothing,

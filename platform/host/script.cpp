@@ -116,6 +116,7 @@ constexpr Syntax kSyntax[] = {
     {"up", Op::Up, 1, "up BUTTON"},
     {"click", Op::Click, 3, "click BUTTON X Y"},
     {"dblclick", Op::DoubleClick, 3, "dblclick BUTTON X Y"},
+    {"wheel", Op::Wheel, 1, "wheel N"},
     {"key", Op::Key, 1, "key [ctrl+][shift+][alt+]NAME"},
     {"hold", Op::HoldShift, 1, "hold shift"},
     {"release", Op::ReleaseShift, 1, "release shift"},
@@ -205,6 +206,13 @@ ScriptLine ParseScriptLine(std::string_view line, ScriptCommand& out, std::strin
         case Op::Click:
         case Op::DoubleClick:
             ok = Button(args[0], c, problem) && Coords(args[1], args[2], c, problem);
+            break;
+        case Op::Wheel:
+            ok = Number(args[0], "N", -100, 100, c.notches, problem);
+            if (ok && c.notches == 0) {
+                ok = false;
+                problem = "wheel needs a number of notches other than 0: wheel N";
+            }
             break;
         case Op::Key:
             ok = ParseKey(args[0], c.key, problem);
@@ -447,6 +455,9 @@ bool ScriptPlayer::Execute(const std::string& name, const ScriptCommand& c) {
             return ops_.Click(c.button, c.x, c.y);
         case Op::DoubleClick:
             return ops_.DoubleClick(c.button, c.x, c.y);
+        case Op::Wheel:
+            ops_.Wheel(c.notches);
+            return true;
         case Op::Key:
             ops_.Key(c.key);
             return true;

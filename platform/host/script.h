@@ -8,6 +8,10 @@
 //   down BUTTON | up BUTTON  1 left, 2 right, 3 middle, where the pointer is
 //   click BUTTON X Y
 //   dblclick BUTTON X Y
+//   wheel N                  turns the mouse wheel N notches where the
+//                            pointer is (-100..100, not 0): positive away
+//                            from the user, scrolling up; negative towards
+//                            the user, scrolling down
 //   key [ctrl+][shift+][alt+]NAME   keys.h lists the names
 //   type TEXT                the rest of the line, typed as it stands
 //   hold shift | release shift
@@ -73,6 +77,7 @@ struct ScriptCommand {
         Up,
         Click,
         DoubleClick,
+        Wheel,
         Key,
         Type,
         HoldShift,
@@ -85,9 +90,10 @@ struct ScriptCommand {
     };
     Op op = Op::Idle;
     int line = 0;
-    int ms = 0;     // wait
-    int button = 0; // down, up, click, dblclick
-    int x = 0;      // move, click, dblclick
+    int ms = 0;      // wait
+    int button = 0;  // down, up, click, dblclick
+    int notches = 0; // wheel
+    int x = 0;       // move, click, dblclick
     int y = 0;
     int width = 0; // hostsize
     int height = 0;

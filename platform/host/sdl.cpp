@@ -14,6 +14,7 @@
 #include "platform/base/threadname.h"
 #include "platform/host/sdl_impl.h"
 #include "platform/kernel/dos.h"
+#include "platform/win/clipboard.h"
 #include "platform/win/input.h"
 #include "platform/win/win.h"
 
@@ -208,6 +209,8 @@ bool Sdl::Impl::Open(std::string& error) {
     }
     SDL_StopTextInput(); // characters come from the key events
     QueryRefresh();
+    clipboard_ = std::make_shared<SdlClipboard>([this] { Wake(); });
+    win::SetClipboard(clipboard_);
 
     std::lock_guard lock(screen_.Lock());
     screen_.SetDirtyListener([this] {
@@ -265,6 +268,11 @@ void Sdl::Impl::Close() {
         }
     }
     cv_.notify_all();
+    if (clipboard_) {
+        win::RemoveClipboard(clipboard_.get());
+        clipboard_->Close();
+        clipboard_ = nullptr;
+    }
     if (texture_) {
         SDL_DestroyTexture(texture_);
     }
@@ -313,6 +321,7 @@ void Sdl::Impl::Loop() {
                 Handle(ev);
             }
         }
+        clipboard_->Serve();
         if (quit_.load()) {
             break;
         }

@@ -16,6 +16,7 @@
 //   - mouse positions are divided by the scale and turned to the screen's
 //     bottom-left origin; buttons 1 left, 2 right, 3 middle; presses and
 //     releases are passed raw (the window system decides double clicks);
+//   - the mouse wheel's notches are passed on where the pointer is;
 //   - keys as sdl_keys.h maps them; Shift, Ctrl and Alt are sent as VK_SHIFT,
 //     VK_CTRL, VK_ALT key events of their own and as flags on other keys;
 //   - F11 toggles full screen and is not delivered;
@@ -24,7 +25,8 @@
 //     one-line note on standard error;
 //   - resizing the window resizes the screen (window size / scale); a screen
 //     resized from elsewhere (a script's hostsize) resizes the window;
-//   - closing the window sends every frame WM_CLOSE.
+//   - closing the window sends every frame WM_CLOSE;
+//   - the window system's clipboard is the system's (sdl_clipboard.h).
 #pragma once
 
 #include <chrono>

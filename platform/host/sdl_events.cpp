@@ -48,6 +48,21 @@ void Sdl::Impl::Handle(const SDL_Event& ev) {
         case SDL_MOUSEBUTTONUP:
             PostButton(ev.button, ev.type == SDL_MOUSEBUTTONDOWN);
             break;
+        case SDL_MOUSEWHEEL: {
+            // SDL counts away from the user as positive, as we do, unless the
+            // system has turned the wheel round.
+            int notches = ev.wheel.y;
+            if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                notches = -notches;
+            }
+            if (notches != 0) {
+                win::InputEvent e;
+                e.kind = Kind::Wheel;
+                e.notches = notches;
+                win::PostInput(e);
+            }
+            break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             HandleKey(ev.key, ev.type == SDL_KEYDOWN);

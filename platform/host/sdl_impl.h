@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/host/sdl.h"
+#include "platform/host/sdl_clipboard.h"
 #include "platform/host/staging.h"
 
 namespace pm::host {
@@ -90,6 +91,7 @@ class Sdl::Impl {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     Staging staging_;
+    std::shared_ptr<SdlClipboard> clipboard_; // installed while SDL runs
     bool needPresent_ = true;
     bool fullscreen_ = false;
     bool shown_ = true; // neither hidden nor minimised by the host's window manager

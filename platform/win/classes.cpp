@@ -1,7 +1,8 @@
 // The standard window classes, registered once per system.
 #include "platform/gpi/surface.h"
+#include "platform/win/controls/control.h"
 #include "platform/win/frame.h"
-#include "platform/win/menu.h"
+#include "platform/win/menu/menu.h"
 
 namespace pm::win {
 
@@ -22,6 +23,12 @@ void EnsureStandardClasses() {
     WinRegisterClass(0, "#minmax", MinMaxProc, 0, 8);
     WinRegisterClass(0, WC_STATIC, StaticProc, CS_PARENTCLIP, 8);
     WinRegisterClass(0, WC_BUTTON, ButtonProc, 0, 16);
+    SetInspectFields(WC_BUTTON, InspectButton);
+    WinRegisterClass(0, WC_ENTRYFIELD, EntryFieldProc, 0, 8);
+    WinRegisterClass(0, WC_SCROLLBAR, ScrollBarProc, 0, 8);
+    SetInspectFields(WC_SCROLLBAR, InspectScrollBar);
+    WinRegisterClass(0, WC_LISTBOX, ListBoxProc, 0, 8);
+    SetInspectFields(WC_LISTBOX, InspectListBox);
     WinRegisterClass(0, WC_MENU, MenuProc, 0, 8);
 }
 
@@ -36,19 +43,6 @@ void DrawRaisedBox(HPS hps, const RECTL& r, LONG face) {
     WinFillRect(hps, &edge, SYSCLR_BUTTONDARK);
     edge = {r.xRight - 1, r.yBottom, r.xRight, r.yTop};
     WinFillRect(hps, &edge, SYSCLR_BUTTONDARK);
-}
-
-void DrawTextCentered(HPS hps, const RECTL& r, const char* text, LONG color) {
-    FONTMETRICS fm{};
-    GpiQueryFontMetrics(hps, sizeof fm, &fm);
-    const LONG w = gpi::QueryTextWidth(text, gpi::TEXT_MNEMONIC);
-    const LONG x = r.xLeft + (r.xRight - r.xLeft - w) / 2;
-    gpi::DrawText(hps, POINTL{x, CentredBaseline(fm, r)}, text, color, gpi::TEXT_MNEMONIC);
-}
-
-LONG CentredBaseline(const FONTMETRICS& fm, const RECTL& r) {
-    return r.yBottom + (r.yTop - r.yBottom - fm.lMaxAscender - fm.lMaxDescender) / 2 +
-           fm.lMaxDescender;
 }
 
 } // namespace pm::win

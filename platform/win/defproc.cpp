@@ -2,7 +2,8 @@
 //
 // Keys and system commands that nobody handled travel up to the owner (or,
 // without one, the parent), so that a frame sees what its client did not
-// want. WM_CLOSE posts WM_QUIT to the window's queue.
+// want; the mouse wheel travels up to the parent, the window around the
+// pointer. WM_CLOSE posts WM_QUIT to the window's queue.
 #include "platform/win/internal.h"
 
 using namespace pm;
@@ -15,6 +16,17 @@ HWND Upward(HWND hwnd) {
     if (!up) {
         up = WinQueryWindow(hwnd, QW_PARENT);
     }
+    System* sys = Current();
+    if (!sys || !up) {
+        return 0;
+    }
+    auto lock = LockSystem(*sys);
+    return up == sys->desktop->hwnd || up == sys->objectWindow->hwnd ? 0 : up;
+}
+
+// The parent, unless that is the desktop or the object window.
+HWND ParentUp(HWND hwnd) {
+    const HWND up = WinQueryWindow(hwnd, QW_PARENT);
     System* sys = Current();
     if (!sys || !up) {
         return 0;
@@ -58,6 +70,16 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_CLOSE:
             WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
             return nullptr;
+        case WM_MOUSEWHEEL: {
+            const HWND parent = ParentUp(hwnd);
+            if (!parent) {
+                return nullptr;
+            }
+            POINTL p{SHORT1FROMMP_SIGNED(mp1), SHORT2FROMMP_SIGNED(mp1)};
+            WinMapWindowPoints(hwnd, parent, &p, 1);
+            return WinSendMsg(
+                parent, msg, MPFROM2SHORT(static_cast<USHORT>(p.x), static_cast<USHORT>(p.y)), mp2);
+        }
         case WM_CHAR:
         case WM_SYSCOMMAND:
             if (HWND up = Upward(hwnd)) {

@@ -11,7 +11,7 @@
 
 #include "platform/gpi/surface.h"
 #include "platform/win/frame.h"
-#include "platform/win/menu.h"
+#include "platform/win/menu/menu.h"
 #include "platform/win/resources.h"
 
 namespace pm::win {
@@ -59,7 +59,7 @@ void ShowControls(HWND frame, BOOL show) {
 
 // Places the frame's controls inside it.
 void FormatFrame(HWND frame) {
-    auto fd = FrameDataOf(frame);
+    auto fd = ControlState<FrameData>(frame);
     SWP f;
     if (!fd || !WinQueryWindowPos(frame, &f) || (f.fs & SWP_MINIMIZE)) {
         return;
@@ -104,6 +104,26 @@ void FormatFrame(HWND frame) {
     }
 }
 
+// Offers the client the erase of the part it is about to paint (mp1 the
+// client's presentation space, mp2 the rectangle); a TRUE answer has the
+// frame fill that part in the window colour. A client with nothing to paint
+// is told all the same (with an empty rectangle): the message is also its
+// sign that the frame painted.
+void EraseClient(HWND hwnd) {
+    HWND client = Control(hwnd, FID_CLIENT);
+    if (!client) {
+        return;
+    }
+    RECTL cr{0, 0, 0, 0};
+    WinQueryUpdateRect(client, &cr);
+    HPS hpsClient = WinGetPS(client);
+    if (WinSendMsg(client, WM_ERASEBACKGROUND, MPFROMLONG(hpsClient), &cr) &&
+        !WinIsRectEmpty(0, &cr)) {
+        WinFillRect(hpsClient, &cr, SYSCLR_WINDOW);
+    }
+    WinReleasePS(hpsClient);
+}
+
 void PaintFrame(HWND hwnd) {
     RECTL upd;
     HPS hps = WinBeginPaint(hwnd, 0, &upd);
@@ -115,7 +135,7 @@ void PaintFrame(HWND hwnd) {
     if (s.fs & SWP_MINIMIZE) {
         // The icon of a minimised frame: the program's icon on a raised tile.
         DrawRaisedBox(hps, r, SYSCLR_BUTTONMIDDLE);
-        auto fd = FrameDataOf(hwnd);
+        auto fd = ControlState<FrameData>(hwnd);
         if (fd && (fd->fcf & FCF_ICON)) {
             DrawIcon(hps, fd->idResources, POINTL{4, 4});
         }
@@ -126,7 +146,7 @@ void PaintFrame(HWND hwnd) {
         return;
     }
     const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
-    auto fd = FrameDataOf(hwnd);
+    auto fd = ControlState<FrameData>(hwnd);
     const LONG bx = FrameBorder(style, fd ? fd->fcf : 0, false);
     const LONG by = FrameBorder(style, fd ? fd->fcf : 0, true);
     WinFillRect(hps, &r, SYSCLR_DIALOGBACKGROUND);
@@ -136,19 +156,11 @@ void PaintFrame(HWND hwnd) {
         WinDrawBorder(hps, &r, 1, 1, SYSCLR_WINDOWFRAME, 0, DB_STANDARD);
     }
     WinEndPaint(hps);
-    if (HWND client = Control(hwnd, FID_CLIENT)) {
-        RECTL cr;
-        WinQueryWindowRect(client, &cr);
-        HPS hpsClient = WinGetPS(client);
-        if (WinSendMsg(client, WM_ERASEBACKGROUND, MPFROMLONG(hpsClient), &cr)) {
-            WinFillRect(hpsClient, &cr, SYSCLR_WINDOW);
-        }
-        WinReleasePS(hpsClient);
-    }
+    EraseClient(hwnd);
 }
 
 void AdjustForMinMax(HWND hwnd, SWP* swp) {
-    auto fd = FrameDataOf(hwnd);
+    auto fd = ControlState<FrameData>(hwnd);
     if (!fd || !(swp->fs & (SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE))) {
         return;
     }
@@ -192,19 +204,6 @@ void AdjustForMinMax(HWND hwnd, SWP* swp) {
 
 } // namespace
 
-std::shared_ptr<FrameData> FrameDataOf(HWND hwndFrame) {
-    System* sys = Current();
-    if (!sys) {
-        return nullptr;
-    }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwndFrame);
-    if (!w || !w->cls || w->cls->name != WC_FRAME) {
-        return nullptr;
-    }
-    return std::static_pointer_cast<FrameData>(w->extra);
-}
-
 LONG FrameBorderValue(ULONG style, ULONG fcf, bool vertical) {
     if ((style & FS_SIZEBORDER) || (fcf & FCF_SIZEBORDER)) {
         return vertical ? SV_CYSIZEBORDER : SV_CXSIZEBORDER;
@@ -232,13 +231,7 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 fd->fcf = *static_cast<const ULONG*>(cs->pCtlData);
             }
             fd->idResources = cs ? cs->id : 0;
-            System* sys = Current();
-            {
-                auto lock = LockSystem(*sys);
-                if (Window* w = FindWindow(*sys, hwnd)) {
-                    w->extra = fd;
-                }
-            }
+            SetControlState(hwnd, fd);
             if (fd->fcf & FCF_SYSMENU) {
                 WinCreateWindow(hwnd, "#sysmenu", nullptr, WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP,
                                 FID_SYSMENU, nullptr, nullptr);
@@ -281,6 +274,17 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_FORMATFRAME:
             FormatFrame(hwnd);
             return nullptr;
+        case WM_FRAMEERASECLIENT: {
+            System* sys = Current();
+            {
+                auto lock = LockSystem(*sys);
+                if (Window* w = FindWindow(*sys, hwnd)) {
+                    w->erasePending = false;
+                }
+            }
+            EraseClient(hwnd);
+            return nullptr;
+        }
         case WM_SETWINDOWPARAMS:
             WinInvalidateRect(Control(hwnd, FID_TITLEBAR), nullptr, FALSE);
             return nullptr;
@@ -344,7 +348,7 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 return MRFROMLONG(TRUE);
             }
             // A press on the sizing border sizes from that edge or corner.
-            auto fd = FrameDataOf(hwnd);
+            auto fd = ControlState<FrameData>(hwnd);
             const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
             if (!fd || !((style & FS_SIZEBORDER) || (fd->fcf & FCF_SIZEBORDER)) ||
                 (s.fs & SWP_MAXIMIZE)) {
@@ -387,7 +391,7 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             SWP s;
             WinQueryWindowPos(hwnd, &s);
             const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
-            auto fd = FrameDataOf(hwnd);
+            auto fd = ControlState<FrameData>(hwnd);
             *ti = TRACKINFO{};
             ti->cxBorder = FrameBorder(style, fd ? fd->fcf : 0, false);
             ti->cyBorder = FrameBorder(style, fd ? fd->fcf : 0, true);

@@ -21,9 +21,6 @@ struct FrameData {
     bool barsOutside = false;
 };
 
-// The frame data of a frame window, or null. Lock NOT held.
-std::shared_ptr<FrameData> FrameDataOf(HWND hwndFrame);
-
 // Border width of a frame with that style and creation flags.
 LONG FrameBorder(ULONG style, ULONG fcf, bool vertical);
 // The system value that FrameBorder reads (SV_CXSIZEBORDER ...), 0 for none.
@@ -45,11 +42,6 @@ void NotePlacement(System& sys, Window* frame);
 void KeepWindowsInReach(System& sys, int oldHeight);
 
 MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-MRESULT TitleBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-MRESULT SysMenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-MRESULT MinMaxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-MRESULT ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2); // button.cpp
 
 // Runs the interactive move or size of a frame (inside WM_TRACKFRAME).
 BOOL TrackFrame(HWND hwndFrame, ULONG flTrack);
@@ -64,8 +56,5 @@ void DrawIcon(HPS hps, ULONG idIcon, POINTL at); // device coordinates
 
 // Small drawing helpers of the standard controls.
 void DrawRaisedBox(HPS hps, const RECTL& r, LONG face);
-void DrawTextCentered(HPS hps, const RECTL& r, const char* text, LONG color);
-// The baseline that centres a line of the system font vertically in r.
-LONG CentredBaseline(const FONTMETRICS& fm, const RECTL& r);
 
 } // namespace pm::win

@@ -1,12 +1,17 @@
 // Input: the system input queue is taken apart one event at a time by
 // whichever thread asks for messages first. A pointer event goes to the
 // capture window, or to the window that hit testing picks; a key goes to the
-// focus window (or the active window when nothing has the focus).
+// menu while menu mode runs, otherwise to the focus window (or the active
+// window when nothing has the focus).
 //
 // Hit testing sends WM_HITTEST from the top-level window under the pointer
 // down to the deepest child under it: HT_TRANSPARENT passes the point to the
 // window beneath at the same level (or, when no sibling takes it, to the
 // parent); HT_ERROR and HT_DISCARD drop the event; anything else takes it.
+//
+// A turn of the mouse wheel goes, as WM_MOUSEWHEEL, where a press at the
+// pointer would go; a window that does not want it passes it to its parent
+// (WinDefWindowProc).
 //
 // Double clicks are decided here from the events' times: a press of the same
 // button on the same window (or on any, while the pointer is captured) within SV_DBLCLKTIME
@@ -16,7 +21,14 @@
 // The key state that WinGetKeyState reports while a pointer event is hit
 // tested is the state before that event; the event's own button counts from
 // the moment its message is queued.
+//
+// Our choice: a button's release goes to the window its press went to (when
+// nothing has the capture), without hit testing again, so that a click a
+// window let through (HT_TRANSPARENT while no button was down) reaches the
+// window beneath as a whole, rather than its release coming back to the
+// window that, with the button now down, would take it.
 #include <cstdlib>
+#include <utility>
 
 #include "platform/win/internal.h"
 #include "platform/win/switchlist.h"
@@ -93,24 +105,39 @@ void Deliver(Window* w, const QMSG& m) {
 }
 
 void RouteMouse(System& sys, const InputEvent& e) {
-    const Point p{e.x, e.y};
+    const bool wheel = e.kind == InputEvent::Kind::Wheel;
+    Point p{e.x, e.y};
     HWND capture;
     {
         auto lock = LockSystem(sys);
+        if (wheel) {
+            p = sys.pointer;
+        }
         sys.pointer = p;
         capture = sys.capture;
+    }
+    const bool press = e.kind == InputEvent::Kind::Button && e.down;
+    const int b = e.button;
+    const bool release = e.kind == InputEvent::Kind::Button && !e.down && b >= 1 && b <= 3;
+    HWND pressedOn = 0;
+    if (release) {
+        auto lock = LockSystem(sys);
+        pressedOn = std::exchange(sys.pressedOn[b], HWND(0));
+        if (!FindWindow(sys, pressedOn)) {
+            pressedOn = 0;
+        }
     }
     Hit hit;
     if (capture) {
         hit = {capture, HT_NORMAL};
+    } else if (pressedOn) {
+        hit = {pressedOn, HT_NORMAL};
     } else {
         hit = HitChildren(sys, HWND_DESKTOP, p);
         if (!hit.hwnd) {
             hit = {sys.desktop->hwnd, HT_NORMAL};
         }
     }
-    const bool press = e.kind == InputEvent::Kind::Button && e.down;
-    const int b = e.button;
     ULONG msg = WM_MOUSEMOVE;
     HWND activate = 0;
     {
@@ -125,6 +152,8 @@ void RouteMouse(System& sys, const InputEvent& e) {
                     std::abs(p.x - last.where.x) <= sys.sysValues[SV_CXDBLCLK] &&
                     std::abs(p.y - last.where.y) <= sys.sysValues[SV_CYDBLCLK];
                 last = {b, e.time, p, hit.hwnd, dbl};
+                const bool dropped = hit.code == HT_ERROR || hit.code == HT_DISCARD;
+                sys.pressedOn[b] = capture || dropped ? 0 : hit.hwnd;
                 msg = WM_BUTTON1DOWN + 3 * (b - 1) + (dbl ? 2 : 0);
             } else {
                 msg = WM_BUTTON1UP + 3 * (b - 1);
@@ -154,9 +183,9 @@ void RouteMouse(System& sys, const InputEvent& e) {
     }
     const Point o = ScreenOrigin(w);
     QMSG m{hit.hwnd,
-           msg,
+           wheel ? WM_MOUSEWHEEL : msg,
            MPFROM2SHORT(static_cast<USHORT>(p.x - o.x), static_cast<USHORT>(p.y - o.y)),
-           MPFROM2SHORT(static_cast<USHORT>(hit.code), ShiftFlags(sys)),
+           MPFROM2SHORT(static_cast<USHORT>(wheel ? e.notches : hit.code), ShiftFlags(sys)),
            e.time,
            {p.x, p.y}};
     Deliver(w, m);
@@ -182,7 +211,9 @@ void RouteKey(System& sys, const InputEvent& e) {
             return;
         }
     }
-    Window* w = FindWindow(sys, sys.focus ? sys.focus : sys.active);
+    Window* w = FindWindow(sys, sys.keyboardGrab ? sys.keyboardGrab
+                                : sys.focus      ? sys.focus
+                                                 : sys.active);
     if (!w) {
         return;
     }
@@ -246,6 +277,7 @@ bool RouteSystemInput(System& sys, Lock& lock) {
     switch (e.kind) {
         case InputEvent::Kind::Move:
         case InputEvent::Kind::Button:
+        case InputEvent::Kind::Wheel:
             RouteMouse(sys, e);
             break;
         case InputEvent::Kind::Key:

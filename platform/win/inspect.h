@@ -18,7 +18,14 @@
 //   enabled  the window itself is not disabled
 //   focus    it has the keyboard focus
 //   active   it is the active top-level window
-// then the fields that its class adds (SetInspectFields below).
+// then the fields that its class adds (SetInspectFields below):
+//   checked  a check box or radio button (#button): 0, 1, or 2 for
+//            indeterminate
+//   items    a list box (#listbox): the items' texts, in order
+//   selected, top  a list box: the selected item's and the top item's
+//            index, -1 for none
+//   pos, min, max  a scroll bar (#scrollbar): the thumb's position and the
+//            range
 #pragma once
 
 #include <string>

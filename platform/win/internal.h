@@ -22,6 +22,32 @@ R WithWindow(HWND hwnd, R fallback, F fn) {
     return w ? static_cast<R>(fn(*sys, *w)) : fallback;
 }
 
+// The typed accessor of a standard control's own state (a frame's
+// FrameData, a menu window's MenuWin, ...): the state hwnd keeps when it is a
+// T, else null. A window that is being destroyed cannot be reached through
+// it, so a control's state is never used from its WM_DESTROY on. Lock NOT
+// held; ControlStateLocked is the same with the lock held.
+template <class T>
+std::shared_ptr<T> ControlStateLocked(const Window& w) {
+    return !w.dying && w.extraType == &typeid(T) ? std::static_pointer_cast<T>(w.extra)
+                                                 : std::shared_ptr<T>();
+}
+template <class T>
+std::shared_ptr<T> ControlState(HWND hwnd) {
+    return WithWindow(hwnd, std::shared_ptr<T>(),
+                      [](System&, Window& w) { return ControlStateLocked<T>(w); });
+}
+
+// Gives hwnd its state (at WM_CREATE). Lock NOT held.
+template <class T>
+bool SetControlState(HWND hwnd, std::shared_ptr<T> state) {
+    return WithWindow(hwnd, false, [&](System&, Window& w) {
+        w.extra = std::move(state);
+        w.extraType = &typeid(T);
+        return true;
+    });
+}
+
 // Tree links.
 void Unlink(Window* w);
 void LinkAt(Window* w, Window* parent, HWND behind); // HWND_TOP, HWND_BOTTOM or a sibling

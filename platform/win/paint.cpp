@@ -153,7 +153,20 @@ BOOL WinInvalidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) {
     if (r.Empty()) {
         return TRUE;
     }
-    SpoilSavedBits(*sys, w, r);
+    // Only what is invalidated spoils the save-bits above it: without the
+    // children, a frame that redraws its border on deactivation leaves the
+    // client's pels beneath a dialog as they were.
+    gpi::Region spoiled(r);
+    if (!fIncludeChildren) {
+        for (Window* c : w->children) {
+            if (c->style & WS_VISIBLE) {
+                spoiled.Subtract(ScreenRect(c));
+            }
+        }
+    }
+    for (const Rect& part : spoiled.Rects()) {
+        SpoilSavedBits(*sys, w, part);
+    }
     InvalidateTree(*sys, w, gpi::Region(r), fIncludeChildren);
     return TRUE;
 }

@@ -127,11 +127,13 @@ BOOL WinSetMultWindowPos(HAB hab, PSWP pswp, ULONG cswp) {
         if (req.fs & SWP_SHOW) {
             // A top-level window that appears while nothing of a program is
             // active becomes the active window, unless its procedure says
-            // otherwise (it may drop SWP_ACTIVATE below).
+            // otherwise (it may drop SWP_ACTIVATE below). Menus never do:
+            // they run over whatever is active.
             auto lock = LockSystem(*sys);
             Window* w = FindWindow(*sys, req.hwnd);
             Window* act = FindWindow(*sys, sys->active);
             if (w && w->parent == sys->desktop && !(w->style & WS_VISIBLE) &&
+                !(w->cls && w->cls->name == WC_MENU) &&
                 (!act || act->queue == sys->desktop->queue)) {
                 req.fs |= SWP_ACTIVATE;
             }

@@ -508,6 +508,7 @@ ULONG WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
         static ULONG nextFree = 0x8000;
         idTimer = nextFree++;
     }
+    dtTimeout = std::max(dtTimeout, TIMER_TICK_MS);
     const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(dtTimeout);
     for (Timer& t : q->timers) {
         if (t.hwnd == hwnd && t.id == idTimer) {

@@ -30,13 +30,6 @@ namespace pm::win {
 
 namespace {
 
-std::shared_ptr<FrameData> FrameOf(const Window* w) {
-    if (!w->cls || w->cls->name != WC_FRAME || !w->extra) {
-        return nullptr;
-    }
-    return std::static_pointer_cast<FrameData>(w->extra);
-}
-
 LONG Value(const System& sys, LONG sv) {
     return sv > 0 ? sys.sysValues[static_cast<std::size_t>(sv)] : 0;
 }
@@ -77,7 +70,7 @@ void IntoReach(const Rect& bar, int w, int h, LONG& x, LONG& y) {
 } // namespace
 
 bool TitleBarRect(System& sys, const Window* frame, Rect& out) {
-    auto fd = FrameOf(frame);
+    auto fd = ControlStateLocked<FrameData>(*frame);
     if (!fd || !(fd->fcf & FCF_TITLEBAR) || (frame->style & WS_MINIMIZED)) {
         return false;
     }
@@ -87,7 +80,7 @@ bool TitleBarRect(System& sys, const Window* frame, Rect& out) {
 }
 
 void NotePlacement(System& sys, Window* frame) {
-    auto fd = FrameOf(frame);
+    auto fd = ControlStateLocked<FrameData>(*frame);
     if (!fd || frame->parent != sys.desktop) {
         return;
     }
@@ -109,7 +102,7 @@ void KeepWindowsInReach(System& sys, int oldHeight) {
         h = sys.screen.Height();
         dy = h - oldHeight;
         for (Window* c : sys.desktop->children) {
-            auto fd = FrameOf(c);
+            auto fd = ControlStateLocked<FrameData>(*c);
             if (c->destroyed || (fd && fd->barsOutside)) {
                 continue;
             }
@@ -147,7 +140,7 @@ void KeepWindowsInReach(System& sys, int oldHeight) {
         RunOnOwner(f, [&sys, f, dy, w, h]() -> MRESULT {
             auto lock = LockSystem(sys);
             Window* win = FindWindow(sys, f);
-            auto fd = win ? FrameOf(win) : nullptr;
+            auto fd = win ? ControlStateLocked<FrameData>(*win) : nullptr;
             if (fd && fd->haveRestore) {
                 SWP& r = fd->restore;
                 r.y += dy;

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/gpi/region.h"
@@ -57,7 +58,8 @@ struct Window {
     // On its way out: WinDestroyWindow has taken it (or made it meanwhile,
     // as a child of a window on its way out) and will destroy it. Such a
     // window takes no new child from elsewhere, owns nothing new and cannot
-    // be moved out from under its parent.
+    // be moved out from under its parent; its control state is out of reach
+    // (ControlState).
     bool dying = false;
     int locks = 0;
     std::unique_ptr<SavedBits> saved;
@@ -66,9 +68,18 @@ struct Window {
     gpi::Region vis;
     std::uint64_t parentVisGen = ~0ull;
     gpi::Region parentVis;
-    // Class-specific state of the standard classes.
+    // Class-specific state of the standard classes, of the type extraType
+    // names; reached through ControlState (internal.h).
     std::shared_ptr<void> extra;
+    const std::type_info* extraType = nullptr;
+    // A frame: WM_FRAMEERASECLIENT is on its way (one at a time).
+    bool erasePending = false;
 };
+
+// Posted to a frame when part of its client is to be painted again: the frame
+// offers the client the erase (WM_ERASEBACKGROUND) before the client's
+// WM_PAINT, as a frame that painted under its client would. Ours, internal.
+inline constexpr ULONG WM_FRAMEERASECLIENT = 0x0122; // after WM_MOUSEWHEEL (win.h)
 
 // A message sent from another thread, or a piece of work the owner thread
 // must run (a paint asked for from outside).
@@ -131,6 +142,13 @@ class System {
     HWND active = 0;
     HWND focus = 0;
     HWND capture = 0;
+    // While menu mode runs, the keys go to its menu whatever has the focus,
+    // so that a menu of a program that is not active (a pop-up menu over
+    // another program's window) still hears Escape and the arrows.
+    HWND keyboardGrab = 0;
+    // The window each button's press went to (index = button), for its
+    // release.
+    HWND pressedOn[4] = {0, 0, 0, 0};
     Point pointer;
     std::map<LONG, bool> keyDown;
     LONG lastKeyDown = 0; // for KC_LONEKEY: the last key that went down

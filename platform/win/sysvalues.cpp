@@ -1,7 +1,15 @@
-// System values and system colours. A change is announced after it is made:
-// WM_SYSVALUECHANGED and WM_SYSCOLORCHANGE are posted to every top-level
-// window and to each top-level frame's client. A new screen size first moves
-// the top-level windows so they stay in reach (reach.cpp).
+// System values and system colours. A change is announced after it is made,
+// to every top-level window and to each top-level frame's client:
+// WM_SYSVALUECHANGED is posted. WM_SYSCOLORCHANGE is sent, before
+// WinSetSysColors returns, to the windows of the calling thread and posted to
+// those of other threads. A new screen size first moves the top-level windows
+// so they stay in reach (reach.cpp). Our choice: a program that changes a system colour
+// sees its own notification while it still knows that the change was its own
+// (a flag it set around the call), and one that answers another party's change
+// with a change of its own is never told about that second change later, when
+// it could no longer tell the two apart. Other threads are not waited for.
+#include <thread>
+
 #include "platform/gpi/colors.h"
 #include "platform/win/frame.h"
 #include "platform/win/internal.h"
@@ -10,21 +18,31 @@ namespace pm::win {
 
 namespace {
 
-void Announce(System& sys, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    std::vector<HWND> targets;
+// Tells every top-level window and frame client; with sendOwn, the calling
+// thread's windows are called at once.
+void Announce(System& sys, ULONG msg, MPARAM mp1, MPARAM mp2, bool sendOwn) {
+    std::vector<std::pair<HWND, bool>> targets; // window, owned by this thread
     {
         auto lock = LockSystem(sys);
+        const auto self = std::this_thread::get_id();
+        auto add = [&](Window* w) {
+            targets.emplace_back(w->hwnd, sendOwn && w->queue && w->queue->thread == self);
+        };
         for (Window* c : sys.desktop->children) {
-            targets.push_back(c->hwnd);
+            add(c);
             for (Window* cc : c->children) {
                 if (cc->id == FID_CLIENT) {
-                    targets.push_back(cc->hwnd);
+                    add(cc);
                 }
             }
         }
     }
-    for (HWND h : targets) {
-        WinPostMsg(h, msg, mp1, mp2);
+    for (const auto& [h, own] : targets) {
+        if (own) {
+            WinSendMsg(h, msg, mp1, mp2);
+        } else {
+            WinPostMsg(h, msg, mp1, mp2);
+        }
     }
 }
 
@@ -52,7 +70,7 @@ void ResizeScreen(System& sys, Lock& lock, int width, int height) {
     lock.unlock();
     // The windows are in reach before anyone hears of the new size.
     KeepWindowsInReach(sys, oldHeight);
-    Announce(sys, WM_SYSVALUECHANGED, MPFROMLONG(SV_CXSCREEN), MPFROMLONG(SV_CYSCREEN));
+    Announce(sys, WM_SYSVALUECHANGED, MPFROMLONG(SV_CXSCREEN), MPFROMLONG(SV_CYSCREEN), false);
     lock.lock();
 }
 
@@ -83,7 +101,7 @@ BOOL WinSetSysValue(HWND hwndDesktop, LONG iSysValue, LONG lValue) {
         sys->sysValues[static_cast<std::size_t>(iSysValue)] = lValue;
     }
     Announce(*sys, WM_SYSVALUECHANGED, MPFROMLONG(static_cast<ULONG>(iSysValue)),
-             MPFROMLONG(static_cast<ULONG>(iSysValue)));
+             MPFROMLONG(static_cast<ULONG>(iSysValue)), false);
     return TRUE;
 }
 
@@ -102,17 +120,19 @@ BOOL WinSetSysColors(HWND hwndDesktop, ULONG flOptions, ULONG flFormat, LONG clr
         return FALSE;
     }
     (void)flOptions; // every colour we keep is pure
-    bool desktopChanged = false;
+    bool othersChanged = false;
     for (ULONG i = 0; i < cColors; ++i) {
         const LONG index = clrFirst + static_cast<LONG>(i);
         if (!pm::gpi::SetSystemColor(index, static_cast<ULONG>(alColors[i]) & 0x00FFFFFF)) {
             return FALSE;
         }
-        desktopChanged |= index == SYSCLR_BACKGROUND;
+        othersChanged |= index != SYSCLR_BACKGROUND;
     }
-    // Whatever shows a system colour paints again in the new one.
-    WinInvalidateRect(HWND_DESKTOP, nullptr, TRUE);
-    (void)desktopChanged;
-    Announce(*sys, WM_SYSCOLORCHANGE, MPFROMLONG(flOptions), nullptr);
+    // Whatever shows a system colour paints again in the new one. Only the
+    // desktop shows SYSCLR_BACKGROUND, so a change of it alone leaves the
+    // windows' pictures alone (a program drawn over the desktop keeps its
+    // trails).
+    WinInvalidateRect(HWND_DESKTOP, nullptr, othersChanged ? TRUE : FALSE);
+    Announce(*sys, WM_SYSCOLORCHANGE, MPFROMLONG(flOptions), nullptr, true);
     return TRUE;
 }

@@ -1,17 +1,18 @@
 // Interactive move and size of a frame. The whole drag runs inside
-// WM_TRACKFRAME: the frame captures the pointer and runs a message loop of its
-// own, in which the pointer's moves place the frame live; releasing button 1
+// WM_TRACKFRAME: the frame captures the pointer and runs the modal loop, in
+// which the pointer's moves place the frame live; releasing button 1
 // ends the drag, Escape puts the frame back where it was. The limits come from
 // WM_QUERYTRACKINFO, sent to the frame first.
 #include <algorithm>
 
+#include "platform/win/dialog/modal.h"
 #include "platform/win/frame.h"
 
 namespace pm::win {
 
 BOOL TrackFrame(HWND hwndFrame, ULONG flTrack) {
     System* sys = Current();
-    auto fd = FrameDataOf(hwndFrame);
+    auto fd = ControlState<FrameData>(hwndFrame);
     if (!sys || !fd || fd->tracking || !(flTrack & TF_MOVE)) {
         return FALSE;
     }
@@ -21,7 +22,6 @@ BOOL TrackFrame(HWND hwndFrame, ULONG flTrack) {
     POINTL anchor;
     WinQueryPointerPos(HWND_DESKTOP, &anchor);
 
-    bool done = false;
     bool moved = false;
     bool cancelled = false;
     auto place = [&](POINTL p) {
@@ -58,52 +58,35 @@ BOOL TrackFrame(HWND hwndFrame, ULONG flTrack) {
         }
     };
 
-    Queue* q = nullptr;
     {
         auto lock = LockSystem(*sys);
-        q = CurrentQueue(*sys);
-        if (!q) {
+        if (!CurrentQueue(*sys)) {
             return FALSE;
         }
         fd->tracking = true;
     }
-    auto oldHook = q->inputHook;
-    // The loop below waits in WinGetMsg; when the hook ends the drag it posts
-    // a WM_NULL so that the loop wakes and sees it.
-    auto finish = [&] { WinPostMsg(0, WM_NULL, nullptr, nullptr); };
-    q->inputHook = [&](const QMSG& m) {
+    ModalLoop loop([&](const QMSG& m) {
         if (m.msg == WM_MOUSEMOVE) {
             place(m.ptl);
             return true;
         }
         if (m.msg == WM_BUTTON1UP) {
             place(m.ptl);
-            done = true;
-            finish();
+            loop.End();
             return true;
         }
         if (m.msg == WM_CHAR) {
             if (SHORT2FROMMP(m.mp2) == VK_ESC && !(SHORT1FROMMP(m.mp1) & KC_KEYUP)) {
-                cancelled = done = true;
-                finish();
+                cancelled = true;
+                loop.End();
             }
             return true;
         }
         return m.msg >= WM_BUTTON1DOWN && m.msg <= WM_BUTTON3DBLCLK;
-    };
+    });
     WinSetCapture(HWND_DESKTOP, hwndFrame);
-    const HAB hab = WinInitialize(0);
-    QMSG qmsg;
-    bool quit = false;
-    while (!done) {
-        if (!WinGetMsg(hab, &qmsg, 0, 0, 0)) {
-            quit = true; // passed on to the outer loop
-            break;
-        }
-        WinDispatchMsg(hab, &qmsg);
-    }
+    loop.Run(); // a WM_QUIT is passed on to the outer loop
     WinSetCapture(HWND_DESKTOP, 0);
-    q->inputHook = oldHook;
     {
         auto lock = LockSystem(*sys);
         fd->tracking = false;
@@ -111,9 +94,6 @@ BOOL TrackFrame(HWND hwndFrame, ULONG flTrack) {
     if (cancelled && moved) {
         WinSetWindowPos(hwndFrame, 0, start.xLeft, start.yBottom, start.xRight - start.xLeft,
                         start.yTop - start.yBottom, SWP_MOVE | SWP_SIZE);
-    }
-    if (quit) {
-        WinPostMsg(0, WM_QUIT, nullptr, nullptr);
     }
     return cancelled ? FALSE : TRUE;
 }

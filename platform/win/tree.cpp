@@ -115,6 +115,15 @@ void AddUpdate(System& sys, Window* w, const gpi::Region& screenRegion) {
         w->queue->needPaint[w->hwnd] = true;
         WakeQueue(w->queue);
     }
+    Window* frame = w->parent;
+    if (w->id == FID_CLIENT && frame && frame->cls && frame->cls->name == WC_FRAME &&
+        frame->queue && !frame->erasePending) {
+        // Posted messages come before paints, so the erase is offered first.
+        frame->erasePending = true;
+        frame->queue->posted.push_back(
+            QMSG{frame->hwnd, WM_FRAMEERASECLIENT, nullptr, nullptr, sys.Now(), {}});
+        WakeQueue(frame->queue);
+    }
     sys.idleCv.notify_all();
 }
 

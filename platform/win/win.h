@@ -76,6 +76,11 @@ inline constexpr ULONG WM_TRANSLATEACCEL = 0x011A;
 inline constexpr ULONG WM_MATCHMNEMONIC = 0x011B;
 inline constexpr ULONG WM_QUERYICON = 0x011C;
 inline constexpr ULONG WM_CAPTURECHANGED = 0x011D;
+// A turn of the mouse wheel: mp1 = MPFROM2SHORT(x, y) of the pointer in the
+// window, mp2 = MPFROM2SHORT(notches, KC_* shift flags) with the notches
+// signed, positive away from the user (scrolling up). Unhandled, it goes to
+// the parent.
+inline constexpr ULONG WM_MOUSEWHEEL = 0x0121;
 inline constexpr ULONG WM_USER = 0x4000;
 
 // WM_SYSCOMMAND codes (SHORT1FROMMP(mp1)). Ours.
@@ -280,8 +285,10 @@ BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2);
 BOOL WinInSendMsg(HAB hab);
 ULONG WinGetCurrentTime(HAB hab); // milliseconds
 
-// Timers. A period of 0 ticks as fast as the queue allows; starting a running
-// timer restarts it. With hwnd 0 the result is a fresh id, else idTimer.
+// Timers. The shortest period is the clock tick, TIMER_TICK_MS (ours); a
+// shorter period, 0 included, gets the tick. Starting a running timer
+// restarts it. With hwnd 0 the result is a fresh id, else idTimer.
+inline constexpr ULONG TIMER_TICK_MS = 32;
 ULONG WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout);
 BOOL WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
 
@@ -396,8 +403,11 @@ inline constexpr LONG LCOLF_INDRGB = 1;
 inline constexpr LONG LCOLF_CONSECRGB = 2;
 LONG WinQuerySysColor(HWND hwndDesktop, LONG clr, LONG lReserved); // RGB
 // LCOLF_CONSECRGB: alValues holds cCount RGB values for the indexes lStart,
-// lStart + 1 ... WM_SYSCOLORCHANGE is posted to the clients of the top-level
-// frames after the change; the desktop is repainted in a new SYSCLR_BACKGROUND.
+// lStart + 1 ... After the change WM_SYSCOLORCHANGE goes to the top-level
+// windows and their frames' clients: sent, before the call returns, to the
+// calling thread's windows, posted to the others'. The desktop is repainted in
+// a new SYSCLR_BACKGROUND; other windows repaint only when another colour
+// changed.
 BOOL WinSetSysColors(HWND hwndDesktop, ULONG flOptions, ULONG flFormat, LONG clrFirst,
                      ULONG cColors, PLONG alColors);
 

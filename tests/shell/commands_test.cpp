@@ -131,23 +131,17 @@ TEST_F(Commands, EveryAcceleratorCarriesOutItsCommand) {
         EXPECT_EQ(cb, static_cast<ULONG>(CB_SETTINGS));
     }
 
-    // Background Mode cannot be entered in this version: the command says so.
+    // Ctrl+B enters Background Mode, silently. The keys then go to the shell,
+    // so the pop-up menu's Restore (the same command) leaves it.
     for (const char* key : {"ctrl+b", "ctrl+shift+b"}) {
         SCOPED_TRACE(key);
-        Host().Key(key);
-        std::string text;
-        for (int i = 0; i < 2000 && text.find("msgbox-result") == std::string::npos; ++i) {
-            std::ifstream in(log);
-            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            if (text.find("msgbox ") != std::string::npos &&
-                text.find("msgbox-result") == std::string::npos) {
-                Host().Key("enter");
-                Idle();
-            }
-            std::this_thread::sleep_for(5ms);
-        }
-        EXPECT_EQ(text, "msgbox PM Zelk!: Unable to Enter Background Mode\nmsgbox-result 1\n");
-        std::remove(log.c_str());
+        Key(key);
+        EXPECT_EQ(SETTINGS.fBackground, 1);
+        Command(15);
+        EXPECT_EQ(SETTINGS.fBackground, 0);
+        std::ifstream in(log);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                  "");
     }
     unsetenv("PM_LOG");
     EXPECT_EQ(Stop(), 0);

@@ -129,6 +129,9 @@ void ZelkTest::TearDown() {
         Stop();
     }
     desktop_.reset();
+    frame_ = client_ = 0;
+    ended_ = false;
+    status_ = -1;
     if (!profile_.empty()) {
         std::remove(profile_.c_str());
         std::remove((profile_ + ".lock").c_str());

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -115,24 +116,14 @@ ProcessRun RunProcess(const std::string& binary, const std::vector<std::string>&
     const std::string outPath = files.Path("out");
     const std::string errPath = files.Path("err");
 
-    std::map<std::string, std::string> vars;
-    for (char** e = environ; *e; ++e) {
-        const char* eq = std::strchr(*e, '=');
-        if (eq) {
-            vars[std::string(*e, static_cast<std::size_t>(eq - *e))] = eq + 1;
-        }
+    // A window registry of its own unless the caller names one, so that runs
+    // side by side never take one another for a second copy.
+    Environment full = env;
+    if (std::none_of(env.begin(), env.end(),
+                     [](const auto& v) { return v.first == "PM_RUNTIME_DIR"; })) {
+        full.emplace_back("PM_RUNTIME_DIR", files.Path("run"));
     }
-    for (const auto& [name, value] : env) {
-        if (value.empty()) {
-            vars.erase(name);
-        } else {
-            vars[name] = value;
-        }
-    }
-    std::vector<std::string> envStrings;
-    for (const auto& [name, value] : vars) {
-        envStrings.push_back(name + "=" + value);
-    }
+    std::vector<std::string> envStrings = EnvironmentFor(full);
     std::vector<char*> envp;
     for (std::string& s : envStrings) {
         envp.push_back(s.data());

@@ -35,6 +35,7 @@ eventually xdotool getmouselocation >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY 
 
 # SDL's own libraries leave a little memory behind under X11.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")/../support" && pwd)/xvfb.tsan.supp"
 PM_RUNTIME_DIR="$work/run" PM_HOST=sdl PM_SCREEN=800x600 "$sample" >"$work/out" 2>"$work/err" &
 pid=$!
 eventually grep -q ready "$work/out" || fail "pmsample did not start"

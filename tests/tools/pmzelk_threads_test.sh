@@ -26,6 +26,7 @@ xvfb=$!
 for _ in $(seq 100); do DISPLAY="$display" xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 # SDL's own libraries leave a little memory behind under X11.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")/../support" && pwd)/xvfb.tsan.supp"
 start_headless "$program" PM_HOST=sdl DISPLAY="$display"
 wait_for_thread "$pid" host ||
     fail "no thread named host; the threads: $(thread_names "$pid" | tr '\n' ' ')"

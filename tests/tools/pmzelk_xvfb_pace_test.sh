@@ -24,6 +24,7 @@ export DISPLAY=":$(head -1 "$work/displayfd")"
 
 # SDL's own libraries leave a little memory behind under X11.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")/../support" && pwd)/xvfb.tsan.supp"
 PM_RUNTIME_DIR="$work/run" PM_HOST=sdl PM_SCREEN=640x480 PM_CLOCK=1 PM_PROFILE="$work/profile" PMZELK_STATS=1 \
     "$program" >/dev/null 2>"$work/err" &
 pid=$!

@@ -131,7 +131,6 @@ const std::string NO_SHAPES = "PM Zelk!: No Valid Shapes on Command Line, Using 
 const std::string BAD_TIME = "PM Zelk!: Invalid Restart Time, see Help dialog";
 const std::string HELP =
     "PM Zelk!: Please see 'Help' menu item for information on command line switches";
-const std::string NO_BACKGROUND = "PM Zelk!: Unable to Enter Background Mode";
 
 struct LineCase {
     std::vector<std::string> args;
@@ -180,9 +179,6 @@ TEST(CommandLine, EverySwitchAsTheUserTypesIt) {
         {{"/t:0", "/z:q"},
          {"PM Zelk!: Invalid Size, see Help dialog", BAD_TIME},
          {{SIZE, 41}, {RESTART, 90}}},
-        // Background Mode cannot be entered in this version: the program
-        // says so and goes on in its normal window, not in the mode.
-        {{"/b"}, {NO_BACKGROUND}, {{BACKGROUND, 0}}},
     };
     for (const LineCase& c : cases) {
         std::string name;
@@ -202,26 +198,33 @@ TEST(CommandLine, EverySwitchAsTheUserTypesIt) {
     }
 }
 
-// Background Mode asked for at start that cannot be entered leaves the
-// program in its normal window, shown with its client, and not in the mode.
-TEST(CommandLine, AFailedBackgroundSwitchLeavesAWindowToUse) {
+// /b starts the program in Background Mode: the frame at the background
+// placement, its borders and bars just off the 640 x 480 screen, the client
+// covering the screen and shown, the frame never the active window, and no
+// message box. (Ctrl+W does not reach a frame that is never active, so this
+// switch is not in the table above.)
+TEST(CommandLine, SlashBStartsInBackgroundMode) {
     TempFolder dir;
-    pmtest::WriteText(dir.Path("script"),
-                      "box\nkey enter\nidle\ndump " + dir.Path("w") + "\nquit\n");
+    pmtest::WriteText(dir.Path("script"), "idle\ndump " + dir.Path("w") + "\nquit\n");
     const ProcessRun run = RunProcess(PMZELK_BINARY, {"/b"}, Env(dir));
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Boxes(pmtest::ReadText(dir.Path("log"))), std::vector<std::string>{NO_BACKGROUND});
+    EXPECT_EQ(Boxes(pmtest::ReadText(dir.Path("log"))), std::vector<std::string>{});
     pmtest::WindowList list;
     std::string error;
     ASSERT_TRUE(list.Read(dir.Path("w"), error)) << error;
     const pmtest::ListedWindow* client = list.Find("PM Zelk!");
     ASSERT_NE(client, nullptr);
     EXPECT_TRUE(client->visible);
+    EXPECT_EQ(client->x, 0);
+    EXPECT_EQ(client->y, 0);
+    EXPECT_EQ(client->cx, 640);
+    EXPECT_GE(client->cy, 480); // the placement gives the frame one pel more than the screen
     const pmtest::ListedWindow* frame = list.ByHandle(client->parent);
     ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(frame->active);
-    EXPECT_GE(frame->x, 0); // not the background placement, whose borders lie off the screen
-    EXPECT_LE(frame->x + frame->cx, 640);
+    EXPECT_FALSE(frame->active);
+    EXPECT_LT(frame->x, 0);
+    EXPECT_GT(frame->x + frame->cx, 640);
+    EXPECT_GT(frame->y + frame->cy, 480);
 }
 
 // A loaded block saved again is the same bytes, reserved words included; the

@@ -25,7 +25,8 @@ void Record(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 bool IsInput(ULONG msg) {
-    return msg == WM_CHAR || msg == WM_MOUSEMOVE || msg == WM_SYSVALUECHANGED || msg == WM_CLOSE ||
+    return msg == WM_CHAR || msg == WM_MOUSEMOVE || msg == WM_MOUSEWHEEL ||
+           msg == WM_SYSVALUECHANGED || msg == WM_CLOSE ||
            (msg >= WM_BUTTON1DOWN && msg <= WM_BUTTON3DBLCLK);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/gpi/png.h"
 #include "platform/host/headless.h"
 #include "platform/kernel/dos.h"
+#include "platform/win/clipboard.h"
 
 namespace pm::host {
 namespace {
@@ -313,6 +314,24 @@ TEST(Headless, TicksTheDisplayClockUntilStopped) {
     const unsigned long long stopped = ticks();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(ticks(), stopped);
+}
+
+// The clipboard is the driver's while it runs, empty until something is
+// put there; a driver that stops takes only its own clipboard away.
+TEST(Headless, KeepsAPrivateClipboardWhileItRuns) {
+    win::Screen screen(16, 16);
+    auto first = StartHeadless(screen);
+    EXPECT_EQ(win::ClipboardText(), std::nullopt);
+    EXPECT_TRUE(win::SetClipboardText("one"));
+    EXPECT_EQ(win::ClipboardText(), "one");
+    auto second = StartHeadless(screen);
+    EXPECT_EQ(win::ClipboardText(), std::nullopt);
+    EXPECT_TRUE(win::SetClipboardText("two"));
+    first->Stop();
+    EXPECT_EQ(win::ClipboardText(), "two");
+    second->Stop();
+    EXPECT_EQ(win::ClipboardText(), std::nullopt);
+    EXPECT_FALSE(win::SetClipboardText("none"));
 }
 
 } // namespace

@@ -43,6 +43,8 @@ std::string Describe(const ScriptCommand& c) {
             return "click " + n(c.button) + " " + n(c.x) + " " + n(c.y);
         case Op::DoubleClick:
             return "dblclick " + n(c.button) + " " + n(c.x) + " " + n(c.y);
+        case Op::Wheel:
+            return "wheel " + n(c.notches);
         case Op::Key:
             return "key vk" + n(c.key.vkey) + " ch" + n(c.key.ch) + " fs" + n(c.key.shift);
         case Op::Type:
@@ -79,6 +81,8 @@ TEST(ScriptParser, GoodLines) {
         {"click 2 100 200 # the OK button", "click 2 100 200"},
         {"click 1 10 20\r", "click 1 10 20"},
         {"dblclick 1 5 6", "dblclick 1 5 6"},
+        {"wheel 3", "wheel 3"},
+        {"wheel -100 # all the way down", "wheel -100"},
         {"key ctrl+shift+r", "key vk0 ch82 fs48"},
         {"key esc", "key vk15 ch0 fs0"},
         {"key f11 # full screen", "key vk330 ch0 fs0"},
@@ -133,6 +137,10 @@ TEST(ScriptParser, BadLinesSayWhy) {
         {"click 0 1 2", "BUTTON must be"},
         {"click 1 2", "too few arguments: click BUTTON X Y"},
         {"dblclick 1 2 3 4", "too many"},
+        {"wheel", "too few arguments: wheel N"},
+        {"wheel 0", "other than 0"},
+        {"wheel 101", "N must be"},
+        {"wheel up", "N must be"},
         {"key", "too few"},
         {"key ctrl+banana", "unknown key \"banana\""},
         {"key a b", "too many"},
@@ -220,6 +228,7 @@ TEST_F(ScriptPlay, FilePlaysToTheEnd) {
                "wait 10\n"
                "idle\n"
                "dblclick 1 50 40\n"
+               "wheel -2\n"
                "hold shift\n"
                "key a\n"
                "release shift\n"
@@ -235,11 +244,15 @@ TEST_F(ScriptPlay, FilePlaysToTheEnd) {
     std::filesystem::remove(file);
 
     std::vector<ULONG> buttons;
+    std::vector<int> wheel;
     std::string typed;
     int closes = 0;
     for (const Recorded& r : desk.Take()) {
         if (r.msg >= WM_BUTTON1DOWN && r.msg <= WM_BUTTON1DBLCLK) {
             buttons.push_back(r.msg);
+        }
+        if (r.msg == WM_MOUSEWHEEL && r.hwnd == desk.Window()) {
+            wheel.push_back(static_cast<SHORT>(r.mp2 & 0xFFFF));
         }
         if (r.msg == WM_CHAR && !(r.mp1 & KC_KEYUP) && (r.mp1 & KC_CHAR)) {
             typed += static_cast<char>(r.mp2 & 0xFFFF);
@@ -250,6 +263,7 @@ TEST_F(ScriptPlay, FilePlaysToTheEnd) {
     }
     EXPECT_EQ(buttons,
               (std::vector<ULONG>{WM_BUTTON1DOWN, WM_BUTTON1UP, WM_BUTTON1DBLCLK, WM_BUTTON1UP}));
+    EXPECT_EQ(wheel, (std::vector<int>{-2})); // where the pointer was left
     EXPECT_EQ(typed, "Aok");
     EXPECT_EQ(closes, 1);
     EXPECT_TRUE(Reports().empty());

@@ -8,8 +8,12 @@
 #include <thread>
 
 #include "fixture.h"
+#include <SDL.h>
+
 #include "platform/host/sdl.h"
+#include "platform/host/sdl_clipboard.h"
 #include "platform/host/staging.h"
+#include "platform/win/clipboard.h"
 
 namespace pm::host {
 namespace {
@@ -227,6 +231,71 @@ TEST_F(SdlDummy, StartsAndStopsAgain) {
         EXPECT_TRUE(sdl->ReadBack(f, kWait));
         sdl->Stop();
         sdl->Stop(); // twice is harmless
+    }
+}
+
+// The wheel's notches go where the pointer is, turned round when the
+// system says the wheel is flipped.
+TEST_F(SdlDummy, TheWheelIsPassedOn) {
+    Desk desk(160, 120, {20, 10, 120, 90});
+    std::string error;
+    auto sdl = StartSdl(desk.Screen(), {}, error);
+    ASSERT_NE(sdl, nullptr) << error;
+    ASSERT_TRUE(win::WaitIdle(kWait));
+    desk.Take();
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 50;
+    e.motion.y = 70; // screen y 49: on the test window
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    for (const auto& [y, direction] :
+         {std::pair{2, SDL_MOUSEWHEEL_NORMAL}, std::pair{-1, SDL_MOUSEWHEEL_NORMAL},
+          std::pair{1, SDL_MOUSEWHEEL_FLIPPED}}) {
+        SDL_Event w{};
+        w.type = SDL_MOUSEWHEEL;
+        w.wheel.y = y;
+        w.wheel.direction = direction;
+        ASSERT_EQ(SDL_PushEvent(&w), 1);
+    }
+    std::vector<int> notches;
+    const auto deadline = std::chrono::steady_clock::now() + kWait;
+    while (notches.size() < 3 && std::chrono::steady_clock::now() < deadline) {
+        for (const test::Recorded& r : desk.Take({WM_MOUSEWHEEL})) {
+            EXPECT_EQ(r.hwnd, desk.Window());
+            notches.push_back(static_cast<SHORT>(r.mp2 & 0xFFFF));
+        }
+    }
+    EXPECT_EQ(notches, (std::vector<int>{2, -1, -1}));
+}
+
+// The window system's clipboard is SDL's while the driver runs (the dummy
+// driver keeps it in SDL itself), reached from another thread; Latin-1 goes
+// through SDL's UTF-8 and back.
+TEST_F(SdlDummy, TheClipboardIsSdls) {
+    win::Screen screen(32, 24);
+    std::string error;
+    auto sdl = StartSdl(screen, {}, error);
+    ASSERT_NE(sdl, nullptr) << error;
+    EXPECT_TRUE(win::SetClipboardText("caf\xe9 1"));
+    EXPECT_EQ(win::ClipboardText(), "caf\xe9 1");
+    sdl->Stop();
+    EXPECT_FALSE(win::SetClipboardText("gone"));
+    EXPECT_EQ(win::ClipboardText(), std::nullopt);
+}
+
+TEST(SdlClipboardText, Latin1AndUtf8) {
+    EXPECT_EQ(Latin1ToUtf8("a\xe9\xff"), "a\xc3\xa9\xc3\xbf");
+    const struct {
+        const char* utf8;
+        const char* latin1;
+    } cases[] = {
+        {"plain", "plain"},          {"caf\xc3\xa9", "caf\xe9"},
+        {"\xe2\x82\xac 5", "? 5"},   // the euro sign is not Latin-1
+        {"\xf0\x9f\x98\x80!", "?!"}, // nor anything beyond the first plane
+        {"cut \xc3", "cut ?"},       // a sequence cut short
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf8ToLatin1(c.utf8), c.latin1) << c.utf8;
     }
 }
 

@@ -2,7 +2,9 @@
 // the fields a class adds, and the windows that come and go (pull-downs,
 // message boxes) listed while they are up.
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/win/controls.h"
 #include "platform/win/inspect.h"
@@ -148,6 +150,40 @@ TEST_F(Inspect, AClassHookAddsItsFields) {
     EXPECT_EQ(list.ByHandle(H(w))->fields.count("words"), 0u);
 }
 
+// A list box's items, selection and top; a scroll bar's position and range.
+TEST_F(Inspect, ListBoxesAndScrollBarsAddTheirFields) {
+    HWND top = Make(HWND_DESKTOP, 10, 10, 200, 150, CLR_PALEGRAY);
+    const auto make = [&](PCSZ cls, ULONG style, LONG y, PCSZ text) {
+        return WinCreateWindow(top, cls, text, style | WS_VISIBLE, 5, y, 150, 30, top, HWND_TOP, 1,
+                               nullptr, nullptr);
+    };
+    HWND bar = make(WC_SCROLLBAR, SBS_HORZ, 110, nullptr);
+    HWND listBox = make(WC_LISTBOX, 0, 110, nullptr);
+    WinSendMsg(bar, SBM_SETSCROLLBAR, MPFROMSHORT(4), MPFROM2SHORT(2, 15));
+    for (const char* item : {"one", " ", "caf\xe9"}) {
+        WinSendMsg(listBox, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)),
+                   const_cast<char*>(item));
+    }
+    WinSendMsg(listBox, LM_SELECTITEM, MPFROMSHORT(1), MPFROMSHORT(TRUE));
+    const WindowList list = List();
+    const auto number = [&](HWND h, const char* field) {
+        const ListedWindow* w = list.ByHandle(H(h));
+        EXPECT_NE(w, nullptr);
+        EXPECT_EQ(w ? w->fields.count(field) : 0u, 1u) << field;
+        return w && w->fields.count(field) ? w->fields.at(field).number : -99;
+    };
+    EXPECT_EQ(number(bar, "pos"), 4);
+    EXPECT_EQ(number(bar, "min"), 2);
+    EXPECT_EQ(number(bar, "max"), 15);
+    EXPECT_EQ(number(listBox, "selected"), 1);
+    EXPECT_EQ(number(listBox, "top"), 1); // one item high: the selected one in view
+    std::vector<std::string> items;
+    for (const auto& item : list.ByHandle(H(listBox))->fields.at("items").items) {
+        items.push_back(item.text);
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"one", " ", "caf\xc3\xa9"}));
+}
+
 const MENUITEMTEMPLATE aItems[] = {
     {0, MIS_TEXT | MIS_SUBMENU, 0, 10, "~File"},
     {1, MIS_TEXT, 0, 11, "~Open"},
@@ -249,6 +285,26 @@ TEST_F(Inspect, AMessageBoxIsListedActiveWithItsButtonFocused) {
     other.join();
     ASSERT_TRUE(up);
     EXPECT_EQ(r, MBID_CANCEL);
+}
+
+TEST_F(Inspect, ACheckBoxSaysWhetherItIsChecked) {
+    HWND top = Make(HWND_DESKTOP, 10, 20, 200, 80, CLR_PALEGRAY);
+    HWND box = WinCreateWindow(top, WC_BUTTON, "Box", WS_VISIBLE | BS_AUTOCHECKBOX, 5, 5, 90, 20,
+                               top, HWND_TOP, 601, nullptr, nullptr);
+    HWND push = WinCreateWindow(top, WC_BUTTON, "Ok", WS_VISIBLE | BS_PUSHBUTTON, 100, 5, 60, 20,
+                                top, HWND_TOP, 1, nullptr, nullptr);
+    Pump();
+    for (USHORT state : {0, 1, 2}) {
+        WinSendMsg(box, BM_SETCHECK, MPFROMSHORT(state), nullptr);
+        const WindowList list = List();
+        const ListedWindow* b = list.ByHandle(H(box));
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->fields.count("checked")) << state;
+        EXPECT_EQ(b->fields.find("checked")->second.number, state);
+        const ListedWindow* p = list.ByHandle(H(push));
+        ASSERT_NE(p, nullptr);
+        EXPECT_FALSE(p->fields.count("checked"));
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // Menus: the menu bar with the keyboard and the pointer, check marks, the
 // help item, pop-up menus, and accelerator tables.
+#include <thread>
+
 #include "platform/win/controls.h"
 #include "platform/win/resources.h"
 #include "win_fixture.h"
@@ -162,9 +164,21 @@ TEST_F(Menus, APopUpMenuDropsItsCommandsFromWhereItIsShown) {
     WinSetParent(popup, HWND_DESKTOP, FALSE);
     WinSetWindowPos(popup, HWND_TOP, 150, 150, 0, 0, SWP_MOVE | SWP_SHOW);
     WinPostMsg(popup, MM_STARTMENUMODE, MPFROM2SHORT(TRUE, FALSE), nullptr);
-    // The first row of File's pull-down, just below the (invisible) bar.
+    // The first row of File's pull-down, just below the (invisible) bar,
+    // clicked once the pull-down shows.
     const LONG cyItem = WinQuerySysValue(HWND_DESKTOP, SV_CYMENU);
-    Click(1, 160, 150 - cyItem / 2 - 2);
+    std::thread user([&] {
+        for (int i = 0; i < 2000; ++i) {
+            const HWND top = WinQueryWindow(HWND_DESKTOP, QW_TOP);
+            if (top != popup && WinIsWindowVisible(top)) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        Click(1, 160, 150 - cyItem / 2 - 2);
+    });
+    Pump(); // runs the menu mode until the click chooses
+    user.join();
     Pump();
     EXPECT_EQ(Commands(), std::vector<ULONG>{11});
     // Its window words hold a value for the program.

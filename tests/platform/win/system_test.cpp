@@ -1,5 +1,7 @@
 // System values and colours, enumeration, strings, the switch list and the
 // shell's windows.
+#include <thread>
+
 #include "platform/win/resources.h"
 #include "platform/win/switchlist.h"
 #include "win_fixture.h"
@@ -16,7 +18,7 @@ HWND MakeFrame(const char* title, HWND* client) {
     return f;
 }
 
-TEST_F(System, ANewDesktopColourRepaintsTheDesktopAndTellsTheClientsAfterwards) {
+TEST_F(System, ANewDesktopColourRepaintsOnlyTheDesktopAndTellsTheClients) {
     HWND client;
     MakeFrame("One", &client);
     Pump();
@@ -26,11 +28,24 @@ TEST_F(System, ANewDesktopColourRepaintsTheDesktopAndTellsTheClientsAfterwards) 
     ASSERT_TRUE(WinSetSysColors(HWND_DESKTOP, LCOL_PURECOLOR, LCOLF_CONSECRGB, SYSCLR_BACKGROUND, 1,
                                 &green));
     EXPECT_EQ(WinQuerySysColor(HWND_DESKTOP, SYSCLR_BACKGROUND, 0), 0x00FF00);
-    // Posted, not sent: nothing has arrived yet.
+    // This thread's windows are told before the call returns, once.
+    EXPECT_EQ(Log(client, WM_SYSCOLORCHANGE).size(), 1u);
+    Pump();
+    EXPECT_EQ(Log(client, WM_SYSCOLORCHANGE).size(), 1u);
+    EXPECT_EQ(Pel(300, 20), 0x00FF00u);         // the desktop, far from the frame
+    EXPECT_TRUE(Log(client, WM_PAINT).empty()); // the windows keep their pels
+
+    // A change made on another thread reaches this thread's windows later.
+    ClearLog();
+    std::thread other([] {
+        LONG red = 0xFF0000;
+        WinSetSysColors(HWND_DESKTOP, LCOL_PURECOLOR, LCOLF_CONSECRGB, SYSCLR_BACKGROUND, 1, &red);
+    });
+    other.join();
     EXPECT_TRUE(Log(client, WM_SYSCOLORCHANGE).empty());
     Pump();
     EXPECT_EQ(Log(client, WM_SYSCOLORCHANGE).size(), 1u);
-    EXPECT_EQ(Pel(300, 20), 0x00FF00u); // the desktop, far from the frame
+    EXPECT_EQ(Pel(300, 20), 0xFF0000u);
     LONG back = old;
     WinSetSysColors(HWND_DESKTOP, LCOL_PURECOLOR, LCOLF_CONSECRGB, SYSCLR_BACKGROUND, 1, &back);
     Pump();

@@ -95,6 +95,21 @@ TEST_F(WindowManager, SaveBitsPutTheScreenBackUnlessSomethingChangedBeneath) {
     ASSERT_EQ(paints.size(), 1u);
     EXPECT_EQ(paints[0].paint.xLeft, 40);
     EXPECT_EQ(paints[0].paint.xRight, 100);
+
+    // Only what is invalidated spoils them: a parent invalidated without its
+    // children (a frame redrawing its border) leaves a child's pels beneath
+    // as they were.
+    HWND child = Make(a, 20, 20, 120, 120, CLR_GREEN);
+    Pump();
+    WinShowWindow(s, TRUE);
+    Pump();
+    WinInvalidateRect(a, nullptr, FALSE);
+    Pump();
+    ClearLog();
+    WinShowWindow(s, FALSE);
+    EXPECT_EQ(Pel(50, 50), kGreen);
+    Pump();
+    EXPECT_TRUE(Log(child, WM_PAINT).empty());
 }
 
 TEST_F(WindowManager, UpdateWindowFromAnotherThreadIsPaintedByTheOwner) {

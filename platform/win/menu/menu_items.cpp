@@ -1,5 +1,5 @@
 // The menu's items and how they are laid out.
-#include "platform/win/menu_items.h"
+#include "platform/win/menu/menu_items.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,19 +7,6 @@
 #include "platform/gpi/surface.h"
 
 namespace pm::win {
-
-std::shared_ptr<MenuWin> StateOf(HWND hwnd) {
-    System* sys = Current();
-    if (!sys) {
-        return nullptr;
-    }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwnd);
-    if (!w || !w->cls || w->cls->name != WC_MENU) {
-        return nullptr;
-    }
-    return std::static_pointer_cast<MenuWin>(w->extra);
-}
 
 std::shared_ptr<MenuList> FromTemplate(const MENUTEMPLATE* t, ULONG& i, SHORT level) {
     auto list = std::make_shared<MenuList>();
@@ -135,7 +122,7 @@ SIZEL NaturalSize(const MenuWin& m) {
 }
 
 int ItemAt(HWND hwnd, POINTL screen, bool& inside) {
-    auto m = StateOf(hwnd);
+    auto m = ControlState<MenuWin>(hwnd);
     SWP s;
     inside = false;
     if (!m || !WinQueryWindowPos(hwnd, &s) || !WinIsWindowVisible(hwnd)) {

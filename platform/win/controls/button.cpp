@@ -24,14 +24,17 @@
 //
 // State, in the window words: USHORT at 0 the check state (0, 1, or 2 for
 // "indeterminate", drawn grey); USHORT at 2 the flags below. Bytes 4 to 15
-// are free.
+// are free. The window list that scripts dump gives a check box (or radio
+// button) a `checked` field with that state.
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string>
 
 #include "platform/gpi/surface.h"
-#include "platform/win/controls.h"
+#include "platform/win/controls/control.h"
 #include "platform/win/frame.h"
+#include "platform/win/inspect.h"
 
 namespace pm::win {
 
@@ -208,7 +211,8 @@ void PaintPushButton(HWND hwnd, HPS hps, const RECTL& all, const std::string& te
     if (pressed) {
         WinOffsetRect(0, &t, 1, -1);
     }
-    DrawTextCentered(hps, t, text.c_str(), enabled ? SYSCLR_WINDOWTEXT : SYSCLR_BUTTONDARK);
+    WinDrawText(hps, -1, text.c_str(), &t, enabled ? SYSCLR_WINDOWTEXT : SYSCLR_BUTTONDARK, 0,
+                DT_CENTER | DT_VCENTER | DT_MNEMONIC);
     if (focused) {
         RECTL f = r;
         WinInflateRect(0, &f, -3, -3);
@@ -260,15 +264,14 @@ void PaintCheckBox(HWND hwnd, HPS hps, const RECTL& all, const std::string& text
         }
     }
     const LONG xText = x0 + s + 4;
-    FONTMETRICS fm{};
-    GpiQueryFontMetrics(hps, sizeof fm, &fm);
-    const LONG base = CentredBaseline(fm, all);
-    gpi::DrawText(hps, POINTL{xText, base}, text, enabled ? SYSCLR_WINDOWTEXT : SYSCLR_BUTTONDARK,
-                  gpi::TEXT_MNEMONIC);
+    RECTL t{xText, all.yBottom, std::max(all.xRight, xText), all.yTop};
+    WinDrawText(hps, -1, text.c_str(), &t, enabled ? SYSCLR_WINDOWTEXT : SYSCLR_BUTTONDARK, 0,
+                DT_LEFT | DT_VCENTER | DT_MNEMONIC);
     if (focused && !text.empty()) {
-        const LONG w = gpi::QueryTextWidth(text, gpi::TEXT_MNEMONIC);
-        RECTL f{xText - 2, base - fm.lMaxDescender - 1, std::min(xText + w + 2, all.xRight),
-                std::min(base + fm.lMaxAscender + 1, all.yTop)};
+        WinDrawText(hps, -1, text.c_str(), &t, 0, 0,
+                    DT_LEFT | DT_VCENTER | DT_MNEMONIC | DT_QUERYEXTENT);
+        RECTL f{xText - 2, t.yBottom - 1, std::min(t.xRight + 2, all.xRight),
+                std::min(t.yTop + 1, all.yTop)};
         DrawFocusFrame(hps, f);
     }
 }
@@ -299,6 +302,16 @@ bool IsSpace(USHORT fs, MPARAM mp2) {
 }
 
 } // namespace
+
+void InspectButton(const Window& w, JsonLine& line) {
+    const ULONG type = w.style & BS_TYPEMASK;
+    if (IsPush(type) || w.data.size() < QWS_CHECK + sizeof(USHORT)) {
+        return;
+    }
+    USHORT check = 0;
+    std::memcpy(&check, w.data.data() + QWS_CHECK, sizeof check);
+    line.Number("checked", check);
+}
 
 MRESULT ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {

@@ -13,14 +13,14 @@
 // column on the left and the accelerator text (after a tab) right-aligned;
 // an item whose text is empty takes no room on a bar, so a bar of such items
 // is invisible and only its pull-down shows (pop-up menus use this).
-#include "platform/win/menu.h"
+#include "platform/win/menu/menu.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/gpi/surface.h"
 #include "platform/win/frame.h"
-#include "platform/win/menu_items.h"
+#include "platform/win/menu/menu_items.h"
 
 namespace pm::win {
 
@@ -38,7 +38,7 @@ void DrawCheck(HPS hps, LONG x, LONG yMid, LONG color) {
 }
 
 void PaintMenu(HWND hwnd) {
-    auto m = StateOf(hwnd);
+    auto m = ControlState<MenuWin>(hwnd);
     HPS hps = WinBeginPaint(hwnd, 0, nullptr);
     RECTL all;
     WinQueryWindowRect(hwnd, &all);
@@ -46,8 +46,6 @@ void PaintMenu(HWND hwnd) {
         WinEndPaint(hps);
         return;
     }
-    FONTMETRICS fm{};
-    GpiQueryFontMetrics(hps, sizeof fm, &fm);
     if (m->bar) {
         WinFillRect(hps, &all, SYSCLR_MENU);
         RECTL line{0, 0, all.xRight, 1};
@@ -79,20 +77,17 @@ void PaintMenu(HWND hwnd) {
             WinFillRect(hps, &h, SYSCLR_MENUHILITEBGND);
             text = SYSCLR_MENUHILITE;
         }
-        const LONG baseline = CentredBaseline(fm, r);
+        RECTL t{r.xLeft + (m->bar ? CX_MARGIN : CX_CHECK), r.yBottom, r.xRight - CX_MARGIN, r.yTop};
+        WinDrawText(hps, -1, label.c_str(), &t, text, 0, DT_LEFT | DT_VCENTER | DT_MNEMONIC);
         if (m->bar) {
-            gpi::DrawText(hps, POINTL{r.xLeft + CX_MARGIN, baseline}, label, text,
-                          gpi::TEXT_MNEMONIC);
             continue;
         }
         if (item.attr & MIA_CHECKED) {
             DrawCheck(hps, r.xLeft + 2, (r.yBottom + r.yTop) / 2, text);
         }
-        gpi::DrawText(hps, POINTL{r.xLeft + CX_CHECK, baseline}, label, text, gpi::TEXT_MNEMONIC);
         const std::string accel = AccelText(item.text);
         if (!accel.empty()) {
-            gpi::DrawText(hps, POINTL{r.xRight - CX_MARGIN - TextWidth(accel), baseline}, accel,
-                          text, gpi::TEXT_MNEMONIC);
+            WinDrawText(hps, -1, accel.c_str(), &t, text, 0, DT_RIGHT | DT_VCENTER | DT_MNEMONIC);
         }
     }
     WinEndPaint(hps);
@@ -104,12 +99,8 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
         case WM_CREATE: {
             // mp1: a MenuWin prepared by the creator, or a MENUTEMPLATE for a bar.
-            System* sys = Current();
-            auto lock = LockSystem(*sys);
-            Window* w = FindWindow(*sys, hwnd);
-            if (w && mp1) {
-                auto* given = static_cast<MenuWin*>(mp1);
-                w->extra = std::make_shared<MenuWin>(*given);
+            if (mp1) {
+                SetControlState(hwnd, std::make_shared<MenuWin>(*static_cast<MenuWin*>(mp1)));
             }
             return nullptr;
         }
@@ -120,7 +111,7 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMLONG(static_cast<ULONG>(HT_NORMAL));
         case WM_BUTTON1DOWN:
         case WM_BUTTON2DOWN: {
-            auto m = StateOf(hwnd);
+            auto m = ControlState<MenuWin>(hwnd);
             if (m && m->bar && !m->inMenuMode) {
                 POINTL p{SHORT1FROMMP_SIGNED(mp1), SHORT2FROMMP_SIGNED(mp1)};
                 WinMapWindowPoints(hwnd, HWND_DESKTOP, &p, 1);
@@ -134,7 +125,7 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMLONG(TRUE);
         }
         case MM_STARTMENUMODE: {
-            auto m = StateOf(hwnd);
+            auto m = ControlState<MenuWin>(hwnd);
             if (!m || !m->bar || m->inMenuMode) {
                 return MRFROMLONG(FALSE);
             }
@@ -148,19 +139,22 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMLONG(TRUE);
         }
         case MM_ENDMENUMODE: {
-            auto m = StateOf(hwnd);
+            auto m = ControlState<MenuWin>(hwnd);
             if (m && m->inMenuMode) {
                 m->endRequested = true;
+                // Wakes the menu loop, which waits for a message to look again
+                // (a message sent from another thread does not end its wait).
+                WinPostMsg(hwnd, WM_NULL, nullptr, nullptr);
             }
             return MRFROMLONG(TRUE);
         }
         case MM_QUERYITEMATTR: {
-            auto m = StateOf(hwnd);
+            auto m = ControlState<MenuWin>(hwnd);
             MenuItem* item = m ? FindItem(*m->list, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)) : nullptr;
             return MRFROMSHORT(item ? static_cast<USHORT>(item->attr & SHORT1FROMMP(mp2)) : 0);
         }
         case MM_SETITEMATTR: {
-            auto m = StateOf(hwnd);
+            auto m = ControlState<MenuWin>(hwnd);
             MenuItem* item = m ? FindItem(*m->list, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)) : nullptr;
             if (!item) {
                 return MRFROMLONG(FALSE);
@@ -174,11 +168,11 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMLONG(TRUE);
         }
         case MM_QUERYITEMCOUNT: {
-            auto m = StateOf(hwnd);
+            auto m = ControlState<MenuWin>(hwnd);
             return MRFROMSHORT(m ? static_cast<USHORT>(m->list->items.size()) : 0);
         }
         case MM_ITEMIDFROMPOSITION: {
-            auto m = StateOf(hwnd);
+            auto m = ControlState<MenuWin>(hwnd);
             const USHORT pos = SHORT1FROMMP(mp1);
             if (!m || pos >= m->list->items.size()) {
                 return MRFROMSHORT(MIT_ERROR);
@@ -186,12 +180,12 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMSHORT(m->list->items[pos].id);
         }
         case MM_ISITEMVALID: {
-            auto m = StateOf(hwnd);
+            auto m = ControlState<MenuWin>(hwnd);
             MenuItem* item = m ? FindItem(*m->list, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1)) : nullptr;
             return MRFROMLONG(item && Selectable(*item));
         }
         case MM_QUERYITEMTEXT: {
-            auto m = StateOf(hwnd);
+            auto m = ControlState<MenuWin>(hwnd);
             MenuItem* item = m ? FindItem(*m->list, SHORT1FROMMP(mp1), TRUE) : nullptr;
             char* buf = static_cast<char*>(mp2);
             const LONG max = SHORT2FROMMP(mp1);
@@ -204,7 +198,7 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMSHORT(static_cast<USHORT>(n));
         }
         case MM_SETITEMTEXT: {
-            auto m = StateOf(hwnd);
+            auto m = ControlState<MenuWin>(hwnd);
             MenuItem* item = m ? FindItem(*m->list, SHORT1FROMMP(mp1), TRUE) : nullptr;
             if (!item) {
                 return MRFROMLONG(FALSE);
@@ -237,7 +231,7 @@ void CreateFrameMenu(HWND hwndFrame, ULONG idResources) {
 }
 
 void OpenSystemMenu(HWND hwndFrame, HWND hwndButton) {
-    auto fd = FrameDataOf(hwndFrame);
+    auto fd = ControlState<FrameData>(hwndFrame);
     SWP s;
     WinQueryWindowPos(hwndFrame, &s);
     const bool minmax = s.fs & (SWP_MINIMIZE | SWP_MAXIMIZE);
@@ -287,7 +281,7 @@ HWND WinLoadMenu(HWND hwndFrame, HMODULE hmod, ULONG idMenu) {
     ULONG i = 0;
     auto list = FromTemplate(t, i, 0);
     HWND bar = CreateBar(hwndFrame, hwndFrame, FID_MENU, list);
-    if (bar && FrameDataOf(hwndFrame)) {
+    if (bar && ControlState<FrameData>(hwndFrame)) {
         WinSendMsg(hwndFrame, WM_FORMATFRAME, nullptr, nullptr);
     }
     return bar;

@@ -1,5 +1,8 @@
-// Inside the menu control: shared by the menu windows, the frame (which
-// starts menu mode from the keyboard) and the accelerator translation.
+// The menu folder holds the menu control (WC_MENU): its items and layout
+// (menu_items.*), its windows, bars and pull-downs (menu.cpp), menu mode,
+// run in the dialog folder's modal loop (menu_mode.cpp), and the
+// accelerator tables with their translation (accelerators.cpp). This header
+// is what the frame and the accelerator translation use of it.
 #pragma once
 
 #include "platform/win/controls.h"

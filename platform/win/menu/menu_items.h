@@ -41,7 +41,6 @@ constexpr LONG CX_CHECK = 18;
 constexpr LONG CX_MARGIN = 10;
 constexpr LONG CY_SEPARATOR = 8;
 
-std::shared_ptr<MenuWin> StateOf(HWND hwnd);
 std::shared_ptr<MenuList> FromTemplate(const MENUTEMPLATE* t, ULONG& i, SHORT level);
 // The item with that id, searching submenus when asked.
 MenuItem* FindItem(MenuList& list, USHORT id, bool deep);

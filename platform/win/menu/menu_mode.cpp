@@ -1,13 +1,15 @@
-// Menu mode: the bar captures the pointer, a hook takes the thread's pointer
-// and key input, and a message loop of its own runs until an item is chosen
-// or the menu is dismissed; then the chosen item's command is posted to the
+// Menu mode: the bar captures the pointer and runs the modal loop, whose hook
+// takes the thread's pointer and key input, until an item is chosen or the
+// menu is dismissed; then the chosen item's command is posted to the
 // bar's owner.
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
+#include "platform/win/dialog/modal.h"
 #include "platform/win/frame.h"
-#include "platform/win/menu.h"
-#include "platform/win/menu_items.h"
+#include "platform/win/menu/menu.h"
+#include "platform/win/menu/menu_items.h"
 
 namespace pm::win {
 
@@ -22,6 +24,13 @@ struct Mode {
     bool popup = false;         // started to show a pull-down only
     HWND closeButton = 0;       // a double click here chooses closeItem (the system menu)
     USHORT closeId = 0;
+    // Buttons already down when menu mode began by a message or a key (bit
+    // b - 1 for button b), and where the pointer was then: letting go of such
+    // a button without moving is the end of the click that opened the menu
+    // (a right click that asked for a pop-up menu), not a choice.
+    unsigned heldAtStart = 0;
+    POINTL startPointer{0, 0};
+    bool movedSinceStart = false;
 };
 
 HWND OwnerOf(HWND bar) {
@@ -29,7 +38,7 @@ HWND OwnerOf(HWND bar) {
 }
 
 void Hilite(HWND hwnd, int index) {
-    auto m = StateOf(hwnd);
+    auto m = ControlState<MenuWin>(hwnd);
     if (m && m->hilite != index) {
         m->hilite = index;
         WinInvalidateRect(hwnd, nullptr, FALSE);
@@ -94,7 +103,7 @@ void Choose(Mode& md, const MenuItem& item) {
 }
 
 void StepPulldown(Mode& md, int dir) {
-    auto pm = StateOf(md.m->pulldown);
+    auto pm = ControlState<MenuWin>(md.m->pulldown);
     if (!pm) {
         return;
     }
@@ -136,7 +145,7 @@ bool OnKey(Mode& md, const QMSG& msg) {
     }
     const USHORT vk = SHORT2FROMMP(msg.mp2);
     const char ch = static_cast<char>(std::tolower(SHORT1FROMMP(msg.mp2) & 0xFF));
-    auto pm = md.m->pulldown ? StateOf(md.m->pulldown) : nullptr;
+    auto pm = md.m->pulldown ? ControlState<MenuWin>(md.m->pulldown) : nullptr;
     switch (vk) {
         case VK_ESC:
             if (pm && !md.popup) {
@@ -203,7 +212,7 @@ bool OnPointer(Mode& md, const QMSG& msg) {
         if (WinQueryWindowPos(md.closeButton, &b) && p.x >= 0 && p.y >= 0 && p.x < b.cx &&
             p.y < b.cy) {
             // A double click on the system menu button closes the window.
-            if (auto pm = StateOf(md.m->pulldown)) {
+            if (auto pm = ControlState<MenuWin>(md.m->pulldown)) {
                 if (MenuItem* close = FindItem(*pm->list, md.closeId, false)) {
                     Choose(md, *close);
                     return true;
@@ -214,11 +223,22 @@ bool OnPointer(Mode& md, const QMSG& msg) {
     const bool press = m == WM_BUTTON1DOWN || m == WM_BUTTON2DOWN || m == WM_BUTTON1DBLCLK ||
                        m == WM_BUTTON2DBLCLK;
     const bool release = m == WM_BUTTON1UP || m == WM_BUTTON2UP;
+    if (m == WM_MOUSEMOVE && (msg.ptl.x != md.startPointer.x || msg.ptl.y != md.startPointer.y)) {
+        md.movedSinceStart = true;
+    }
+    if (release) {
+        const unsigned bit = m == WM_BUTTON1UP ? 1u : 2u;
+        const bool opening = (md.heldAtStart & bit) && !md.movedSinceStart;
+        md.heldAtStart &= ~bit;
+        if (opening) {
+            return true;
+        }
+    }
     bool inPull = false, inBar = false;
     const int iPull = md.m->pulldown ? ItemAt(md.m->pulldown, msg.ptl, inPull) : -1;
     const int iBar = ItemAt(md.bar, msg.ptl, inBar);
     if (inPull) {
-        auto pm = StateOf(md.m->pulldown);
+        auto pm = ControlState<MenuWin>(md.m->pulldown);
         if (iPull >= 0 && Selectable(pm->list->items[static_cast<std::size_t>(iPull)])) {
             Hilite(md.m->pulldown, iPull);
             if (release) {
@@ -264,7 +284,7 @@ bool OnPointer(Mode& md, const QMSG& msg) {
 void RunMenuMode(HWND bar, int open, bool openSubmenu, bool byPointer, bool popup, HWND closeButton,
                  USHORT closeId) {
     System* sys = Current();
-    auto m = StateOf(bar);
+    auto m = ControlState<MenuWin>(bar);
     if (!sys || !m || m->inMenuMode || !m->list || m->list->items.empty()) {
         return;
     }
@@ -283,6 +303,13 @@ void RunMenuMode(HWND bar, int open, bool openSubmenu, bool byPointer, bool popu
     md.pressedOnOpen = byPointer;
     md.closeButton = closeButton;
     md.closeId = closeId;
+    // A press on a bar tracks its own button (pressedOnOpen); a menu started
+    // by a message or a key while a button is down has to ignore its release.
+    md.heldAtStart = byPointer
+                         ? 0u
+                         : ((WinGetKeyState(HWND_DESKTOP, VK_BUTTON1) & 0x8000) ? 1u : 0u) |
+                               ((WinGetKeyState(HWND_DESKTOP, VK_BUTTON2) & 0x8000) ? 2u : 0u);
+    WinQueryPointerPos(HWND_DESKTOP, &md.startPointer);
     m->inMenuMode = true;
     m->endRequested = false;
     if (openSubmenu) {
@@ -290,8 +317,7 @@ void RunMenuMode(HWND bar, int open, bool openSubmenu, bool byPointer, bool popu
     } else {
         Hilite(bar, open);
     }
-    auto oldHook = q->inputHook;
-    q->inputHook = [&](const QMSG& msg) {
+    ModalLoop loop([&](const QMSG& msg) {
         bool used = false;
         if (msg.msg == WM_CHAR) {
             used = OnKey(md, msg);
@@ -300,31 +326,31 @@ void RunMenuMode(HWND bar, int open, bool openSubmenu, bool byPointer, bool popu
             used = OnPointer(md, msg);
         }
         if (md.done) {
-            WinPostMsg(0, WM_NULL, nullptr, nullptr); // wakes the loop below
+            loop.End();
         }
         return used;
-    };
+    });
     WinSetCapture(HWND_DESKTOP, bar);
-    const HAB hab = WinInitialize(0);
-    QMSG qmsg;
-    bool quit = false;
-    while (!md.done && !m->endRequested) {
-        if (!WinGetMsg(hab, &qmsg, 0, 0, 0)) {
-            quit = true;
-            break;
-        }
-        WinDispatchMsg(hab, &qmsg);
+    // While the menu is up the keyboard is its own, whoever has the focus
+    // (a pop-up menu of a program that is not active still hears Escape).
+    HWND outerGrab;
+    {
+        auto lock = LockSystem(*sys);
+        outerGrab = std::exchange(sys->keyboardGrab, bar);
     }
+    const bool quit = !loop.Run([&] { return md.done || m->endRequested; });
     if (WinQueryCapture(HWND_DESKTOP) == bar) {
         WinSetCapture(HWND_DESKTOP, 0);
     }
-    q->inputHook = oldHook;
+    {
+        auto lock = LockSystem(*sys);
+        sys->keyboardGrab = outerGrab;
+    }
     ClosePulldown(md);
     Hilite(bar, -1);
     m->inMenuMode = false;
     if (quit) {
-        WinPostMsg(0, WM_QUIT, nullptr, nullptr);
-        return;
+        return; // the WM_QUIT is on its way to the outer loop
     }
     if (md.chosen) {
         const MenuItem& item = *md.chosen;
@@ -343,7 +369,7 @@ void RunMenuMode(HWND bar, int open, bool openSubmenu, bool byPointer, bool popu
 
 bool MenuKey(HWND hwndFrame, MPARAM mp1, MPARAM mp2) {
     HWND bar = WinWindowFromID(hwndFrame, FID_MENU);
-    auto m = StateOf(bar);
+    auto m = ControlState<MenuWin>(bar);
     if (!m || m->inMenuMode || !WinIsWindowVisible(bar)) {
         return false;
     }

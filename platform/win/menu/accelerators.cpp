@@ -44,7 +44,7 @@ bool TranslateAccelerator(QMSG& msg) {
             frame = top->hwnd;
         }
     }
-    auto fd = FrameDataOf(frame);
+    auto fd = ControlState<FrameData>(frame);
     if (!fd || !fd->haccel) {
         return false;
     }

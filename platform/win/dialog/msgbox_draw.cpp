@@ -1,8 +1,5 @@
-// The message box's text wrapping and drawing: the icons are drawn from
-// discs and boxes, the text line by line.
-#include "platform/win/msgbox.h"
-
-#include <algorithm>
+// The message box's body: the icons, drawn from discs and boxes.
+#include "platform/win/dialog/msgbox.h"
 
 #include "platform/gpi/surface.h"
 #include "platform/win/controls.h"
@@ -105,83 +102,7 @@ void PaintBox(HWND hwnd, const MsgBox& box) {
     if (box.icon) {
         DrawBoxIcon(hps, box.icon, box.iconAt, box.cxIcon);
     }
-    LONG y = box.yFirstBaseline;
-    for (const std::string& line : box.lines) {
-        gpi::DrawText(hps, POINTL{box.xText, y}, line, SYSCLR_WINDOWTEXT, 0);
-        y -= box.cyLine;
-    }
     WinEndPaint(hps);
-}
-
-namespace {
-
-std::string_view TrimRight(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
-void WrapParagraph(std::string_view p, LONG maxWidth, std::vector<std::string>& out) {
-    if (p.empty()) {
-        out.emplace_back();
-        return;
-    }
-    while (!p.empty()) {
-        if (Width(p) <= maxWidth) {
-            out.emplace_back(p);
-            return;
-        }
-        // The most whole words that fit.
-        std::size_t cut = std::string_view::npos;
-        for (std::size_t i = p.find(' '); i != std::string_view::npos; i = p.find(' ', i + 1)) {
-            const std::string_view head = TrimRight(p.substr(0, i));
-            if (head.empty()) {
-                continue;
-            }
-            if (Width(head) > maxWidth) {
-                break;
-            }
-            cut = i;
-        }
-        if (cut != std::string_view::npos) {
-            out.emplace_back(TrimRight(p.substr(0, cut)));
-            p.remove_prefix(cut);
-        } else {
-            // A word wider than a line is broken where it must be.
-            std::size_t n = 1;
-            while (n < p.size() && Width(p.substr(0, n + 1)) <= maxWidth) {
-                ++n;
-            }
-            out.emplace_back(p.substr(0, n));
-            p.remove_prefix(n);
-        }
-        while (!p.empty() && p.front() == ' ') {
-            p.remove_prefix(1); // the spaces at a break vanish
-        }
-    }
-}
-
-} // namespace
-
-LONG Width(std::string_view s) {
-    return gpi::QueryTextWidth(s, 0);
-}
-
-std::vector<std::string> Wrap(std::string_view text, LONG maxWidth) {
-    std::vector<std::string> lines;
-    for (;;) {
-        const std::size_t nl = text.find('\n');
-        std::string_view para = text.substr(0, nl);
-        if (!para.empty() && para.back() == '\r') {
-            para.remove_suffix(1);
-        }
-        WrapParagraph(para, maxWidth, lines);
-        if (nl == std::string_view::npos) {
-            return lines;
-        }
-        text.remove_prefix(nl + 1);
-    }
 }
 
 } // namespace pm::win
