@@ -11,11 +11,12 @@ than a small allowance for the allocator's noise), on a message box nobody
 asked for (PM_LOG), on a run that ends with a signal, a sanitizer's report or
 a status other than 0, and on a run that does not end when its script does.
 
-    bench/soak/soak.py PROGRAM SECONDS [--seed N] [--allow-mib M]
+    bench/soak/soak.py PROGRAM SECONDS [--seed N] [--allow-mib M] [--warmup S]
 
 Each half of SECONDS is one run: the first plain, the second with Memory Pig
-Mode (/m). Under a sanitizer give SECONDS generously: the first minute is
-the sanitizer's own warm-up too.
+Mode (/m). Under AddressSanitizer the memory grows until its quarantine of
+freed blocks is full (some minutes): give --warmup 300, or run it with
+ASAN_OPTIONS=quarantine_size_mb=16.
 """
 import argparse
 import os
@@ -104,7 +105,7 @@ def has_background(program, work):
         return "Unable to Enter Background Mode" not in f.read()
 
 
-def run(program, seconds, seed, args, allow_kib, work, name, background):
+def run(program, seconds, seed, args, allow_kib, warmup, work, name, background):
     rng = random.Random(seed)
     width, height = 1024, 768
     script = os.path.join(work, name + ".script")
@@ -144,19 +145,19 @@ def run(program, seconds, seed, args, allow_kib, work, name, background):
     if os.path.exists(log) and os.path.getsize(log):
         with open(log, errors="replace") as f:
             failures.append("a message box nobody asked for: " + f.readline().strip())
-    after = [r for t, r in samples if t >= 60]
+    after = [r for t, r in samples if t >= warmup]
     growth = None
     if len(after) >= 2:
         base = after[0]
         top = max(after)
         growth = top - base
         if growth > allow_kib:
-            failures.append("resident memory grew by %d KiB after the first minute "
-                            "(%d KiB at 1 min, %d KiB at most after)" % (growth, base, top))
-    print("%s: %.0f s, status %s, %d samples, RSS %s KiB at 1 min, %s KiB at the end, "
-          "largest growth after 1 min %s KiB; frames/s min %.1f mean %.1f (%d lines)" % (
-              name, time.monotonic() - start, status, len(samples),
-              after[0] if after else "-", samples[-1][1] if samples else "-",
+            failures.append("resident memory grew by %d KiB after the warm-up "
+                            "(%d KiB at %d s, %d KiB at most after)" % (growth, base, warmup, top))
+    print("%s: %.0f s, status %s, %d samples, RSS %s KiB after the warm-up of %d s, %s KiB at "
+          "the end, largest growth after it %s KiB; frames/s min %.1f mean %.1f (%d lines)" % (
+              name, time.monotonic() - start, status, len(samples), 
+              after[0] if after else "-", warmup, samples[-1][1] if samples else "-",
               growth if growth is not None else "-",
               min(rates) if rates else 0, sum(rates) / len(rates) if rates else 0, len(rates)))
     for t, r in samples[:: max(1, len(samples) // 12)]:
@@ -172,7 +173,10 @@ def main():
     ap.add_argument("seconds", type=int)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--allow-mib", type=float, default=8.0,
-                    help="growth of RSS after the first minute taken as noise")
+                    help="growth of RSS after the warm-up taken as noise")
+    ap.add_argument("--warmup", type=int, default=60,
+                    help="seconds before memory is watched (AddressSanitizer fills its "
+                         "quarantine of freed blocks, 256 MiB, over the first minutes)")
     a = ap.parse_args()
     with tempfile.TemporaryDirectory() as work:
         background = has_background(a.program, work)
@@ -180,8 +184,9 @@ def main():
             print("this build has no Background Mode: the storm leaves it out")
         half = max(1, a.seconds // 2)
         allow = a.allow_mib * 1024
-        ok = run(a.program, half, a.seed, [], allow, work, "plain", background)
-        ok = run(a.program, half, a.seed + 1, ["/m"], allow, work, "mempig", background) and ok
+        ok = run(a.program, half, a.seed, [], allow, a.warmup, work, "plain", background)
+        ok = run(a.program, half, a.seed + 1, ["/m"], allow, a.warmup, work, "mempig",
+                 background) and ok
     print("soak passed" if ok else "soak FAILED")
     return 0 if ok else 1
 
