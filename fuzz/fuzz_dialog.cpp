@@ -56,7 +56,7 @@ bool Reference(const std::string& text, bool fSigned, SHORT& out) {
     }
     const bool negative = fSigned && i < end && text[i] == '-';
     i += negative;
-    if (i == end || end - i > 5) {
+    if (i == end) {
         return false;
     }
     long v = 0;
@@ -64,7 +64,10 @@ bool Reference(const std::string& text, bool fSigned, SHORT& out) {
         if (text[i] < '0' || text[i] > '9') {
             return false;
         }
-        v = v * 10 + (text[i] - '0');
+        v = v * 10 + (text[i] - '0'); // leading zeros are no digits too many
+        if (v > 65535) {
+            return false;
+        }
     }
     v = negative ? -v : v;
     if (fSigned ? (v < -32768 || v > 32767) : v > 65535) {
