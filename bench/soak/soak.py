@@ -6,8 +6,9 @@ pop-up menu), Memory Pig Mode on and off (by a second half run with /m),
 host resizes and saves. Every few seconds the program's resident memory and
 its frame rate (PMZELK_STATS) are sampled.
 
-It fails on any growth of the resident memory after the first minute (more
-than a small allowance for the allocator's noise), on a message box nobody
+It fails on any growth of the resident memory after the first minute (the
+median of the last third of the samples above that of the first third by
+more than a small allowance for the allocator's noise), on a message box nobody
 asked for (PM_LOG), on a run that ends with a signal, a sanitizer's report or
 a status other than 0, and on a run that does not end when its script does.
 
@@ -145,17 +146,21 @@ def run(program, seconds, seed, args, allow_kib, warmup, work, name, background)
     if os.path.exists(log) and os.path.getsize(log):
         with open(log, errors="replace") as f:
             failures.append("a message box nobody asked for: " + f.readline().strip())
+    # Growth is a trend, not a peak: the allocators (and a sanitizer's
+    # quarantine) swing by some MiB from sample to sample. The median of the
+    # last third of the samples after the warm-up against that of the first.
     after = [r for t, r in samples if t >= warmup]
     growth = None
-    if len(after) >= 2:
-        base = after[0]
-        top = max(after)
-        growth = top - base
+    if len(after) >= 6:
+        third = len(after) // 3
+        first = sorted(after[:third])[third // 2]
+        last = sorted(after[-third:])[third // 2]
+        growth = last - first
         if growth > allow_kib:
-            failures.append("resident memory grew by %d KiB after the warm-up "
-                            "(%d KiB at %d s, %d KiB at most after)" % (growth, base, warmup, top))
+            failures.append("resident memory grew by %d KiB after the warm-up (median %d KiB "
+                            "at its start, %d KiB at the end)" % (growth, first, last))
     print("%s: %.0f s, status %s, %d samples, RSS %s KiB after the warm-up of %d s, %s KiB at "
-          "the end, largest growth after it %s KiB; frames/s min %.1f mean %.1f (%d lines)" % (
+          "the end, growth after it %s KiB (medians of the first and last thirds); frames/s min %.1f mean %.1f (%d lines)" % (
               name, time.monotonic() - start, status, len(samples), 
               after[0] if after else "-", warmup, samples[-1][1] if samples else "-",
               growth if growth is not None else "-",
