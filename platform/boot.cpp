@@ -1,11 +1,13 @@
 // The platform's start-up. The first WinInitialize of a process finds no
-// window system and calls BootSystem, which reads the environment: PM_SCREEN
-// (WxH, default 1024x768) for the screen and which host to start
-// (host/hostmode.h), then starts the desktop thread and that host. The host
-// mode is the system value SV_HOSTMODE, set before the desktop starts: a
-// module's desktop publishes no window and sees none of the other
-// processes', and a module ends at once on SIGINT, SIGTERM or SIGHUP, with
-// status 0, as a screen saver expects of the programs it runs.
+// window system and calls BootSystem, which checks every variable of the
+// environment the platform reads (a bad one is one line on standard error
+// and the start fails, before anything shows), takes PM_SCREEN (WxH, default
+// 1024x768) for the screen and which host to start (host/hostmode.h), then
+// starts the desktop thread and that host. The host mode is the system value
+// SV_HOSTMODE, set before the desktop starts: a module's desktop publishes no
+// window and sees none of the other processes', and a module ends at once on
+// SIGINT, SIGTERM or SIGHUP, with status 0, as a screen saver expects of the
+// programs it runs.
 //
 // The end: the platform's own threads (the host driver's, its script
 // player's, the desktop's) are stopped and joined when the booting thread
@@ -23,7 +25,13 @@
 #include <string>
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "platform/base/envvalue.h"
 #include "platform/base/printline.h"
+#include "platform/base/runfailed.h"
 #include "platform/desktop/desktop.h"
 #include "platform/host/headless.h"
 #include "platform/host/host.h"
@@ -35,18 +43,26 @@ namespace pm {
 
 namespace {
 
-bool ParseScreen(const char* text, int& w, int& h) {
-    if (!text) {
-        return true;
-    }
-    int cw = 0, ch = 0;
-    char tail = 0;
-    if (std::sscanf(text, "%dx%d%c", &cw, &ch, &tail) != 2 || cw < 64 || ch < 64 || cw > 16384 ||
-        ch > 16384) {
+// Every variable the platform reads, each by the parser of its kind, so
+// that a typo stops the start rather than being taken for something else
+// later. The host driver's own (PM_SCALE, PM_FULLSCREEN) are checked here
+// too, whichever driver runs. False with the line to print in `error`.
+bool CheckEnvironment(int& w, int& h, std::string& error) {
+    unsigned long long n = 0;
+    std::string s;
+    if (EnvSize("PM_SCREEN", 64, 16384, w, h, error) == EnvRead::Bad ||
+        EnvName("PM_HOST", {"sdl", "headless", "wallpaper"}, s, error) == EnvRead::Bad ||
+        EnvNumber("PM_SCALE", 1, 8, n, error) == EnvRead::Bad ||
+        EnvName("PM_FULLSCREEN", {"0", "1"}, s, error) == EnvRead::Bad ||
+        EnvNumber("PM_CLOCK", 0, 0xFFFFFFFFull, n, error) == EnvRead::Bad ||
+        EnvNumber("PM_VERSION", 0, 0xFFFF, n, error) == EnvRead::Bad) {
         return false;
     }
-    w = cw;
-    h = ch;
+    for (const char* path : {"PM_PROFILE", "PM_SCRIPT", "PM_LOG", "PM_RUNTIME_DIR"}) {
+        if (EnvPath(path, s, error) == EnvRead::Bad) {
+            return false;
+        }
+    }
     return true;
 }
 
@@ -82,20 +98,36 @@ void StopPlatform() {
     desktop::Stop();
 }
 
+// Runs at exit after StopPlatform: a run in which the platform saw a failure
+// (MarkRunFailed) ends with status 1, whatever the program returned.
+void EndWithFailureStatus() {
+    if (!RunFailed()) {
+        return;
+    }
+    std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check(); // _exit skips the checker's own exit handler
+#endif
+    std::_Exit(1);
+}
+
 } // namespace
 
 namespace win {
 
 bool BootSystem() {
-    static const bool registered = std::atexit(StopPlatform) == 0;
+    // Registered first, so run last of the two.
+    static const bool registered =
+        std::atexit(EndWithFailureStatus) == 0 && std::atexit(StopPlatform) == 0;
     if (!registered) {
         PrintLine("the window system cannot arrange its own end");
         return false;
     }
     SetTerminateAction(std::this_thread::get_id(), StopPlatform);
     int w = 1024, h = 768;
-    if (!ParseScreen(std::getenv("PM_SCREEN"), w, h)) {
-        PrintLine("PM_SCREEN must be WIDTHxHEIGHT, for instance 1024x768");
+    std::string bad;
+    if (!CheckEnvironment(w, h, bad)) {
+        PrintLine("%s", bad.c_str());
         return false;
     }
     host::HostChoice choice;

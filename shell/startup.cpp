@@ -200,7 +200,7 @@ BOOL InitApp(int argc, char* argv[]) {
 }
 
 int RunZelk(int argc, char* argv[]) {
-    if (!RegisterResources()) {
+    if (!CheckStatsSetting() || !RegisterResources()) {
         return 1;
     }
     DosSemSet(&semPause);

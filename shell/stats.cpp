@@ -8,9 +8,12 @@
 #include <cstring>
 #include <mutex>
 #include <pthread.h>
+#include <string>
 #include <thread>
 #include <time.h>
 
+#include "platform/base/envvalue.h"
+#include "platform/base/printline.h"
 #include "shell/paintthread.h"
 
 namespace {
@@ -73,6 +76,15 @@ void NotePaintThread(void) {
     if (pthread_getcpuclockid(pthread_self(), &clockPaint) == 0) {
         fHaveClock.store(true, std::memory_order_release);
     }
+}
+
+BOOL CheckStatsSetting(void) {
+    std::string strValue, strError;
+    if (pm::EnvName("PMZELK_STATS", {"0", "1"}, strValue, strError) == pm::EnvRead::Bad) {
+        pm::PrintLine("%s", strError.c_str());
+        return FALSE;
+    }
+    return TRUE;
 }
 
 void StartStats(void) {

@@ -5,8 +5,15 @@
 //   pmzelk: 60.0 frames/s, paint thread 2% busy, pace display
 // The line at the end gives the averages over the whole run, with the pace
 // as it is at the end.
+//
+// PMZELK_STATS must be unset, empty, 0 or 1: CheckStatsSetting says so on
+// standard error and is FALSE for any other value, and the program does not
+// start.
 #pragma once
 
+#include "platform/pm.h"
+
+BOOL CheckStatsSetting(void);
 void NotePaintThread(void); // called by the paint thread when it starts
 void StartStats(void);
 void StopStats(void);

@@ -1,7 +1,10 @@
 #include "platform/host/host.h"
 
 #include <cstdlib>
-#include <string_view>
+#include <vector>
+
+#include "platform/base/envvalue.h"
+#include "platform/base/runfailed.h"
 
 #include "platform/host/headless.h"
 #include "platform/host/sdl.h"
@@ -31,8 +34,10 @@ std::unique_ptr<Driver> StartHost(win::Screen& screen, const HostChoice& choice,
     if (choice.mode == HostMode::Module) {
         return StartModule(screen, choice.window, error);
     }
-    const char* env = std::getenv("PM_HOST");
-    std::string_view name = env ? env : "";
+    std::string name;
+    if (EnvName("PM_HOST", {"sdl", "headless", "wallpaper"}, name, error) == EnvRead::Bad) {
+        return nullptr;
+    }
     if (name.empty()) {
         if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
             error = "no display: set PM_HOST=headless to run without one";
@@ -40,30 +45,40 @@ std::unique_ptr<Driver> StartHost(win::Screen& screen, const HostChoice& choice,
         }
         name = "sdl";
     }
-    const char* script = std::getenv("PM_SCRIPT");
+    // The script is read and checked before the host shows anything: a bad
+    // one ends the start.
+    std::string script;
+    std::vector<ScriptCommand> commands;
+    if (EnvPath("PM_SCRIPT", script, error) == EnvRead::Bad ||
+        (!script.empty() && !LoadScript(script, commands, error))) {
+        return nullptr;
+    }
+    const auto play = [&](ScriptPlayer& player) {
+        if (script.empty()) {
+            return;
+        }
+        player.SetOnFailure([] {
+            MarkRunFailed();
+            CloseEveryFrame();
+        });
+        player.PlayCommands(script, std::move(commands));
+    };
     if (name == "headless") {
         auto driver = StartHeadless(screen);
-        if (script && *script) {
-            driver->PlayScript(script); // a bad script is reported; the program runs on
-        }
+        play(driver->Script());
         return driver;
     }
-    if (name == "sdl" || choice.mode == HostMode::Wallpaper) {
-        SdlOptions options;
-        if (!SdlOptionsFromEnvironment(options, error)) {
-            return nullptr;
-        }
-        options.wallpaper = choice.mode == HostMode::Wallpaper;
-        options.monitor = choice.monitor;
-        auto driver = StartSdl(screen, options, error);
-        if (driver && script && *script) {
-            driver->PlayScript(script);
-        }
-        return driver;
+    SdlOptions options;
+    if (!SdlOptionsFromEnvironment(options, error)) {
+        return nullptr;
     }
-    error = "PM_HOST=" + std::string(name) +
-            " is not a host driver: use PM_HOST=sdl, PM_HOST=headless or PM_HOST=wallpaper";
-    return nullptr;
+    options.wallpaper = choice.mode == HostMode::Wallpaper;
+    options.monitor = choice.monitor;
+    auto driver = StartSdl(screen, options, error);
+    if (driver) {
+        play(driver->Script());
+    }
+    return driver;
 }
 
 } // namespace pm::host

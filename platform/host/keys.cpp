@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/base/envvalue.h"
 #include "platform/win/win.h"
 
 namespace pm::host {
@@ -112,22 +113,22 @@ bool ParseKey(std::string_view keyName, KeyStroke& out, std::string& error) {
         } else if (mod == "alt") {
             flag = KC_ALT;
         } else {
-            error = "unknown modifier \"" + mod + "\" (use ctrl+, shift+, alt+)";
+            error = "unknown modifier \"" + EscapeForMessage(mod) + "\" (use ctrl+, shift+, alt+)";
             return false;
         }
         if (k.shift & flag) {
-            error = "modifier \"" + mod + "\" given twice";
+            error = "modifier \"" + EscapeForMessage(mod) + "\" given twice";
             return false;
         }
         k.shift |= flag;
         rest.erase(0, plus + 1);
     }
     if (rest.empty()) {
-        error = "no key named in \"" + std::string(keyName) + "\"";
+        error = "no key named in \"" + EscapeForMessage(keyName) + "\"";
         return false;
     }
     if (!BaseKey(rest, k)) {
-        error = "unknown key \"" + rest + "\"";
+        error = "unknown key \"" + EscapeForMessage(rest) + "\"";
         return false;
     }
     out = (k.shift & KC_SHIFT) ? Shifted(k) : k;

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/base/envvalue.h"
 #include "platform/base/printline.h"
+#include "platform/base/readfile.h"
 #include "platform/base/threadname.h"
 
 namespace pm::host {
@@ -57,13 +59,28 @@ std::vector<std::string_view> Split(std::string_view s) {
     return words;
 }
 
+std::string Printable(std::string_view s) {
+    std::string out;
+    for (char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u > 0x7e) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", u);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 bool Number(std::string_view word, const char* what, int lo, int hi, int& out,
             std::string& problem) {
     long long v = 0;
     const auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
     if (ec != std::errc() || p != word.data() + word.size() || v < lo || v > hi) {
         problem = std::string(what) + " must be a whole number from " + std::to_string(lo) +
-                  " to " + std::to_string(hi) + ", not \"" + std::string(word) + "\"";
+                  " to " + std::to_string(hi) + ", not \"" + Printable(word) + "\"";
         return false;
     }
     out = static_cast<int>(v);
@@ -110,21 +127,6 @@ constexpr Syntax kSyntax[] = {
 ScriptLine Bad(std::string& problem, std::string text) {
     problem = std::move(text);
     return ScriptLine::Bad;
-}
-
-std::string Printable(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u > 0x7e) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", u);
-            out += hex;
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -286,38 +288,53 @@ void ScriptPlayer::Say(const std::string& line) {
     }
 }
 
-bool ScriptPlayer::Play(const std::string& path) {
-    std::string text;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    int err = f ? 0 : errno;
-    if (f) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-            text.append(buf, n);
-        }
-        if (std::ferror(f)) {
-            err = errno ? errno : EIO;
-        }
-        std::fclose(f);
-    }
-    if (err) {
-        Stop();
-        Say(path + ": cannot read the script: " + std::strerror(err));
+bool LoadScript(const std::string& path, std::vector<ScriptCommand>& out, std::string& error) {
+    std::string text, why;
+    if (ReadSmallFile(path, kMaxScriptBytes, text, why) != FileRead::Ok) {
+        error = EscapeForMessage(path) + ": cannot read the script: " + why;
         return false;
     }
-    return PlayText(path, text);
+    int badLine = 0;
+    std::string problem;
+    if (!ParseScript(text, out, badLine, problem)) {
+        error = EscapeForMessage(path) + ":" + std::to_string(badLine) + ": " + problem;
+        return false;
+    }
+    return true;
+}
+
+void ScriptPlayer::SetOnFailure(std::function<void()> onFailure) {
+    std::lock_guard guard(mutex_);
+    onFailure_ = std::move(onFailure);
+}
+
+bool ScriptPlayer::Play(const std::string& path) {
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    if (!LoadScript(path, commands, error)) {
+        Stop();
+        Say(error);
+        return false;
+    }
+    PlayCommands(path, std::move(commands));
+    return true;
 }
 
 bool ScriptPlayer::PlayText(const std::string& name, std::string_view text) {
-    Stop();
     std::vector<ScriptCommand> commands;
     int badLine = 0;
     std::string problem;
     if (!ParseScript(text, commands, badLine, problem)) {
-        Say(name + ":" + std::to_string(badLine) + ": " + problem);
+        Stop();
+        Say(EscapeForMessage(name) + ":" + std::to_string(badLine) + ": " + problem);
         return false;
     }
+    PlayCommands(name, std::move(commands));
+    return true;
+}
+
+void ScriptPlayer::PlayCommands(const std::string& name, std::vector<ScriptCommand> commands) {
+    Stop();
     {
         std::lock_guard guard(mutex_);
         stop_ = false;
@@ -325,7 +342,6 @@ bool ScriptPlayer::PlayText(const std::string& name, std::string_view text) {
     }
     thread_ = std::thread(&ScriptPlayer::Run, this, name, std::move(commands));
     NameThread(thread_, "script");
-    return true;
 }
 
 void ScriptPlayer::Stop() {
@@ -350,6 +366,7 @@ bool ScriptPlayer::Sleep(std::chrono::milliseconds ms) {
 }
 
 void ScriptPlayer::Run(std::string name, std::vector<ScriptCommand> commands) {
+    bool failed = false;
     for (const ScriptCommand& c : commands) {
         {
             std::lock_guard guard(mutex_);
@@ -357,9 +374,25 @@ void ScriptPlayer::Run(std::string name, std::vector<ScriptCommand> commands) {
                 break;
             }
         }
-        if (!Execute(name, c) || c.op == Op::Quit) {
+        if (!Execute(name, c)) {
+            // A stop interrupts a wait too; only a command that failed counts.
+            std::lock_guard guard(mutex_);
+            failed = !stop_;
             break;
         }
+        if (c.op == Op::Quit) {
+            break;
+        }
+    }
+    std::function<void()> onFailure;
+    {
+        std::lock_guard guard(mutex_);
+        if (failed) {
+            onFailure = onFailure_;
+        }
+    }
+    if (onFailure) {
+        onFailure();
     }
     {
         std::lock_guard guard(mutex_);
@@ -369,7 +402,7 @@ void ScriptPlayer::Run(std::string name, std::vector<ScriptCommand> commands) {
 }
 
 bool ScriptPlayer::Execute(const std::string& name, const ScriptCommand& c) {
-    const std::string where = name + ":" + std::to_string(c.line) + ": ";
+    const std::string where = EscapeForMessage(name) + ":" + std::to_string(c.line) + ": ";
     switch (c.op) {
         case Op::Wait:
             return Sleep(std::chrono::milliseconds(c.ms));
@@ -438,13 +471,13 @@ bool ScriptPlayer::Execute(const std::string& name, const ScriptCommand& c) {
             return true;
         case Op::Shot:
             if (!ops_.SavePng(c.text)) {
-                Say(where + "cannot write the picture \"" + c.text + "\"");
+                Say(where + "cannot write the picture \"" + EscapeForMessage(c.text) + "\"");
                 return false;
             }
             return true;
         case Op::Dump:
             if (!ops_.Dump(c.text)) {
-                Say(where + "cannot write the window list \"" + c.text + "\"");
+                Say(where + "cannot write the window list \"" + EscapeForMessage(c.text) + "\"");
                 return false;
             }
             return true;

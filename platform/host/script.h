@@ -36,13 +36,19 @@
 // starts a comment, except on a `type` line, whose text may hold "#".
 // Commands are lower case; key names are not case-sensitive.
 //
-// The whole file is checked before anything is played: a bad line is
-// reported as one line on standard error, "FILE:LINE: problem", and nothing
-// of the script is played. A command that fails while playing (a picture or
-// window list that cannot be written, a system that never settles) is
-// reported the same way and the script stops there. Either way the program
-// keeps running. After the last command the host keeps running, unless that
-// command was quit.
+// The file is read without blocking and must be a regular file of at most
+// 16 MiB. The whole file is checked before anything is played: a file that
+// cannot be read or a bad line is reported as one line on standard error
+// ("FILE: problem" or "FILE:LINE: problem") and nothing of the script is
+// played; for the script that PM_SCRIPT names the program then ends with
+// status 1 before any window shows. A command that fails while playing (a
+// picture or window list that cannot be written, a system that never
+// settles, no message box coming) is reported the same way and the script
+// stops there; for PM_SCRIPT's script every frame is then closed, so that
+// the program ends through its normal shutdown, and the process ends with
+// status 1. After the last command the host keeps running, unless that
+// command was quit. Quit also closes every frame made after it, so that a
+// quit that comes before the program has made its frame is not lost.
 //
 // Playing starts at once; a script usually begins with a wait for the
 // program to show its windows.
@@ -106,6 +112,13 @@ ScriptLine ParseScriptLine(std::string_view line, ScriptCommand& out, std::strin
 bool ParseScript(std::string_view text, std::vector<ScriptCommand>& out, int& badLine,
                  std::string& problem);
 
+// The largest script file that is read.
+constexpr std::size_t kMaxScriptBytes = 16u << 20;
+
+// Reads and checks a script file; false with the one line to report in
+// `error`.
+bool LoadScript(const std::string& path, std::vector<ScriptCommand>& out, std::string& error);
+
 class ScriptPlayer {
   public:
     // Where the one-line reports go; standard error unless replaced.
@@ -117,6 +130,9 @@ class ScriptPlayer {
     ScriptPlayer& operator=(const ScriptPlayer&) = delete;
 
     void SetReport(Report report);
+    // Called (on the player's thread) after a command failed and was
+    // reported; nothing unless set.
+    void SetOnFailure(std::function<void()> onFailure);
 
     // Reads and checks the file, then plays it; a script still playing is
     // stopped first. False (reported) when the file cannot be read or has a
@@ -125,6 +141,8 @@ class ScriptPlayer {
     // The same for a script held in memory; `name` stands for the file in
     // reports.
     bool PlayText(const std::string& name, std::string_view text);
+    // Plays commands already checked.
+    void PlayCommands(const std::string& name, std::vector<ScriptCommand> commands);
 
     // Interrupts a wait or idle and returns once the thread has ended.
     void Stop();
@@ -145,6 +163,7 @@ class ScriptPlayer {
     std::mutex mutex_;
     std::condition_variable cv_;
     Report report_;
+    std::function<void()> onFailure_;
     bool stop_ = false;
     bool running_ = false;
     HWND lastBox_ = 0; // the message box that `box` last waited for

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/base/envvalue.h"
 #include "platform/base/printline.h"
 #include "platform/base/threadname.h"
 #include "platform/host/sdl_impl.h"
@@ -81,24 +82,17 @@ std::string DisplayNamed() {
 
 bool SdlOptionsFromEnvironment(SdlOptions& out, std::string& error) {
     SdlOptions o;
-    if (const char* s = std::getenv("PM_SCALE"); s && *s) {
-        const std::string_view v(s);
-        int n = 0;
-        const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-        if (ec != std::errc() || p != v.data() + v.size() || n < 1 || n > kMaxScale) {
-            error = "PM_SCALE=" + std::string(v) +
-                    " is not a scale: use a whole number from 1 to " + std::to_string(kMaxScale);
-            return false;
-        }
-        o.scale = n;
+    unsigned long long scale = 0;
+    std::string full;
+    if (EnvNumber("PM_SCALE", 1, kMaxScale, scale, error) == EnvRead::Bad ||
+        EnvName("PM_FULLSCREEN", {"0", "1"}, full, error) == EnvRead::Bad) {
+        return false;
     }
-    if (const char* s = std::getenv("PM_FULLSCREEN"); s && *s) {
-        const std::string_view v(s);
-        if (v != "0" && v != "1") {
-            error = "PM_FULLSCREEN=" + std::string(v) + " is not understood: use 1 or 0";
-            return false;
-        }
-        o.fullscreen = v == "1";
+    if (scale) {
+        o.scale = static_cast<int>(scale);
+    }
+    if (!full.empty()) {
+        o.fullscreen = full == "1";
     }
     if (const char* s = std::getenv("PM_HOST_STATS"); s && std::string_view(s) == "1") {
         o.stats = true;

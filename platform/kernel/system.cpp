@@ -1,27 +1,17 @@
 // The version word and the calendar clock, each of which the environment can
 // fix: PM_VERSION for the shell's titles, PM_CLOCK for reproducible patterns.
-#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/base/envvalue.h"
 #include "platform/kernel/dos.h"
 
 namespace {
 
-// Parses an unsigned number (decimal, or hex with 0x); false when the text
-// is not one or does not fit `max`.
+// The variable as a decimal number up to `max`; false when unset or bad (the
+// start refused a bad one already, so a bad one here was set since).
 bool ParseNumber(const char* text, unsigned long long max, unsigned long long& out) {
-    if (!text || !*text || *text == '-' || *text == '+' || *text == ' ') {
-        return false;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long v = std::strtoull(text, &end, 0);
-    if (errno || *end || v > max) {
-        return false;
-    }
-    out = v;
-    return true;
+    return text && pm::ParseEnvNumber(text, 0, max, out);
 }
 
 } // namespace

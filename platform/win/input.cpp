@@ -253,6 +253,7 @@ void CloseAll(System& sys) {
     std::vector<HWND> frames;
     {
         auto lock = LockSystem(sys);
+        sys.closeNewFrames = true;
         for (Window* c : sys.desktop->children) {
             if (c->cls && c->cls->name == WC_FRAME) {
                 frames.push_back(c->hwnd);

@@ -15,16 +15,20 @@
 //   at most 5 s (a save never hangs the window); the new text goes to
 //   "<profile>.tmp", is synced, given the old file's permissions and renamed
 //   over it, and the folder is synced, so a process killed at any moment
-//   leaves the old file or the new one, whole.
+//   leaves the old file or the new one, whole. A "<profile>.tmp" that a
+//   killed save left behind is removed at the next start, once no writer
+//   holds the lock, and overwritten by the next save.
 // - Reading takes no lock: the rename replaces the file in one step.
 #include "platform/win/profile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <sys/file.h>
@@ -33,7 +37,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/base/envvalue.h"
 #include "platform/base/printline.h"
+#include "platform/base/readfile.h"
 #include "platform/win/profile_text.h"
 
 namespace {
@@ -47,7 +53,8 @@ constexpr auto LOCK_WAIT = std::chrono::seconds(5);
 
 std::string ProfilePath() {
     if (const char* p = std::getenv("PM_PROFILE"); p && *p) {
-        return p;
+        // The start refuses a bad name; one set since is no profile.
+        return pm::ParseEnvPath(p) ? std::string(p) : std::string();
     }
     std::string base;
     if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) {
@@ -89,35 +96,20 @@ std::string ResolveLinks(std::string path) {
 
 enum class ReadResult { Ok, Missing, Failed };
 
-ReadResult ReadProfile(const std::string& path, std::string& text) {
-    text.clear();
-    // Non-blocking, so that a pipe in the profile's place cannot hang us.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+ReadResult ReadProfile(const std::string& path, std::string& text, std::string* why = nullptr) {
+    std::string reason;
+    switch (pm::ReadSmallFile(path, MAX_PROFILE, text, reason)) {
+        case pm::FileRead::Ok:
+            return ReadResult::Ok;
+        case pm::FileRead::Missing:
+            return ReadResult::Missing;
+        case pm::FileRead::Failed:
+            break;
     }
-    struct stat st;
-    ReadResult result = ReadResult::Failed;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<std::size_t>(st.st_size) <= MAX_PROFILE) {
-        char buf[65536];
-        for (;;) {
-            const ssize_t n = read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n < 0 || text.size() + static_cast<std::size_t>(n) > MAX_PROFILE) {
-                break;
-            }
-            if (n == 0) {
-                result = ReadResult::Ok;
-                break;
-            }
-            text.append(buf, static_cast<std::size_t>(n));
-        }
+    if (why) {
+        *why = std::move(reason);
     }
-    close(fd);
-    return result;
+    return ReadResult::Failed;
 }
 
 bool MakeDirs(const std::string& path) {
@@ -160,6 +152,16 @@ bool LockWithin(int fd) {
     }
 }
 
+// A profile that is there but cannot be read is said once on standard error
+// (it reads as "no entry", and a save will not replace it).
+void ReportUnreadable(const std::string& path, const std::string& why) {
+    static std::atomic<bool> reported{false};
+    if (!reported.exchange(true)) {
+        PrintLine("cannot read the profile \"%s\": %s", pm::EscapeForMessage(path).c_str(),
+                  why.c_str());
+    }
+}
+
 struct Change {
     std::string key;
     bool remove = false;
@@ -170,8 +172,12 @@ struct Change {
 bool Replace(const std::string& target, const std::string& app,
              const std::vector<Change>& changes) {
     std::string old;
-    const ReadResult read = ReadProfile(target, old);
+    std::string why;
+    const ReadResult read = ReadProfile(target, old, &why);
     if (read == ReadResult::Failed) {
+        // The reason is the reading's, not a leftover of the steps before.
+        ReportUnreadable(target, why);
+        errno = 0;
         return false;
     }
     ProfileText text(old);
@@ -238,19 +244,56 @@ void ReportWriteFailure(int err) {
     if (path.empty()) {
         PrintLine("cannot write the profile: set PM_PROFILE or HOME to say where it goes");
     } else if (err) {
-        PrintLine("cannot write the profile %s: %s", path.c_str(), std::strerror(err));
+        PrintLine("cannot write the profile %s: %s", pm::EscapeForMessage(path).c_str(),
+                  std::strerror(err));
     } else {
-        PrintLine("cannot write the profile %s", path.c_str());
+        PrintLine("cannot write the profile %s", pm::EscapeForMessage(path).c_str());
     }
+}
+
+// A save killed between writing "<profile>.tmp" and renaming it leaves the
+// temporary file behind. Its writer held "<profile>.lock" all the while, so
+// once that lock can be had nobody writes the file and it is removed; a
+// writer that holds it is left alone. Done at the first reading of the
+// profile in a process, and by every save (which truncates the file anew).
+void RemoveStaleTemporary(const std::string& path) {
+    const std::string target = ResolveLinks(path);
+    if (target.empty()) {
+        return;
+    }
+    const std::string tmp = target + ".tmp";
+    struct stat st;
+    if (lstat(tmp.c_str(), &st) != 0) {
+        return;
+    }
+    const int lockFd = open((target + ".lock").c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (lockFd < 0) {
+        return;
+    }
+    if (flock(lockFd, LOCK_EX | LOCK_NB) == 0) {
+        unlink(tmp.c_str());
+    }
+    close(lockFd);
 }
 
 std::optional<std::vector<BYTE>> Lookup(PCSZ pszApp, PCSZ pszKey) {
     const std::string path = ProfilePath();
-    std::string text;
-    if (path.empty() || ReadProfile(path, text) != ReadResult::Ok) {
+    if (path.empty()) {
         return std::nullopt;
     }
-    return ProfileText(text).Find(pszApp, pszKey);
+    static std::once_flag cleaned;
+    std::call_once(cleaned, [&] { RemoveStaleTemporary(path); });
+    std::string text, why;
+    switch (ReadProfile(path, text, &why)) {
+        case ReadResult::Ok:
+            return ProfileText(text).Find(pszApp, pszKey);
+        case ReadResult::Missing:
+            return std::nullopt;
+        case ReadResult::Failed:
+            ReportUnreadable(path, why);
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 } // namespace

@@ -168,6 +168,10 @@ class System {
     std::vector<LONG> sysValues;
 
     bool sendsAbandoned = false; // see AbandonSends
+    // Set once the host asked every frame to close (a script's quit, the
+    // host window closed): a frame made after that is asked too, so that a
+    // quit that comes while a program is still starting is not lost.
+    bool closeNewFrames = false;
 
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     ULONG Now() const;

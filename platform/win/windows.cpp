@@ -85,6 +85,7 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     }
     EnsureStandardClasses();
     HWND hwnd = 0;
+    bool closeAtOnce = false;
     {
         auto lock = LockSystem(*sys);
         Window* parent = FindWindow(*sys, hwndParent);
@@ -116,6 +117,7 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
         sys->windows[hwnd] = w;
         LinkAt(w.get(), parent, hwndInsertBehind);
         Touch(*sys);
+        closeAtOnce = sys->closeNewFrames && parent == sys->desktop && w->cls->name == WC_FRAME;
     }
     CREATESTRUCT cs{pPresParams, pCtlData, id,      hwndInsertBehind, hwndOwner, cy,        cx,
                     y,           x,        flStyle, pszName,          pszClass,  hwndParent};
@@ -129,6 +131,9 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     NotifyTopLevel(hwnd);
     if (flStyle & WS_VISIBLE) {
         WinShowWindow(hwnd, TRUE);
+    }
+    if (closeAtOnce) {
+        WinPostMsg(hwnd, WM_CLOSE, nullptr, nullptr);
     }
     return hwnd;
 }

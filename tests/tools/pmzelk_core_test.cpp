@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -172,6 +173,10 @@ TEST(PmzelkCore, BadOptionsExitWithStatusTwo) {
         {"--color-cycle", "0"},
         {"--color-cycle", "32001"},
         {"--settings"},
+        // What the vector holds is echoed escaped, on the one line.
+        {"--nope\n"},
+        {"--seed", "-0\n"},
+        {"--frames=1\r\n2"},
     };
     for (const auto& astrArgs : aCases) {
         ToolRun run = RunTool(astrArgs);
@@ -181,6 +186,14 @@ TEST(PmzelkCore, BadOptionsExitWithStatusTwo) {
     }
 }
 
+// A pipe that nobody writes to: reading it would block for ever.
+std::string Fifo() {
+    const std::string path = testing::TempDir() + "settings.fifo";
+    unlink(path.c_str());
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+    return path;
+}
+
 TEST(PmzelkCore, BadSettingsFileExitsWithStatusTwo) {
     std::vector<unsigned char> abShort = DefaultBlock();
     abShort.pop_back();
@@ -188,8 +201,8 @@ TEST(PmzelkCore, BadSettingsFileExitsWithStatusTwo) {
     abLong.push_back(0);
     for (const std::string& strPath :
          {WriteBlock("short.blk", abShort), WriteBlock("long.blk", abLong),
-          WriteBlock("empty.blk", {}), testing::TempDir() + "no-such-file.blk",
-          testing::TempDir()}) {
+          WriteBlock("empty.blk", {}), testing::TempDir() + "no-such-file.blk", testing::TempDir(),
+          std::string("/dev/zero"), Fifo()}) {
         ToolRun run = RunTool({"--settings", strPath});
         EXPECT_EQ(run.iStatus, 2) << strPath;
         EXPECT_TRUE(run.astrLines.empty()) << strPath;

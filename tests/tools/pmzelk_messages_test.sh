@@ -23,11 +23,11 @@ check() {
     [ -z "$bad" ] || fail "$*: a line without the program's name: $bad"
 }
 
-check "$program" "pmzelk: PM_SCREEN must be WIDTHxHEIGHT, for instance 1024x768" \
+check "$program" "pmzelk: PM_SCREEN=\"12\" is not accepted: use WIDTHxHEIGHT, each from 64 to 16384, for instance 1024x768" \
     PM_HOST=headless PM_SCREEN=12
-check "$program" "pmzelk: PM_HOST=x11 is not a host driver: use PM_HOST=sdl, PM_HOST=headless or PM_HOST=wallpaper" \
+check "$program" "pmzelk: PM_HOST=\"x11\" is not accepted: use sdl, headless or wallpaper" \
     PM_HOST=x11
-check "$program" "pmzelk: PM_SCALE=0 is not a scale: use a whole number from 1 to 8" \
+check "$program" "pmzelk: PM_SCALE=\"0\" is not accepted: use a whole number from 1 to 8 in decimal digits" \
     PM_HOST=sdl PM_SCALE=0
 check "$program" "pmzelk: no display: set PM_HOST=headless to run without one"
 check "$program" "pmzelk: PM_HOST=wallpaper needs an X11 display: DISPLAY is not set" \
@@ -37,6 +37,6 @@ check "$program" "pmzelk: XSCREENSAVER_WINDOW=none does not name a window: give 
 
 # Started under another name, it speaks under that name.
 cp "$program" "$work/zelk-copy"
-check "$work/zelk-copy" "zelk-copy: PM_HOST=x11 is not a host driver: use PM_HOST=sdl, PM_HOST=headless or PM_HOST=wallpaper" \
+check "$work/zelk-copy" "zelk-copy: PM_HOST=\"x11\" is not accepted: use sdl, headless or wallpaper" \
     PM_HOST=x11
 exit 0

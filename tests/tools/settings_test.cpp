@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -330,8 +331,60 @@ TEST(Settings, AKillDuringASaveLeavesAWholeProfile) {
     }
 }
 
+// Killed at random moments of 200 saves, round after round, the program
+// leaves the profile as one of its saves made it (or as it was), whole, the
+// other application's entries with it; a save cut short leaves its
+// temporary file, which the next start removes.
+TEST(Settings, KilledAtRandomMomentsOfTwoHundredSavesTheProfileStaysWhole) {
+    std::string others = "[Other]\n";
+    for (int i = 0; others.size() < (1u << 20); ++i) {
+        others += "k" + std::to_string(i) + "=" + std::string(200, 'c') + "\n";
+    }
+    const std::string before = others + APP + "\nPMZELK!=" + Hex(Defaults().b) + "\n";
+    const auto saved = [&](int plaid) {
+        Block b = Defaults();
+        b.SetWord(PLAID, plaid);
+        return others + APP + "\nPMZELK!=" + Hex(b.b) + "\n" + PACE_LINE;
+    };
+    const std::string plaidOn = saved(1), plaidOff = saved(0);
+    std::string script = "idle\n";
+    for (int i = 0; i < 200; ++i) {
+        script += "key ctrl+p\nkey ctrl+w\nidle\n";
+    }
+    std::mt19937 random(20261222);
+    int tmpLeft = 0;
+    constexpr int kRounds = 25;
+    for (int round = 0; round < kRounds; ++round) {
+        TempFolder dir;
+        pmtest::WriteText(dir.Path("profile"), before);
+        pmtest::WriteText(dir.Path("script"), script);
+        StartedProcess p(PMZELK_BINARY, {}, Env(dir), dir.Path("out"), dir.Path("err"));
+        ASSERT_TRUE(p.Started());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (pmtest::ReadText(dir.Path("profile")) == before && !p.Ended() &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 1500000));
+        ASSERT_FALSE(p.Ended()) << "round " << round << ": " << pmtest::ReadText(dir.Path("err"));
+        p.Kill();
+        const std::string now = pmtest::ReadText(dir.Path("profile"));
+        EXPECT_TRUE(now == plaidOn || now == plaidOff || now == before)
+            << "round " << round << ": a profile of " << now.size() << " bytes";
+        tmpLeft += std::filesystem::exists(dir.Path("profile.tmp"));
+        // The next start, which only looks, finds no stray file afterwards.
+        pmtest::WriteText(dir.Path("script"), "idle\nquit\n");
+        const ProcessRun next = RunProcess(PMZELK_BINARY, {}, Env(dir));
+        EXPECT_EQ(next.status, 0) << next.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.Path("profile.tmp"))) << "round " << round;
+        EXPECT_TRUE(pmtest::ReadText(dir.Path("profile")) == now) << "round " << round;
+    }
+    // The kills did catch saves in the middle.
+    std::printf("%d of %d kills left a temporary file behind\n", tmpLeft, kRounds);
+}
+
 TEST(SingleInstance, OfTwoCopiesStartedAtOnceOneRuns) {
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 100; ++round) {
         TempFolder dir;
         // The copy that finds the other answers its message; the one that
         // runs waits for a box that never comes.

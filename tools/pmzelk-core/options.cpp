@@ -1,6 +1,7 @@
 #include "tools/pmzelk-core/options.h"
 
 #include "core/settings.h"
+#include "platform/base/envvalue.h"
 
 #include <charconv>
 #include <functional>
@@ -68,21 +69,21 @@ bool StoreNumber(const NumberOption& option, std::string_view svValue, CoreOptio
     std::string strName(option.svName);
     std::optional<std::int64_t> ll = ParseInteger(svValue);
     if (!ll) {
-        strError = strName + ": '" + std::string(svValue) + "' is not a whole number";
+        strError = strName + ": '" + pm::EscapeForMessage(svValue) + "' is not a whole number";
         return false;
     }
     if (*ll < option.llMin || *ll > option.llMax) {
-        strError = strName + ": " + std::string(svValue) + " is outside " +
+        strError = strName + ": " + pm::EscapeForMessage(svValue) + " is outside " +
                    std::to_string(option.llMin) + " to " + std::to_string(option.llMax);
         return false;
     }
     if (option.svName == "--shapes" && (*ll & 0x1F) == 0) {
-        strError = strName + ": " + std::string(svValue) +
+        strError = strName + ": " + pm::EscapeForMessage(svValue) +
                    " makes no shape active (1 ellipse, 2 rectangle, 4 star, 8 hexagon, 16 octagon)";
         return false;
     }
     if (option.svName == "--background" && !IsTableColor(*ll)) {
-        strError = strName + ": " + std::string(svValue) +
+        strError = strName + ": " + pm::EscapeForMessage(svValue) +
                    " is not a colour of the table (-2, -1, 1 to 6, 9 to 15)";
         return false;
     }
@@ -109,7 +110,7 @@ bool ParseOptions(int argc, const char* const argv[], CoreOptions& opts, std::st
         auto needValue = [&]() -> bool {
             if (!svValue) {
                 if (i + 1 >= argc) {
-                    strError = std::string(svName) + ": a value is missing";
+                    strError = pm::EscapeForMessage(svName) + ": a value is missing";
                     return false;
                 }
                 svValue = argv[++i];
@@ -146,7 +147,7 @@ bool ParseOptions(int argc, const char* const argv[], CoreOptions& opts, std::st
             }
         }
         if (!pOption) {
-            strError = "unknown option '" + std::string(svArg) + "' (see --help)";
+            strError = "unknown option '" + pm::EscapeForMessage(svArg) + "' (see --help)";
             return false;
         }
         if (!needValue() || !StoreNumber(*pOption, *svValue, opts, strError)) {

@@ -10,8 +10,9 @@
 struct CoreOptions {
     ULONG ulSeed = 1; // the clock stands still at this second
     std::int64_t cFrames = 100;
-    std::int64_t cEvery = 1;     // print every K-th frame (and every escape)
-    std::string strSettingsFile; // a 44-byte stored block instead of the defaults
+    std::int64_t cEvery = 1;          // print every K-th frame (and every escape)
+    std::string strSettingsFile;      // a 44-byte stored block instead of the defaults
+    const BYTE* pbSettings = nullptr; // or such a block in memory, when not null
 
     // Amendments of the settings; unset ones keep the block's value.
     std::optional<SHORT> cMinTubes, cMaxTubes;

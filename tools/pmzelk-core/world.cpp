@@ -10,9 +10,10 @@
 #include "core/random.h"
 #include "core/settings.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include "platform/base/envvalue.h"
+#include "platform/base/readfile.h"
+
+#include <string>
 
 static ULONG ulFixedTime = 1;
 
@@ -29,27 +30,23 @@ static void SwitchThreads() {
     ulOtherRandomState = ulState;
 }
 
-// A stored block is exactly 44 bytes; anything else is not one.
+// A stored block is exactly 44 bytes; anything else is not one. The file is
+// opened without blocking and must be a regular file, so that a pipe or a
+// device named by mistake is refused at once.
 static bool ReadSettingsFile(const std::string& strFile, std::string& strError) {
-    std::FILE* pfile = std::fopen(strFile.c_str(), "rb");
-    if (!pfile) {
-        strError = "--settings: cannot open '" + strFile + "': " + std::strerror(errno);
+    std::string strText, strWhy;
+    const std::string strName = "'" + pm::EscapeForMessage(strFile) + "'";
+    const pm::FileRead read = pm::ReadSmallFile(strFile, CB_SETTINGS, strText, strWhy);
+    if (read != pm::FileRead::Ok && strWhy.rfind("larger", 0) != 0) {
+        strError = "--settings: cannot read " + strName + ": " + strWhy;
         return false;
     }
-    BYTE abBlock[CB_SETTINGS + 1];
-    std::size_t cb = std::fread(abBlock, 1, sizeof abBlock, pfile);
-    bool fReadError = std::ferror(pfile) != 0;
-    std::fclose(pfile);
-    if (fReadError) {
-        strError = "--settings: cannot read '" + strFile + "'";
-        return false;
-    }
-    if (cb != CB_SETTINGS) {
-        strError = "--settings: '" + strFile + "' is not a settings block of " +
+    if (read != pm::FileRead::Ok || strText.size() != CB_SETTINGS) {
+        strError = "--settings: " + strName + " is not a settings block of " +
                    std::to_string(CB_SETTINGS) + " bytes";
         return false;
     }
-    SettingsFromBlock(abBlock);
+    SettingsFromBlock(reinterpret_cast<const BYTE*>(strText.data()));
     return true;
 }
 
@@ -57,7 +54,9 @@ bool StartWorld(const CoreOptions& opts, std::string& strError) {
     ulFixedTime = opts.ulSeed;
     pfnCalendarTime = QueryFixedTime;
 
-    if (opts.strSettingsFile.empty()) {
+    if (opts.pbSettings) {
+        SettingsFromBlock(opts.pbSettings);
+    } else if (opts.strSettingsFile.empty()) {
         SetDefaultSettings();
     } else if (!ReadSettingsFile(opts.strSettingsFile, strError)) {
         return false;

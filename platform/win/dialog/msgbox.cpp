@@ -41,13 +41,18 @@
 //   there is no window system or no queue can be made.
 // - PM_LOG: "msgbox CAPTION: TEXT" (newlines as spaces) when the box shows,
 //   "msgbox-result ID" when it ends; each line is one append to the file,
-//   opened and closed for it; failures are ignored.
+//   opened and closed for it. A log that cannot be opened is said once on
+//   standard error, at the first line that could not go to it; the box
+//   itself shows all the same.
 // - In a screen-saver module (SV_HOSTMODE) nobody can answer a box: the
 //   caption and the text go to standard error as one line instead, the log
 //   lines are written as for a box, and the answer is the default button's,
 //   at once.
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <string_view>
@@ -55,6 +60,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/envvalue.h"
 #include "platform/base/printline.h"
 #include "platform/gpi/surface.h"
 #include "platform/win/controls/control.h"
@@ -124,8 +130,16 @@ void AppendLog(const std::string& line) {
     if (!path || !*path) {
         return;
     }
-    const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Non-blocking, so that a pipe nobody reads in its place cannot hang a box.
+    const int fd =
+        ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
     if (fd < 0) {
+        static std::atomic<bool> reported{false};
+        const int err = errno;
+        if (!reported.exchange(true)) {
+            PrintLine("cannot write to PM_LOG=\"%s\": %s", EscapeForMessage(path).c_str(),
+                      std::strerror(err));
+        }
         return;
     }
     const std::string out = line + "\n";

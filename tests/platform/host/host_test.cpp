@@ -93,14 +93,15 @@ TEST_F(Env, BadValuesAreNamed) {
         const char* value;
         const char* mentions;
     } cases[] = {
-        {"PM_HOST", "x11",
-         "PM_HOST=x11 is not a host driver: use PM_HOST=sdl, PM_HOST=headless or "
-         "PM_HOST=wallpaper"},
-        {"PM_HOST", "SDL", "PM_HOST=SDL"},
-        {"PM_SCALE", "0", "PM_SCALE=0"},
-        {"PM_SCALE", "2x", "PM_SCALE=2x"},
+        {"PM_HOST", "x11", "PM_HOST=\"x11\" is not accepted: use sdl, headless or wallpaper"},
+        {"PM_HOST", "SDL", "PM_HOST=\"SDL\""},
+        {"PM_HOST", " sdl", "PM_HOST=\" sdl\""},
+        {"PM_SCALE", "0", "PM_SCALE=\"0\""},
+        {"PM_SCALE", "2x", "PM_SCALE=\"2x\""},
+        {"PM_SCALE", "02", "PM_SCALE=\"02\""},
         {"PM_SCALE", "9", "from 1 to 8"},
-        {"PM_FULLSCREEN", "yes", "PM_FULLSCREEN=yes"},
+        {"PM_FULLSCREEN", "yes", "PM_FULLSCREEN=\"yes\" is not accepted: use 0 or 1"},
+        {"PM_SCRIPT", " x", "PM_SCRIPT=\" x\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -153,6 +154,9 @@ TEST(ScriptParser, BadLinesSayWhy) {
         {"hostsize 0 600", "W must be"},
         {"hostsize 800 20000", "H must be"},
         {"quit now", "too many"},
+        // What the line holds is echoed escaped, whole, on one line.
+        {"click 1 999\321\306 0", "not \"999\\xd1\\xc6\""},
+        {"key ctrl+\x01\x1b[2J", "unknown key \"\\x01\\x1b[2j\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -160,7 +164,15 @@ TEST(ScriptParser, BadLinesSayWhy) {
         std::string problem;
         ASSERT_EQ(ParseScriptLine(c.line, got, problem), ScriptLine::Bad);
         EXPECT_NE(problem.find(c.mentions), std::string::npos) << problem;
+        for (char ch : problem) {
+            EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << problem;
+        }
     }
+    // A key name holding a NUL is named whole.
+    ScriptCommand got;
+    std::string problem;
+    ASSERT_EQ(ParseScriptLine(std::string_view("key f1\0tail", 11), got, problem), ScriptLine::Bad);
+    EXPECT_NE(problem.find("\"f1\\x00tail\""), std::string::npos) << problem;
 }
 
 TEST(ScriptParser, WholeScriptsNumberTheirLines) {
@@ -276,9 +288,34 @@ TEST_F(ScriptPlay, UnreadableFileIsReported) {
     const auto got = Reports();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].rfind(missing + ": cannot read the script", 0), 0u) << got[0];
-    // A folder is no script either.
-    EXPECT_FALSE(host->PlayScript(std::filesystem::temp_directory_path().string()));
-    EXPECT_EQ(Reports().size(), 2u);
+    // A folder, a device and a pipe are no script either, and none of them
+    // holds us up.
+    const std::string fifo = Temp("fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* why;
+    } others[] = {
+        {std::filesystem::temp_directory_path().string(), "a folder, not a file"},
+        {"/dev/zero", "not a regular file"},
+        {fifo, "not a regular file"},
+    };
+    for (const auto& o : others) {
+        EXPECT_FALSE(host->PlayScript(o.path));
+        const auto said = Reports();
+        EXPECT_EQ(said.back(), o.path + ": cannot read the script: " + o.why);
+    }
+    // Larger than 16 MiB: refused whole, nothing played.
+    const std::string big = Temp("big.txt").string();
+    {
+        std::ofstream out(big, std::ios::binary);
+        const std::string line = "wait 0\n";
+        for (std::size_t n = 0; n <= pm::host::kMaxScriptBytes; n += line.size()) {
+            out << line;
+        }
+    }
+    EXPECT_FALSE(host->PlayScript(big));
+    EXPECT_EQ(Reports().back(), big + ": cannot read the script: larger than 16 MiB");
 }
 
 TEST_F(ScriptPlay, FailedWriteStopsTheScript) {

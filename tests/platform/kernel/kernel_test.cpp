@@ -257,8 +257,8 @@ TEST(Kernel, VersionAndClockFollowTheEnvironment) {
     const struct {
         const char* text;
         USHORT expected;
-    } versions[] = {{"10", 10},       {"0x140A", 0x140A}, {"4660", 4660},
-                    {"junk", 0x1428}, {"70000", 0x1428},  {"-1", 0x1428}};
+    } versions[] = {{"10", 10},       {"0x140A", 0x1428}, {"4660", 4660},    {"010", 0x1428},
+                    {"\t10", 0x1428}, {"junk", 0x1428},   {"70000", 0x1428}, {"-1", 0x1428}};
     for (const auto& c : versions) {
         setenv("PM_VERSION", c.text, 1);
         DosGetVersion(&ver);
