@@ -80,7 +80,7 @@ TEST(EnvValue, ABadValueIsOneLineNamingTheVariableTheValueAndWhatIsAccepted) {
     std::string name;
     setenv("PM_TEST_VALUE", "Headless", 1);
     EXPECT_EQ(pm::EnvName("PM_TEST_VALUE", {"sdl", "headless"}, name, error), pm::EnvRead::Bad);
-    EXPECT_EQ(error, "PM_TEST_VALUE=\"Headless\" is not accepted: use sdl, headless or wallpaper");
+    EXPECT_EQ(error, "PM_TEST_VALUE=\"Headless\" is not accepted: use sdl or headless");
     setenv("PM_TEST_VALUE", "", 1);
     EXPECT_EQ(pm::EnvName("PM_TEST_VALUE", {"a"}, name, error), pm::EnvRead::Unset);
     unsetenv("PM_TEST_VALUE");
