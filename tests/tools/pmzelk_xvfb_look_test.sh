@@ -50,6 +50,8 @@ xdotool key --window "$win" Return
 eventually named "PM Zelk!" || fail "back from the task list the window is named $(xprop -id "$win" WM_NAME)"
 
 kill -TERM "$pid"
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+eventually ended || fail "SIGTERM did not end the program"
 wait "$pid" || fail "the program ended with status $?"
 pid=""
 exit 0
