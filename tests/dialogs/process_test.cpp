@@ -42,15 +42,6 @@ const ListedWindow* ItemOf(const WindowList& list, const ListedWindow& dlg, unsi
     return nullptr;
 }
 
-const ListedWindow* ProgramFrame(const WindowList& list) {
-    for (const ListedWindow& w : list.All()) {
-        if (w.cls == "#frame" && w.id == 10 && w.text == "PM Zelk!") {
-            return &w;
-        }
-    }
-    return nullptr;
-}
-
 bool Inside(const ListedWindow& inner, const ListedWindow& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.cx <= outer.x + outer.cx &&
            inner.y + inner.cy <= outer.y + outer.cy;

@@ -344,4 +344,23 @@ const ListedWindow* WindowList::Active() const {
     return nullptr;
 }
 
+const ListedWindow* ChildOf(const WindowList& list, const ListedWindow& parent,
+                            const std::string& cls) {
+    for (const ListedWindow* w : list.Children(parent.hwnd)) {
+        if (w->cls == cls) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+const ListedWindow* ProgramFrame(const WindowList& list) {
+    for (const ListedWindow& w : list.All()) {
+        if (w.cls == "#frame" && ChildOf(list, w, "PM Zelk!")) {
+            return &w;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace pmtest

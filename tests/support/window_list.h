@@ -59,4 +59,11 @@ class WindowList {
     std::vector<ListedWindow> windows_;
 };
 
+// The child of `parent` of that class, or null.
+const ListedWindow* ChildOf(const WindowList& list, const ListedWindow& parent,
+                            const std::string& cls);
+// The program's frame: the one holding the program's client (a message box's
+// frame has the same title), or null.
+const ListedWindow* ProgramFrame(const WindowList& list);
+
 } // namespace pmtest

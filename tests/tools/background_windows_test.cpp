@@ -9,7 +9,9 @@
 
 namespace {
 
+using pmtest::ChildOf;
 using pmtest::ListedWindow;
+using pmtest::ProgramFrame;
 using pmtest::TempFolder;
 using pmtest::WindowList;
 
@@ -21,25 +23,6 @@ WindowList Listed(const TempFolder& dir, const char* name) {
     std::string error;
     EXPECT_TRUE(list.Read(dir.Path(name), error)) << error;
     return list;
-}
-
-const ListedWindow* ChildOf(const WindowList& list, const ListedWindow& parent,
-                            const std::string& cls) {
-    for (const ListedWindow* w : list.Children(parent.hwnd)) {
-        if (w->cls == cls) {
-            return w;
-        }
-    }
-    return nullptr;
-}
-
-const ListedWindow* ProgramFrame(const WindowList& list) {
-    for (const ListedWindow& w : list.All()) {
-        if (w.cls == "#frame" && ChildOf(list, w, "PM Zelk!")) {
-            return &w;
-        }
-    }
-    return nullptr;
 }
 
 // A visible menu window of the desktop with room on the screen: the pop-up

@@ -9,8 +9,10 @@
 
 namespace {
 
+using pmtest::ChildOf;
 using pmtest::ListedWindow;
 using pmtest::ProcessRun;
+using pmtest::ProgramFrame;
 using pmtest::RunProcess;
 using pmtest::TempFolder;
 using pmtest::WindowList;
@@ -49,28 +51,6 @@ WindowList Listed(const TempFolder& dir, const char* name) {
 bool Inside(const ListedWindow& inner, const ListedWindow& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.cx <= outer.x + outer.cx &&
            inner.y + inner.cy <= outer.y + outer.cy;
-}
-
-// The child of `parent` of that class, or null.
-const ListedWindow* ChildOf(const WindowList& list, const ListedWindow& parent,
-                            const std::string& cls) {
-    for (const ListedWindow* w : list.Children(parent.hwnd)) {
-        if (w->cls == cls) {
-            return w;
-        }
-    }
-    return nullptr;
-}
-
-// The program's frame: the one holding the program's client (a message box's
-// frame has the same title).
-const ListedWindow* ProgramFrame(const WindowList& list) {
-    for (const ListedWindow& w : list.All()) {
-        if (w.cls == "#frame" && ChildOf(list, w, "PM Zelk!")) {
-            return &w;
-        }
-    }
-    return nullptr;
 }
 
 TEST(PmsampleProcess, TheFrameIsCentredWithTheFocusInItsClient) {

@@ -33,6 +33,7 @@
 
 #include "platform/gpi/surface.h"
 #include "platform/win/controls/control.h"
+#include "platform/win/controls/look.h"
 #include "platform/win/frame.h"
 #include "platform/win/inspect.h"
 
@@ -77,29 +78,6 @@ bool IsPush(ULONG type) {
 
 bool IsRadio(ULONG type) {
     return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
-}
-
-std::string TextOf(HWND hwnd) {
-    std::string text(static_cast<std::size_t>(WinQueryWindowTextLength(hwnd)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(
-        WinQueryWindowText(hwnd, static_cast<LONG>(text.size()), text.data())));
-    return text;
-}
-
-// Where notifications go: the owner, or without one the parent (never the
-// desktop).
-HWND NotifyTarget(HWND hwnd) {
-    HWND to = WinQueryWindow(hwnd, QW_OWNER);
-    if (!to || !WinIsWindow(0, to)) {
-        to = WinQueryWindow(hwnd, QW_PARENT);
-    }
-    System* sys = Current();
-    if (!sys || !to) {
-        return 0;
-    }
-    auto lock = LockSystem(*sys);
-    const Window* w = FindWindow(*sys, to);
-    return !w || w == sys->desktop || w == sys->objectWindow ? 0 : to;
 }
 
 void Click(HWND hwnd, bool pointer) {
@@ -147,7 +125,7 @@ bool Inside(HWND hwnd, MPARAM mpPos) {
 }
 
 bool MatchesMnemonic(HWND hwnd, USHORT ch) {
-    const std::string text = TextOf(hwnd);
+    const std::string text = WindowText(hwnd);
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         if (text[i] != '~') {
             continue;
@@ -283,7 +261,7 @@ void Paint(HWND hwnd) {
     }
     RECTL r;
     WinQueryWindowRect(hwnd, &r);
-    const std::string text = TextOf(hwnd);
+    const std::string text = WindowText(hwnd);
     const bool enabled = WinIsWindowEnabled(hwnd);
     // Asked now rather than remembered: disabling a window takes the focus
     // away without telling it.
