@@ -321,13 +321,7 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             FormatFrame(hwnd);
             return nullptr;
         case WM_FRAMEERASECLIENT: {
-            System* sys = Current();
-            {
-                auto lock = LockSystem(*sys);
-                if (Window* w = FindWindow(*sys, hwnd)) {
-                    w->erasePending = false;
-                }
-            }
+            WithWindow(hwnd, 0, [](System&, Window& w) { return w.erasePending = false, 0; });
             EraseClient(hwnd);
             return nullptr;
         }
