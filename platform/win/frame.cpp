@@ -205,6 +205,14 @@ void AdjustForMinMax(HWND hwnd, SWP* swp) {
         fd->restore = now;
         fd->haveRestore = true;
     }
+    if ((swp->fs & SWP_MINIMIZE) && !(now.fs & SWP_MINIMIZE)) {
+        fd->restoreMaximised = now.fs & SWP_MAXIMIZE;
+    } else if ((now.fs & SWP_MINIMIZE) && !(swp->fs & (SWP_MINIMIZE | SWP_MAXIMIZE)) &&
+               fd->restoreMaximised) {
+        // A frame minimised from maximised comes back maximised; restoring
+        // it once more then goes back to its normal placement.
+        swp->fs = (swp->fs & ~SWP_RESTORE) | SWP_MAXIMIZE;
+    }
     swp->fs |= SWP_MOVE | SWP_SIZE;
     if (swp->fs & SWP_MINIMIZE) {
         const RECTL slot = MinimisedSlot(hwnd);
@@ -313,13 +321,7 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             FormatFrame(hwnd);
             return nullptr;
         case WM_FRAMEERASECLIENT: {
-            System* sys = Current();
-            {
-                auto lock = LockSystem(*sys);
-                if (Window* w = FindWindow(*sys, hwnd)) {
-                    w->erasePending = false;
-                }
-            }
+            WithWindow(hwnd, 0, [](System&, Window& w) { return w.erasePending = false, 0; });
             EraseClient(hwnd);
             return nullptr;
         }
