@@ -42,7 +42,7 @@ struct Registry {
     int startupFd = -1;
 };
 
-Registry& R() {
+Registry& TheRegistry() {
     static auto* r = new Registry;
     return *r;
 }
@@ -59,7 +59,7 @@ std::string ChooseDir() {
 
 // The folder, made where need be, when it is safe to use (mutex held).
 const std::string& Dir() {
-    Registry& r = R();
+    Registry& r = TheRegistry();
     if (r.checked) {
         return r.dir;
     }
@@ -109,7 +109,7 @@ bool WriteAll(int fd, const std::string& s) {
 
 // A new locked file holding the title, under its final name (mutex held).
 bool MakeEntry(const std::string& dir, const std::string& title, Entry& out) {
-    Registry& r = R();
+    Registry& r = TheRegistry();
     const std::string base =
         std::to_string(getpid()) + "-" + std::to_string(r.stamp) + "-" + std::to_string(++r.serial);
     const std::string tmp = dir + "/.t-" + base;
@@ -139,7 +139,7 @@ void Withdraw(const std::string& dir, Entry& e) {
 }
 
 void Changed(const win::TopLevelState& s) {
-    Registry& r = R();
+    Registry& r = TheRegistry();
     std::lock_guard guard(r.mutex);
     const std::string& dir = Dir();
     if (dir.empty()) {
@@ -168,7 +168,7 @@ void Changed(const win::TopLevelState& s) {
 std::vector<win::ForeignWindow> Foreign() {
     std::string dir;
     {
-        std::lock_guard guard(R().mutex);
+        std::lock_guard guard(TheRegistry().mutex);
         dir = Dir();
     }
     std::vector<win::ForeignWindow> out;
@@ -234,16 +234,16 @@ std::vector<win::ForeignWindow> Foreign() {
 
 void StartRegistry(TID desktopTid) {
     {
-        std::lock_guard guard(R().mutex);
-        R().desktopTid = desktopTid;
-        R().checked = false; // the environment may name another folder now
+        std::lock_guard guard(TheRegistry().mutex);
+        TheRegistry().desktopTid = desktopTid;
+        TheRegistry().checked = false; // the environment may name another folder now
     }
     win::SetTopLevelWatcher({Changed, Foreign});
 }
 
 void StopRegistry() {
     win::SetTopLevelWatcher({});
-    Registry& r = R();
+    Registry& r = TheRegistry();
     std::lock_guard guard(r.mutex);
     for (auto& [hwnd, e] : r.entries) {
         Withdraw(r.dir, e);
@@ -257,11 +257,11 @@ void StopRegistry() {
 
 } // namespace pm::desktop
 
-using pm::desktop::R;
+using pm::desktop::TheRegistry;
 
 BOOL WinRequestStartupLock(HAB hab) {
     (void)hab;
-    pm::desktop::Registry& r = R();
+    pm::desktop::Registry& r = TheRegistry();
     std::unique_lock guard(r.mutex);
     if (r.startupFd >= 0) {
         return TRUE;
@@ -295,7 +295,7 @@ BOOL WinRequestStartupLock(HAB hab) {
 
 BOOL WinReleaseStartupLock(HAB hab) {
     (void)hab;
-    pm::desktop::Registry& r = R();
+    pm::desktop::Registry& r = TheRegistry();
     std::lock_guard guard(r.mutex);
     if (r.startupFd < 0) {
         return FALSE;

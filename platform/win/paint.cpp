@@ -92,37 +92,23 @@ void InvalidateTree(System& sys, Window* w, const gpi::Region& screen, bool chil
 
 // Paints w and then its children, on the calling thread, which owns them.
 void PaintNow(HWND hwnd) {
-    System* sys = Current();
-    if (!sys) {
-        return;
-    }
-    std::vector<HWND> order;
-    {
-        auto lock = LockSystem(*sys);
-        Window* w = FindWindow(*sys, hwnd);
-        if (!w) {
-            return;
-        }
-        std::vector<Window*> all{w};
+    const std::vector<HWND> order = WithWindow(hwnd, std::vector<HWND>(), [](System&, Window& w) {
+        std::vector<Window*> all{&w};
         for (std::size_t i = 0; i < all.size(); ++i) {
             for (Window* c : all[i]->children) {
                 all.push_back(c);
             }
         }
+        std::vector<HWND> order;
         for (Window* a : all) {
             if (!a->update.Empty()) {
                 order.push_back(a->hwnd);
             }
         }
-    }
+        return order;
+    });
     for (HWND h : order) {
-        bool pending;
-        {
-            auto lock = LockSystem(*sys);
-            Window* w = FindWindow(*sys, h);
-            pending = w && !w->update.Empty();
-        }
-        if (pending) {
+        if (WithWindow(h, false, [](System&, Window& w) { return !w.update.Empty(); })) {
             QMSG m{h, WM_PAINT, nullptr, nullptr, 0, {}};
             WinDispatchMsg(0, &m);
         }
@@ -137,71 +123,57 @@ using namespace pm;
 using namespace pm::win;
 
 BOOL WinInvalidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) {
-    System* sys = Current();
-    if (!sys) {
-        return FALSE;
-    }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwnd ? hwnd : HWND_DESKTOP);
-    if (!w) {
-        return FALSE;
-    }
-    const Point o = ScreenOrigin(w);
-    Rect r = prcl ? Rect{prcl->xLeft, prcl->yBottom, prcl->xRight, prcl->yTop}
-                  : Rect{0, 0, w->cx, w->cy};
-    r = r.Offset(o.x, o.y);
-    if (r.Empty()) {
-        return TRUE;
-    }
-    // Only what is invalidated spoils the save-bits above it: without the
-    // children, a frame that redraws its border on deactivation leaves the
-    // client's pels beneath a dialog as they were.
-    gpi::Region spoiled(r);
-    if (!fIncludeChildren) {
-        for (Window* c : w->children) {
-            if (c->style & WS_VISIBLE) {
-                spoiled.Subtract(ScreenRect(c));
+    return WithWindow(hwnd ? hwnd : HWND_DESKTOP, FALSE, [&](System& sys, Window& w) {
+        const Point o = ScreenOrigin(&w);
+        Rect r = prcl ? Rect{prcl->xLeft, prcl->yBottom, prcl->xRight, prcl->yTop}
+                      : Rect{0, 0, w.cx, w.cy};
+        r = r.Offset(o.x, o.y);
+        if (r.Empty()) {
+            return TRUE;
+        }
+        // Only what is invalidated spoils the save-bits above it: without the
+        // children, a frame that redraws its border on deactivation leaves the
+        // client's pels beneath a dialog as they were.
+        gpi::Region spoiled(r);
+        if (!fIncludeChildren) {
+            for (Window* c : w.children) {
+                if (c->style & WS_VISIBLE) {
+                    spoiled.Subtract(ScreenRect(c));
+                }
             }
         }
-    }
-    for (const Rect& part : spoiled.Rects()) {
-        SpoilSavedBits(*sys, w, part);
-    }
-    InvalidateTree(*sys, w, gpi::Region(r), fIncludeChildren);
-    return TRUE;
+        for (const Rect& part : spoiled.Rects()) {
+            SpoilSavedBits(sys, &w, part);
+        }
+        InvalidateTree(sys, &w, gpi::Region(r), fIncludeChildren);
+        return TRUE;
+    });
 }
 
 BOOL WinValidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) {
-    System* sys = Current();
-    if (!sys) {
-        return FALSE;
-    }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwnd);
-    if (!w) {
-        return FALSE;
-    }
-    std::vector<Window*> all{w};
-    for (std::size_t i = 0; fIncludeChildren && i < all.size(); ++i) {
-        for (Window* c : all[i]->children) {
-            all.push_back(c);
+    return WithWindow(hwnd, FALSE, [&](System& sys, Window& w) {
+        std::vector<Window*> all{&w};
+        for (std::size_t i = 0; fIncludeChildren && i < all.size(); ++i) {
+            for (Window* c : all[i]->children) {
+                all.push_back(c);
+            }
         }
-    }
-    const Point o = ScreenOrigin(w);
-    for (Window* a : all) {
-        if (!prcl) {
-            a->update = gpi::Region();
-        } else {
-            const Point ao = ScreenOrigin(a);
-            Rect r{prcl->xLeft, prcl->yBottom, prcl->xRight, prcl->yTop};
-            a->update.Subtract(r.Offset(o.x - ao.x, o.y - ao.y));
+        const Point o = ScreenOrigin(&w);
+        for (Window* a : all) {
+            if (!prcl) {
+                a->update = gpi::Region();
+            } else {
+                const Point ao = ScreenOrigin(a);
+                Rect r{prcl->xLeft, prcl->yBottom, prcl->xRight, prcl->yTop};
+                a->update.Subtract(r.Offset(o.x - ao.x, o.y - ao.y));
+            }
+            if (a->update.Empty() && a->queue) {
+                a->queue->needPaint.erase(a->hwnd);
+            }
         }
-        if (a->update.Empty() && a->queue) {
-            a->queue->needPaint.erase(a->hwnd);
-        }
-    }
-    sys->idleCv.notify_all();
-    return TRUE;
+        sys.idleCv.notify_all();
+        return TRUE;
+    });
 }
 
 BOOL WinQueryUpdateRect(HWND hwnd, PRECTL prcl) {
@@ -220,18 +192,17 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
         return 0;
     }
     gpi::Region clip;
-    {
-        auto lock = LockSystem(*sys);
-        Window* w = FindWindow(*sys, hwnd);
-        if (!w) {
-            return 0;
+    const bool found = WithWindow(hwnd, false, [&](System& sys, Window& w) {
+        clip = std::move(w.update);
+        w.update = gpi::Region();
+        if (w.queue) {
+            w.queue->needPaint.erase(hwnd);
         }
-        clip = std::move(w->update);
-        w->update = gpi::Region();
-        if (w->queue) {
-            w->queue->needPaint.erase(hwnd);
-        }
-        sys->idleCv.notify_all();
+        sys.idleCv.notify_all();
+        return true;
+    });
+    if (!found) {
+        return 0;
     }
     if (prclPaint) {
         const Rect b = clip.Bounds();
