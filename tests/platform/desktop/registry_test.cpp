@@ -184,6 +184,13 @@ TEST_F(Registry, StaysOffInAnUnfitFolder) {
              return d;
          },
          "its mode is 0755, not 0700"},
+        {"another user's", // can be made by root only; skipped otherwise
+         [](const fs::path& d) {
+             fs::create_directories(d);
+             chmod(d.c_str(), 0700);
+             return chown(d.c_str(), 65534, 65534) == 0 ? d : fs::path();
+         },
+         "it belongs to another user"},
         {"a symbolic link",
          [](const fs::path& d) {
              fs::create_directories(d.string() + "-real");
@@ -208,6 +215,9 @@ TEST_F(Registry, StaysOffInAnUnfitFolder) {
         fs::remove_all(dir_);
         fs::remove_all(dir_.string() + "-real");
         const fs::path named = c.make(dir_);
+        if (named.empty()) {
+            continue;
+        }
         setenv("PM_RUNTIME_DIR", named.c_str(), 1);
         const bool folder = fs::is_directory(dir_);
         if (folder) {
