@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/base/endasked.h"
 #include "platform/base/envvalue.h"
 #include "platform/base/printline.h"
 #include "platform/win/toplevel.h"
@@ -320,6 +321,10 @@ BOOL WinRequestStartupLock(HAB hab) {
     guard.unlock();
     const auto until = std::chrono::steady_clock::now() + pm::desktop::STARTUP_WAIT;
     while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (pm::EndAsked()) {
+            close(fd); // a signal ends the start: nothing more to say
+            return FALSE;
+        }
         if (errno != EWOULDBLOCK && errno != EINTR) {
             pm::PrintLine("the start-up lock \"%s\" cannot be taken: %s",
                           pm::EscapeForMessage(path).c_str(), std::strerror(errno));
