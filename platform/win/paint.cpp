@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/gpi/surface.h"
+#include "platform/win/drawbeneath.h"
 #include "platform/win/internal.h"
 
 namespace pm::win {
@@ -32,11 +33,15 @@ class WindowSurface : public gpi::Surface {
         t.origin = ScreenOrigin(w);
         const bool parentClip = w->cls && (w->cls->style & CS_PARENTCLIP);
         t.clip = parentClip ? &ParentClipRegion(*sys_, w) : &VisibleRegion(*sys_, w);
+        t.clip = beneath_.Begin(*sys_, w, parentClip, t.clip);
         t.bitCount = 24;
         return true;
     }
 
-    void End(const Rect& touched) override { sys_->screen.MarkDirty(touched); }
+    void End(const Rect& touched) override {
+        beneath_.End(*sys_, touched);
+        sys_->screen.MarkDirty(touched);
+    }
 
     Point DeviceSize() override {
         if (Current() != sys_) {
@@ -51,6 +56,7 @@ class WindowSurface : public gpi::Surface {
     System* sys_;
     HWND hwnd_;
     std::mutex orphan_;
+    DrawBeneath beneath_; // used with the lock held
 };
 
 // Cached presentation spaces handed out by WinGetPS and WinBeginPaint, with
