@@ -1,7 +1,5 @@
 // The Help dialog: the 28 help lines of the string table in a list box.
-#include "dialogs/rundialog.h"
-
-#include "shell/app.h"
+#include "dialogs/dialogs.h"
 
 MRESULT HELPDLGPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
@@ -10,7 +8,7 @@ MRESULT HELPDLGPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             CenterDialog(hwnd, WinQueryWindow(hwnd, QW_OWNER, FALSE));
             for (USHORT id = IDS_HELPFIRST; id <= IDS_HELPLAST; ++id) {
                 CHAR szLine[256];
-                WinLoadString(hab, 0, id, sizeof szLine, szLine);
+                WinLoadString(dlgenv.hab, 0, id, sizeof szLine, szLine);
                 WinSendMsg(hwndList, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(szLine));
             }
             PlaceCornerIcon(hwnd);

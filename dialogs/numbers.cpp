@@ -1,9 +1,9 @@
 // The Options dialog's numbers: reading an entry field, writing a LONG as
 // text, and the Memory Pig estimate.
 #include "core/arith.h"
+#include "dialogs/dialogs.h"
 #include "dialogs/options.h"
 #include "render/surfaces.h"
-#include "shell/app.h"
 
 BOOL QueryDlgNumber(HWND hwndDlg, USHORT id, PSHORT pValue, SHORT sMin, SHORT sMax, PCSZ pszMsg) {
     SHORT v = 0;
@@ -11,7 +11,7 @@ BOOL QueryDlgNumber(HWND hwndDlg, USHORT id, PSHORT pValue, SHORT sMin, SHORT sM
         *pValue = v;
         return TRUE;
     }
-    WinMessageBox(HWND_DESKTOP, hwndDlg, pszMsg, pszTitle, 0, MB_OK | MB_ICONEXCLAMATION);
+    WinMessageBox(HWND_DESKTOP, hwndDlg, pszMsg, dlgenv.pszTitle, 0, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
 }
 

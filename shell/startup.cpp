@@ -177,12 +177,14 @@ BOOL InitApp(int argc, char* argv[]) {
     if (!pfnOldFrameProc) {
         return Fail(704);
     }
-    if (!CreateClientPS()) {
+    if (!CreateClientPS(hab, hwndClient)) {
         return Fail(703);
     }
     SWP swp;
     WinQueryWindowPos(hwndClient, &swp);
-    ResetViewport(swp.cx, swp.cy);
+    if (!ResetViewport(swp.cx, swp.cy)) {
+        ErrorBox(709);
+    }
 
     SEL selStack = 0;
     if (DosAllocSeg(4096, &selStack, 0) != 0) {

@@ -47,6 +47,7 @@
 #include <pixman.h>
 
 #include "platform/base/pixels.h"
+#include "platform/gpi/fillpels.h"
 #include "platform/gpi/patterns.h"
 #include "platform/gpi/store_trace.h"
 
@@ -102,10 +103,7 @@ class Canvas {
         }
         if (oneBox_ && paint.kind == Paint::Kind::SOLID && g_storeTrace == nullptr) {
             // The common case, without a call.
-            std::uint32_t* row = pixels_.Row(y);
-            for (int x = x0; x < x1; ++x) {
-                row[x] = paint.fg;
-            }
+            FillPels(pixels_.Row(y) + x0, x1 - x0, paint.fg);
             TouchSpan(y, y + 1, x0, x1);
         } else if (oneBox_) {
             PaintRow(y, x0, x1, paint);

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/gpi/surface.h"
+#include "platform/win/drawbeneath.h"
 #include "platform/win/internal.h"
 
 namespace pm::win {
@@ -33,11 +34,15 @@ class WindowSurface : public gpi::Surface {
         t.origin = ScreenOrigin(w);
         const bool parentClip = w->cls && (w->cls->style & CS_PARENTCLIP);
         t.clip = parentClip ? &ParentClipRegion(*sys_, w) : &VisibleRegion(*sys_, w);
+        t.clip = beneath_.Begin(*sys_, w, parentClip, t.clip);
         t.bitCount = 24;
         return true;
     }
 
-    void End(const Rect& touched) override { sys_->screen.MarkDirty(touched); }
+    void End(const Rect& touched) override {
+        beneath_.End(*sys_, touched);
+        sys_->screen.MarkDirty(touched);
+    }
 
     Point DeviceSize() override {
         if (Current() != sys_) {
@@ -52,6 +57,7 @@ class WindowSurface : public gpi::Surface {
     System* sys_;
     HWND hwnd_;
     std::mutex orphan_;
+    DrawBeneath beneath_; // used with the lock held
 };
 
 // Records a presentation space handed out for hwnd on its window; false

@@ -46,6 +46,7 @@ struct SavedBits {
     Rect rect; // screen coordinates
     PixelBuffer pels;
     bool valid = true;
+    gpi::Region spoiled; // screen coordinates: drawn into beneath since saved
 };
 
 struct Window {

@@ -1,7 +1,7 @@
 // The Help dialog lists its 28 lines, scrolls by its scroll bar and the
 // mouse wheel, and leaves the keyboard to its Ok button; the About dialog's
 // icons slide together until they touch and apart until they are back.
-#include "dialogs/rundialog.h"
+#include "dialogs/dialogs.h"
 #include "dialogs_fixture.h"
 #include "shell/app.h"
 #include "shell/commands.h"

@@ -8,8 +8,8 @@
 
 #include "core/bodies.h"
 #include "core/settings.h"
+#include "dialogs/dialogs.h"
 #include "dialogs/options.h"
-#include "dialogs/rundialog.h"
 #include "dialogs_fixture.h"
 #include "platform/gpi/bitmap.h"
 #include "render/surfaces.h"
