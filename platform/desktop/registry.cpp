@@ -16,6 +16,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/base/endasked.h"
+#include "platform/base/envvalue.h"
+#include "platform/base/printline.h"
 #include "platform/win/toplevel.h"
 
 namespace pm::desktop {
@@ -79,10 +82,9 @@ const std::string& Dir() {
         problem = "others may write to it";
     }
     if (problem) {
-        std::fprintf(stderr,
-                     "pm: the window registry %s cannot be used (%s); other programs' "
-                     "windows are not seen\n",
-                     dir.c_str(), problem);
+        PrintLine("the window registry \"%s\" cannot be used (%s); other programs' windows "
+                  "are not seen",
+                  EscapeForMessage(dir).c_str(), problem);
         return r.dir;
     }
     r.dir = dir;
@@ -152,8 +154,8 @@ void Changed(const win::TopLevelState& s) {
     }
     Entry fresh;
     if (publish && !MakeEntry(dir, s.title, fresh)) {
-        std::fprintf(stderr, "pm: a window could not be published in %s: %s\n", dir.c_str(),
-                     std::strerror(errno));
+        PrintLine("a window could not be published in \"%s\": %s", EscapeForMessage(dir).c_str(),
+                  std::strerror(errno));
     }
     if (it != r.entries.end()) {
         Withdraw(dir, it->second);
@@ -278,7 +280,8 @@ BOOL WinRequestStartupLock(HAB hab) {
     guard.unlock();
     const auto until = std::chrono::steady_clock::now() + pm::desktop::STARTUP_WAIT;
     while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > until) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > until ||
+            pm::EndAsked()) {
             close(fd);
             return FALSE;
         }

@@ -32,8 +32,19 @@ check "$program" "pmzelk: PM_SCALE=\"0\" is not accepted: use a whole number fro
 check "$program" "pmzelk: no display: set PM_HOST=headless to run without one"
 check "$program" "pmzelk: PM_HOST=wallpaper needs an X11 display: DISPLAY is not set" \
     PM_HOST=wallpaper
-check "$program" "pmzelk: XSCREENSAVER_WINDOW=none does not name a window: give its id in decimal or 0x hexadecimal" \
+check "$program" "pmzelk: XSCREENSAVER_WINDOW=\"none\" does not name a window: give its id in decimal or 0x hexadecimal" \
     XSCREENSAVER_WINDOW=none
+check "$program" "pmzelk: PM_HOST_STATS=\"yes\" is not accepted: use 0 or 1" \
+    PM_HOST=headless PM_HOST_STATS=yes
+
+# What the window registry says of a folder it cannot use starts so too.
+mkdir -m 770 "$work/shared"
+printf 'idle\nquit\n' >"$work/quit.script"
+env PM_HOST=headless PM_PROFILE="$work/profile" PM_RUNTIME_DIR="$work/shared" \
+    PM_SCRIPT="$work/quit.script" timeout 60 "$program" >"$work/out" 2>"$work/err"
+grep -q "shared" "$work/err" || fail "the unusable registry folder is not said"
+bad=$(grep -v '^pmzelk: ' "$work/err" | head -n 1)
+[ -z "$bad" ] || fail "the registry: a line without the program's name: $bad"
 
 # Started under another name, it speaks under that name.
 cp "$program" "$work/zelk-copy"
