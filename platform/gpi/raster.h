@@ -113,6 +113,25 @@ class Canvas {
     }
     void FillRect(const Rect& r, const Paint& paint);
 
+    // Whether every pel of r may be stored straight into Row() with no clip
+    // test and nothing recorded: one clip box holds r and no store trace
+    // listens. A figure that passes paints through Row() and Store() and
+    // calls Touch() once with what it painted.
+    bool Holds(const Rect& r) const {
+        return oneBox_ && g_storeTrace == nullptr && r.x0 >= extents_.x0 && r.y0 >= extents_.y0 &&
+               r.x1 <= extents_.x1 && r.y1 <= extents_.y1;
+    }
+    std::uint32_t* Row(int y) const { return pixels_.Row(y); }
+    std::ptrdiff_t Stride() const { return pixels_.stride; }
+    // Paints [x0, x1) of row y, inside what Holds() approved.
+    void Store(int y, int x0, int x1, const Paint& paint) {
+        if (paint.kind == Paint::Kind::SOLID) {
+            FillPels(pixels_.Row(y) + x0, x1 - x0, paint.fg);
+        } else if (x0 < x1) {
+            PaintRow(y, x0, x1, paint);
+        }
+    }
+
     // Paints the pels (x, y0 + i) for i in [0, n) whose x[i] is given, one
     // pel a row, all inside the extents and the clip (a steep line's pels
     // after clipping), with a solid paint.
