@@ -12,6 +12,12 @@ BOOL QueryDlgNumber(HWND hwndDlg, USHORT id, PSHORT pValue, SHORT sMin, SHORT sM
         return TRUE;
     }
     WinMessageBox(HWND_DESKTOP, hwndDlg, pszMsg, dlgenv.pszTitle, 0, MB_OK | MB_ICONEXCLAMATION);
+    // The user types the new value at once: the field has the focus, its
+    // whole text selected (also when it had the focus already).
+    const HWND hwndField = WinWindowFromID(hwndDlg, id);
+    WinSetFocus(HWND_DESKTOP, hwndField);
+    WinSendMsg(hwndField, EM_SETSEL,
+               MPFROM2SHORT(0, static_cast<USHORT>(WinQueryWindowTextLength(hwndField))), nullptr);
     return FALSE;
 }
 
