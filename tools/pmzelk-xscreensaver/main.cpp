@@ -183,8 +183,10 @@ void TellTheDaemon() {
         return;
     }
     const char* const restart[] = {"xscreensaver-command", "-restart", nullptr};
-    if (Run(restart, true) == 0) {
-        std::puts("pmzelk-xscreensaver: the running XScreenSaver reads it again");
+    // The daemon may restart before it answers, which the command takes for
+    // a failure: what counts is that the word was sent.
+    if (Run(restart, true) >= 0) {
+        std::puts("pmzelk-xscreensaver: told the running XScreenSaver to read it again");
     }
 }
 
