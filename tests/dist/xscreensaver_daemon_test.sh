@@ -9,36 +9,20 @@
 # one line and left as it was, with no temporary file beside it.
 #
 # XScreenSaver launches no hack as root, so as root the test goes on as
-# nobody, with copies of the programs and of itself in a folder of its own.
+# nobody (unprivileged.sh).
 # Skipped (exit 77) without Xvfb or XScreenSaver.
 set -u
-program="$1"
-command="$2"
 for tool in Xvfb xscreensaver xscreensaver-command convert import; do
     command -v "$tool" >/dev/null || exit 77
 done
 [ -r /etc/X11/app-defaults/XScreenSaver ] || exit 77
-here="$(cd "$(dirname "$0")" && pwd)"
-
-if [ "${3:-}" != "--inside" ]; then
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    mkdir -p "$work/bin" "$work/test/dist" "$work/test/support" "$work/home"
-    cp "$program" "$work/bin/pmzelk"
-    cp "$command" "$work/bin/pmzelk-xscreensaver"
-    cp "$0" "$work/test/dist/"
-    cp "$here/../support/xvfb.sh" "$work/test/support/"
-    as=()
-    if [ "$(id -u)" -eq 0 ]; then
-        chown -R 65534:65534 "$work"
-        as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-    fi
-    HOME="$work/home" "${as[@]}" bash "$work/test/dist/$(basename "$0")" \
-        "$work/bin/pmzelk" "$work/bin/pmzelk-xscreensaver" --inside "$work"
-    exit $?
+if [ "$1" != "--inside" ]; then
+    . "$(dirname "$0")/unprivileged.sh"
+    unprivileged "$0" "$1" "$2"
 fi
-
-work="$4"
+work="$2"
+program="$3"
+command="$4"
 xvfb=""
 daemon=""
 trap 'xscreensaver-command -exit >/dev/null 2>&1; kill $daemon $xvfb 2>/dev/null' EXIT
@@ -91,8 +75,9 @@ pid=$(hack)
 tr '\0' '\n' <"/proc/$pid/environ" | grep -q '^XSCREENSAVER_WINDOW=0x' ||
     fail "the program was not given the daemon's window"
 # It draws: the black window gets the tubes' colours.
-colours() { [ "$(import -window root -depth 8 png:- 2>/dev/null | convert png:- -format %k info:)" -gt 3 ]; }
-eventually colours || fail "the program drew nothing on the screen"
+count_colours() { import -window root -depth 8 png:- 2>/dev/null | convert png:- -format %k info: 2>/dev/null; }
+colours() { [ "$(count_colours)" -gt 3 ] 2>/dev/null; }
+eventually colours || fail "the program drew nothing on the screen: $(count_colours) colours, running: $(kill -0 "$pid" && echo yes)"
 
 xscreensaver-command -deactivate >/dev/null || fail "the daemon refused -deactivate"
 running() { ! kill -0 "$pid" 2>/dev/null; }
