@@ -60,14 +60,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // As the settings program writes it: a blank line ends the list.
         RoundTrip{"BlankLineAfter",
-                  kSettings + "programs:\t\\\n\t\tmaze -root\t\\n\\\n  GL: \t\tsproingies -root\t\\n\\\n" +
+                  kSettings +
+                      "programs:\t\\\n\t\tmaze -root\t\\n\\\n  GL: \t\tsproingies -root\t\\n\\\n" +
                       "\n\npointerHysteresis:\t10\n",
-                  kSettings + "programs:\t\\\n\t\tmaze -root\t\\n\\\n  GL: \t\tsproingies -root\t\\n\\\n" +
+                  kSettings +
+                      "programs:\t\\\n\t\tmaze -root\t\\n\\\n  GL: \t\tsproingies -root\t\\n\\\n" +
                       kOurs + "\\\n\n\npointerHysteresis:\t10\n"},
         // The last hack ends the setting, and the next one follows at once.
-        RoundTrip{"SettingAfter", "programs:\t\\\n\t\tmaze -root\t\\n\\\n\t\tqix -root\t\\n\nlock: True\n",
-                  "programs:\t\\\n\t\tmaze -root\t\\n\\\n\t\tqix -root\t\\n\\\n" + std::string(kOurs) +
-                      "\nlock: True\n"},
+        RoundTrip{"SettingAfter",
+                  "programs:\t\\\n\t\tmaze -root\t\\n\\\n\t\tqix -root\t\\n\nlock: True\n",
+                  "programs:\t\\\n\t\tmaze -root\t\\n\\\n\t\tqix -root\t\\n\\\n" +
+                      std::string(kOurs) + "\nlock: True\n"},
         // The first hack on the setting's own line; no newline at the end.
         RoundTrip{"FirstOnTheKeyLine", "programs: maze -root \\n\\\n  qix -root \\n",
                   "programs: maze -root \\n\\\n  qix -root \\n\\\n" + std::string(kOurs)},
@@ -130,7 +133,8 @@ TEST(Refused, FilesThatCannotBeRead) {
         {"timeout: 1\nlock True\n", "line 2 is no \"name: value\" setting"},
         {"# a comment \\\n  goes on\nprograms:\\\n\tmaze\\n\\\n\t\"PM Zelk! pmzelk\\n\n",
          "line 5 holds a hack whose label has no closing quote"},
-        {std::string("timeout: 1\nlock:\0 True\n", 24), "line 2 holds a zero byte: this is no text file"},
+        {std::string("timeout: 1\nlock:\0 True\n", 24),
+         "line 2 holds a zero byte: this is no text file"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AddHack(c.file, kSystem, kEntry).error, c.error) << c.file;

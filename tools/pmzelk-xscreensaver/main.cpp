@@ -80,7 +80,7 @@ std::string OwnFolder() {
 // Reads a whole regular file of at most kMaxFile bytes; false with the
 // reason in `error`.
 bool ReadFile(const std::string& path, std::string& text, std::string& error) {
-    struct stat st{};
+    struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
         error = Reason();
         return false;
@@ -207,7 +207,7 @@ int main(int argc, char* argv[]) {
     }
     std::string path = home + "/.xscreensaver";
     // A link (from a store of dotfiles, say) stays a link: its file is edited.
-    struct stat st{};
+    struct stat st {};
     if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         char* real = realpath(path.c_str(), nullptr);
         if (!real) {
@@ -237,8 +237,8 @@ int main(int argc, char* argv[]) {
             // Needed only when the file has no list of its own.
             defaults.clear();
         }
-        const std::string entry = std::string(kLabel) + "  " + OwnFolder() + "/" +
-                                  std::string(pmzelk::xss::kProgram);
+        const std::string entry =
+            std::string(kLabel) + "  " + OwnFolder() + "/" + std::string(pmzelk::xss::kProgram);
         edit = pmzelk::xss::AddHack(text, defaults, entry);
         if (edit.error.rfind("the system's", 0) == 0) {
             return Fail(path + " has no list of hacks, and " + edit.error + " (" + kSystemList +
