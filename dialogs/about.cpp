@@ -1,9 +1,7 @@
 // The About dialog: the program's name and credits, and two program icons
 // that slide towards each other until they touch, then apart until the left
 // one is back where it started, for as long as the dialog is up.
-#include "dialogs/rundialog.h"
-
-#include "shell/app.h"
+#include "dialogs/dialogs.h"
 
 SWP aswpAboutIcons[2];
 SHORT sAboutStep = 1;
@@ -28,7 +26,7 @@ MRESULT ABOUTDLGPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             aswpAboutIcons[1].fs = SWP_MOVE;
             sAboutStep = 1;
             xAboutStart = static_cast<SHORT>(aswpAboutIcons[0].x);
-            WinStartTimer(hab, hwnd, ID_ABOUTTIMER, 0);
+            WinStartTimer(dlgenv.hab, hwnd, ID_ABOUTTIMER, 0);
             return MRFROMLONG(FALSE);
         case WM_TIMER:
             aswpAboutIcons[0].x += sAboutStep;
@@ -37,11 +35,11 @@ MRESULT ABOUTDLGPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 aswpAboutIcons[0].x <= xAboutStart) {
                 sAboutStep = static_cast<SHORT>(-sAboutStep);
             }
-            WinSetMultWindowPos(hab, aswpAboutIcons, 2);
+            WinSetMultWindowPos(dlgenv.hab, aswpAboutIcons, 2);
             return nullptr;
         case WM_COMMAND: // Ok, Enter and Escape alike
             WinDismissDlg(hwnd, TRUE);
-            WinStopTimer(hab, hwnd, ID_ABOUTTIMER);
+            WinStopTimer(dlgenv.hab, hwnd, ID_ABOUTTIMER);
             return nullptr;
         default:
             return WinDefDlgProc(hwnd, msg, mp1, mp2);

@@ -1,9 +1,9 @@
 // The Options dialog's numbers: reading an entry field, writing a LONG as
 // text, and the Memory Pig estimate.
 #include "core/arith.h"
+#include "dialogs/dialogs.h"
 #include "dialogs/options.h"
 #include "render/surfaces.h"
-#include "shell/app.h"
 
 BOOL QueryDlgNumber(HWND hwndDlg, USHORT id, PSHORT pValue, SHORT sMin, SHORT sMax, PCSZ pszMsg) {
     SHORT v = 0;
@@ -11,7 +11,13 @@ BOOL QueryDlgNumber(HWND hwndDlg, USHORT id, PSHORT pValue, SHORT sMin, SHORT sM
         *pValue = v;
         return TRUE;
     }
-    WinMessageBox(HWND_DESKTOP, hwndDlg, pszMsg, pszTitle, 0, MB_OK | MB_ICONEXCLAMATION);
+    WinMessageBox(HWND_DESKTOP, hwndDlg, pszMsg, dlgenv.pszTitle, 0, MB_OK | MB_ICONEXCLAMATION);
+    // The user types the new value at once: the field has the focus, its
+    // whole text selected (also when it had the focus already).
+    const HWND hwndField = WinWindowFromID(hwndDlg, id);
+    WinSetFocus(HWND_DESKTOP, hwndField);
+    WinSendMsg(hwndField, EM_SETSEL,
+               MPFROM2SHORT(0, static_cast<USHORT>(WinQueryWindowTextLength(hwndField))), nullptr);
     return FALSE;
 }
 

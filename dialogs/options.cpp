@@ -10,10 +10,10 @@
 #include "dialogs/options.h"
 
 #include "core/settings.h"
-#include "dialogs/rundialog.h"
+#include "dialogs/dialogs.h"
 #include "render/surfaces.h"
-#include "shell/app.h"
-#include "shell/commands.h"
+#include "resources/commands.h"
+#include "resources/stringbox.h"
 
 SHORT iColorPos = 0;
 HWND hwndColorExample = 0;
@@ -82,14 +82,14 @@ void ApplyBackgroundColor(void) {
     }
     lBackColor = lExampleColor;
     SETTINGS.lBackgroundColor = lExampleColor;
-    WinPostMsg(hwndClient, WM_COMMAND, MPFROMSHORT(IDM_NEWPATTERN), nullptr);
+    WinPostMsg(dlgenv.hwndClient, WM_COMMAND, MPFROMSHORT(IDM_NEWPATTERN), nullptr);
 }
 
 // The bitmap starts as the picture on the screen: where the dialog was, the
 // client has been repainted first.
 void CapturePicture(void) {
     RECTL r;
-    WinQueryWindowRect(hwndClient, &r);
+    WinQueryWindowRect(dlgenv.hwndClient, &r);
     POINTL aptl[3] = {{r.xLeft, r.yBottom}, {r.xRight, r.yTop}, {r.xLeft, r.yBottom}};
     DosSemRequest(&semDraw, SEM_INDEFINITE_WAIT);
     WinFillRect(hpsMem, &r, lBackColor);
@@ -102,18 +102,20 @@ void ApplyMemPig(HWND hwndDlg) {
         SHORT1FROMMR(WinSendDlgItemMsg(hwndDlg, IDC_MEMPIG, BM_QUERYCHECK, nullptr, nullptr));
     if (SETTINGS.fMemPig && !fChecked) {
         if (!DestroyMemPig()) {
-            ErrorBox(708);
+            StringBox(dlgenv.hab, dlgenv.pszTitle, 708);
         }
     } else if (!SETTINGS.fMemPig && fChecked) {
         WinShowWindow(hwndDlg, FALSE);
-        WinUpdateWindow(hwndClient);
+        WinUpdateWindow(dlgenv.hwndClient);
         if (!CreateMemPig()) {
-            ErrorBox(705);
+            StringBox(dlgenv.hab, dlgenv.pszTitle, 705);
             return;
         }
         SWP swp{};
-        WinQueryWindowPos(hwndClient, &swp);
-        ResetViewport(swp.cx, swp.cy);
+        WinQueryWindowPos(dlgenv.hwndClient, &swp);
+        if (!ResetViewport(swp.cx, swp.cy)) {
+            StringBox(dlgenv.hab, dlgenv.pszTitle, 709);
+        }
         CapturePicture();
     }
 }

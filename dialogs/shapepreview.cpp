@@ -5,9 +5,9 @@
 // background colour: the arrow stands on the dialog outside the preview, and
 // the window colour would leave a white patch there on our grey dialogs.
 #include "core/arith.h"
+#include "dialogs/dialogs.h"
 #include "dialogs/shapes.h"
 #include "render/shapes.h"
-#include "shell/app.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void DrawFocusArrow(HWND hwndPreview, BOOL fShow) {
 
 void DrawShapePreview(HPS hps, PRECTL prcl, USHORT idShape) {
     RECTL sq = *prcl;
-    WinInflateRect(hab, &sq, -cxAveChar, -cyEm);
+    WinInflateRect(dlgenv.hab, &sq, -dlgenv.cxAveChar, -dlgenv.cyEm);
     const SHORT cx = TruncShort(sq.xRight - sq.xLeft);
     const SHORT cy = TruncShort(sq.yTop - sq.yBottom);
     const SHORT side = cx < cy ? cx : cy;
@@ -81,14 +81,14 @@ BOOL CenterSquare(PRECTL prclSquare, PRECTL prclOuter) {
 
 // Each object made before a failure is released once, in the reverse order.
 HBITMAP CreateFocusBitmap(void) {
-    const LONG cx = cxAveChar + cxAveChar % 2 + 1;
-    const LONG cy = cyEm + cyEm % 2;
-    HDC hdc = DevOpenDC(hab, OD_MEMORY, "*", 0, nullptr, 0);
+    const LONG cx = dlgenv.cxAveChar + dlgenv.cxAveChar % 2 + 1;
+    const LONG cy = dlgenv.cyEm + dlgenv.cyEm % 2;
+    HDC hdc = DevOpenDC(dlgenv.hab, OD_MEMORY, "*", 0, nullptr, 0);
     if (!hdc) {
         return 0;
     }
     SIZEL sizl{cx, cy};
-    HPS hps = GpiCreatePS(hab, hdc, &sizl, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
+    HPS hps = GpiCreatePS(dlgenv.hab, hdc, &sizl, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
     if (!hps) {
         DevCloseDC(hdc);
         return 0;

@@ -5,9 +5,9 @@
 #include "dialogs/shapes.h"
 
 #include "core/settings.h"
-#include "dialogs/rundialog.h"
-#include "shell/app.h"
-#include "shell/commands.h"
+#include "dialogs/dialogs.h"
+#include "resources/commands.h"
+#include "resources/stringbox.h"
 
 HBITMAP hbmFocus = 0;
 PFNWP pfnOldShapeProc = nullptr;
@@ -45,7 +45,7 @@ void ShapeCommand(HWND hwndDlg, USHORT idCommand) {
         SETTINGS.fRestartWithNewShapes = static_cast<SHORT>(SHORT1FROMMR(
             WinSendDlgItemMsg(hwndDlg, IDC_RESTARTNEWSHAPES, BM_QUERYCHECK, nullptr, nullptr)));
         if (SETTINGS.fRestartWithNewShapes) {
-            WinPostMsg(hwndClient, WM_COMMAND, MPFROMSHORT(IDM_NEWPATTERN), nullptr);
+            WinPostMsg(dlgenv.hwndClient, WM_COMMAND, MPFROMSHORT(IDM_NEWPATTERN), nullptr);
         }
         FreeFocusBitmap();
         WinDismissDlg(hwndDlg, TRUE);
@@ -72,7 +72,7 @@ void PaintPreview(HWND hwnd) {
     RECTL r;
     WinQueryWindowRect(hwnd, &r);
     WinDrawBorder(hps, &r, 1, 1, CLR_BLACK, CLR_WHITE, DB_STANDARD | DB_INTERIOR);
-    WinInflateRect(hab, &r, -1, -1);
+    WinInflateRect(dlgenv.hab, &r, -1, -1);
     DrawShapePreview(hps, &r, WinQueryWindowUShort(hwnd, QWS_ID));
     const SHAPEENTRY* pShape = ShapeOf(hwnd);
     if (pShape && pShape->fActive) {
@@ -115,7 +115,7 @@ MRESULT SHAPEDLGPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
         case WM_INITDLG:
             if (!InitShapeDlg(hwnd)) {
-                ErrorBox(703);
+                StringBox(dlgenv.hab, dlgenv.pszTitle, 703);
                 WinDismissDlg(hwnd, FALSE);
             }
             return MRFROMLONG(FALSE);

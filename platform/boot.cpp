@@ -45,7 +45,7 @@ namespace {
 
 // Every variable the platform reads, each by the parser of its kind, so
 // that a typo stops the start rather than being taken for something else
-// later. The host driver's own (PM_SCALE, PM_FULLSCREEN) are checked here
+// later. The host driver's own (PM_SCALE, PM_FULLSCREEN, PM_HOST_STATS) are checked here
 // too, whichever driver runs. False with the line to print in `error`.
 bool CheckEnvironment(int& w, int& h, std::string& error) {
     unsigned long long n = 0;
@@ -54,6 +54,7 @@ bool CheckEnvironment(int& w, int& h, std::string& error) {
         EnvName("PM_HOST", {"sdl", "headless", "wallpaper"}, s, error) == EnvRead::Bad ||
         EnvNumber("PM_SCALE", 1, 8, n, error) == EnvRead::Bad ||
         EnvName("PM_FULLSCREEN", {"0", "1"}, s, error) == EnvRead::Bad ||
+        EnvName("PM_HOST_STATS", {"0", "1"}, s, error) == EnvRead::Bad ||
         EnvNumber("PM_CLOCK", 0, 0xFFFFFFFFull, n, error) == EnvRead::Bad ||
         EnvNumber("PM_VERSION", 0, 0xFFFF, n, error) == EnvRead::Bad) {
         return false;
@@ -124,6 +125,9 @@ bool BootSystem() {
         return false;
     }
     SetTerminateAction(std::this_thread::get_id(), StopPlatform);
+    // First of all, so that no signal finds the process with its default
+    // meaning; what one does before the host runs is said in host/signals.h.
+    auto signals = host::WatchSignals();
     int w = 1024, h = 768;
     std::string bad;
     if (!CheckEnvironment(w, h, bad)) {
@@ -158,7 +162,10 @@ bool BootSystem() {
     TheRunning().driver = std::move(driver);
     TheRunning().stopped = false;
     // From here SIGINT, SIGTERM and SIGHUP close every frame (host/signals.h).
-    TheRunning().signals = host::WatchSignals(choice.mode == host::HostMode::Module);
+    if (signals) {
+        signals->Ready(choice.mode == host::HostMode::Module);
+    }
+    TheRunning().signals = std::move(signals);
     return true;
 }
 

@@ -10,6 +10,10 @@ namespace {
 constexpr LONG L_PAGE = 1200;
 constexpr LONG L_CENTRE = 600;
 
+// The anchor block and the client window the surfaces belong to.
+HAB habSurfaces = 0;
+HWND hwndSurfaces = 0;
+
 // The attributes both surfaces share; TRUE when at least one call took.
 BOOL SetUpAttributes(HPS hps) {
     MATRIXLF m;
@@ -27,7 +31,9 @@ BOOL SetUpAttributes(HPS hps) {
 
 } // namespace
 
-BOOL CreateClientPS(void) {
+BOOL CreateClientPS(HAB hab, HWND hwndClient) {
+    habSurfaces = hab;
+    hwndSurfaces = hwndClient;
     HDC hdc = WinOpenWindowDC(hwndClient);
     if (!hdc) {
         return FALSE;
@@ -51,11 +57,11 @@ BOOL CreateMemPig(void) {
     HDC hdcMem = 0;
     HBITMAP hbm = 0;
     if (GpiQueryDevice(hpsClient)) {
-        hdcMem = DevOpenDC(hab, OD_MEMORY, "*", 0, nullptr, 0);
+        hdcMem = DevOpenDC(habSurfaces, OD_MEMORY, "*", 0, nullptr, 0);
     }
     if (hdcMem) {
         SIZEL sizl{L_PAGE, L_PAGE};
-        hpsMem = GpiCreatePS(hab, hdcMem, &sizl, PU_ARBITRARY | GPIT_MICRO | GPIA_ASSOC);
+        hpsMem = GpiCreatePS(habSurfaces, hdcMem, &sizl, PU_ARBITRARY | GPIT_MICRO | GPIA_ASSOC);
         if (!hpsMem) {
             DevCloseDC(hdcMem);
         }
@@ -142,9 +148,10 @@ BOOL ResizeMemPig(void) {
     // hpsMem keeps its transform, viewport and attributes and changes only
     // its bitmap at the end.
     BOOL fOk = FALSE;
-    HDC hdcNew = DevOpenDC(hab, OD_MEMORY, "*", 0, nullptr, 0);
+    HDC hdcNew = DevOpenDC(habSurfaces, OD_MEMORY, "*", 0, nullptr, 0);
     SIZEL sizl{0, 0};
-    HPS hpsNew = hdcNew ? GpiCreatePS(hab, hdcNew, &sizl, PU_PELS | GPIT_MICRO | GPIA_ASSOC) : 0;
+    HPS hpsNew =
+        hdcNew ? GpiCreatePS(habSurfaces, hdcNew, &sizl, PU_PELS | GPIT_MICRO | GPIA_ASSOC) : 0;
     HBITMAP hbmNew = 0;
     if (hpsNew) {
         LONG alCaps[2] = {0, 0};
@@ -182,23 +189,21 @@ BOOL ResizeMemPig(void) {
     return fOk;
 }
 
-void ResetViewport(LONG cx, LONG cy) {
+BOOL ResetViewport(LONG cx, LONG cy) {
     DosSemRequest(&semDraw, SEM_INDEFINITE_WAIT);
     RECTL r;
-    WinSetRect(hab, &r, 0, 0, cx, cy);
+    WinSetRect(habSurfaces, &r, 0, 0, cx, cy);
     BOOL ok = GpiSetPageViewport(hpsClient, &r);
     if (SETTINGS.fMemPig && GpiSetPageViewport(hpsMem, &r)) {
         ok = TRUE;
     }
     DosSemClear(&semDraw);
-    if (!ok) {
-        ErrorBox(709);
-    }
+    return ok;
 }
 
 void PaintClient(void) {
     RECTL r;
-    HPS hps = WinBeginPaint(hwndClient, 0, &r);
+    HPS hps = WinBeginPaint(hwndSurfaces, 0, &r);
     if (SETTINGS.fMemPig && hpsMem) {
         r.xLeft -= 1;
         r.yBottom -= 1;
@@ -217,10 +222,10 @@ void ClearWindow(void) {
     if (SETTINGS.fMemPig) {
         RECTL r;
         DosSemRequest(&semDraw, SEM_INDEFINITE_WAIT);
-        WinQueryWindowRect(hwndClient, &r);
+        WinQueryWindowRect(hwndSurfaces, &r);
         WinFillRect(hpsMem, &r, lBackColor);
         DosSemClear(&semDraw);
     }
-    WinInvalidateRect(hwndClient, nullptr, TRUE);
-    WinUpdateWindow(hwndClient);
+    WinInvalidateRect(hwndSurfaces, nullptr, TRUE);
+    WinUpdateWindow(hwndSurfaces);
 }

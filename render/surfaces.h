@@ -13,18 +13,11 @@ extern HPS hpsMem;
 // while one thread holds it.
 extern ULONG semDraw;
 
-// What the client window's surfaces take from the program's shell, which
-// defines them (and declares them for the rest of the program in its own
-// header): the anchor block, the client window and the error box of the
-// string table.
-extern HAB hab;
-extern HWND hwndClient;
-BOOL ErrorBox(USHORT idString);
-
 // The client window's surfaces (clientsurface.cpp).
-// CreateClientPS makes hpsClient and, when SETTINGS.fMemPig is set, the
-// Memory Pig surface; FALSE on failure.
-BOOL CreateClientPS(void);
+// CreateClientPS makes hpsClient on hwndClient and, when SETTINGS.fMemPig is
+// set, the Memory Pig surface; FALSE on failure. The surfaces keep hab and
+// hwndClient for the calls below.
+BOOL CreateClientPS(HAB hab, HWND hwndClient);
 BOOL CreateMemPig(void);
 BOOL DestroyMemPig(void);
 // After the screen changed size: the Memory Pig bitmap takes the screen's new
@@ -32,8 +25,9 @@ BOOL DestroyMemPig(void);
 // the old bitmap kept, when Memory Pig Mode is off or no new bitmap can be
 // made.
 BOOL ResizeMemPig(void);
-// The page viewport of both surfaces for a client of cx × cy pels.
-void ResetViewport(LONG cx, LONG cy);
+// The page viewport of both surfaces for a client of cx × cy pels; FALSE
+// when neither surface took it (the caller says so: message 709).
+BOOL ResetViewport(LONG cx, LONG cy);
 // WM_PAINT of the client: from the bitmap in Memory Pig Mode, else a fill.
 void PaintClient(void);
 // The Clear Window command: the whole client in lBackColor, at once.

@@ -6,12 +6,13 @@
 #include "core/bodies.h"
 #include "core/pattern.h"
 #include "core/settings.h"
-#include "dialogs/rundialog.h"
+#include "dialogs/dialogs.h"
 #include "render/surfaces.h"
 #include "shell/app.h"
 #include "shell/background.h"
 #include "shell/hostmode.h"
 #include "shell/paintthread.h"
+#include "shell/rundialog.h"
 #include "shell/settingsio.h"
 
 namespace {
@@ -81,7 +82,7 @@ BOOL DoCommand(HWND hwnd, USHORT idCommand) {
             ClearWindow();
             return TRUE;
         case IDM_ABOUT:
-            RunDialog(100, hwndFrame);
+            RunDialog(IDD_ABOUT, hwndFrame);
             return TRUE;
         case IDM_PAUSE:
             SETTINGS.fPaused = Toggled(SETTINGS.fPaused);
@@ -138,7 +139,7 @@ BOOL DoCommand(HWND hwnd, USHORT idCommand) {
             cColorFrames = 0;
             return TRUE;
         case IDM_OPTIONS:
-            RunDialog(200, hwndFrame);
+            RunDialog(IDD_OPTIONS, hwndFrame);
             return TRUE;
         case IDM_SLOW:
         case IDM_MEDIUM:
@@ -161,7 +162,7 @@ BOOL DoCommand(HWND hwnd, USHORT idCommand) {
             ApplySize();
             return TRUE;
         case IDM_SHAPES:
-            RunDialog(600, hwndFrame);
+            RunDialog(IDD_SHAPES, hwndFrame);
             return TRUE;
         case IDM_QUIT:
             WinPostMsg(hwnd, WM_CLOSE, nullptr, nullptr);
@@ -170,7 +171,7 @@ BOOL DoCommand(HWND hwnd, USHORT idCommand) {
             SaveSettings();
             return TRUE;
         case IDM_HELP:
-            RunDialog(503, hwndFrame);
+            RunDialog(IDD_HELP, hwndFrame);
             return TRUE;
         default:
             return FALSE;

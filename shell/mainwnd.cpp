@@ -111,7 +111,9 @@ MRESULT MAINWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             const SWP* pswp = static_cast<const SWP*>(mp1);
             if (fInitialized && pswp && (pswp->fs & SWP_SIZE)) {
                 SuspendPainting();
-                ResetViewport(pswp->cx, pswp->cy);
+                if (!ResetViewport(pswp->cx, pswp->cy)) {
+                    ErrorBox(709);
+                }
                 DoCommand(hwnd, IDM_CLEARWINDOW);
                 ResumePainting();
             }

@@ -103,7 +103,7 @@ run() {
     wait "$pid" || true
     local fps pres
     fps=$(sed -n 's/^pmzelk: \([0-9.]*\) frames\/s.*/\1/p' "$work/err" | tail -1)
-    pres=$(sed -n 's/^pm-host: \([0-9.]*\) presents\/s.*/\1/p' "$work/err" | tail -1)
+    pres=$(sed -n 's/^[^:]*: \([0-9.]*\) presents\/s.*/\1/p' "$work/err" | tail -1)
     local threads cpu
     # Per thread id: ticks at the end minus ticks at 1 s (a thread started
     # in between counts from zero), summed per name.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gpi/fillpels.h"
+
 void StoreFloor::Record(const std::function<void()>& draw) {
     aop_.clear();
     saved_.clear();
@@ -43,7 +45,7 @@ void StoreFloor::Copied(std::uint32_t* dst, const std::uint32_t* src, int n) {
 void StoreFloor::Replay() const {
     for (const OP& op : aop_) {
         if (op.src == nullptr) {
-            std::fill(op.dst, op.dst + op.n, op.pel);
+            pm::gpi::FillPels(op.dst, op.n, op.pel);
         } else {
             std::memcpy(op.dst, op.src, static_cast<std::size_t>(op.n) * sizeof(std::uint32_t));
         }

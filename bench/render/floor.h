@@ -1,8 +1,8 @@
 // The floor a frame is measured against: every pel store of one drawing of
 // the frame, recorded through the rasteriser's store trace, then replayed as
-// plain stores: a run of one colour with std::fill, anything else (pattern
-// rows, box copies) with memcpy. No clipping, no rasterising, no dirty
-// tracking: what the frame would cost if it cost only its pels.
+// plain stores: a run of one colour with FillPels (the rasteriser's own
+// store loop), anything else (pattern rows, box copies) with memcpy. No clipping, no rasterising,
+// no dirty tracking: what the frame would cost if it cost only its pels.
 #pragma once
 
 #include <cstdint>

@@ -35,7 +35,7 @@ struct State {
     HWND tasks = 0;
 };
 
-State& S() {
+State& TheDesktop() {
     static State* state = new State;
     return *state;
 }
@@ -55,7 +55,7 @@ MRESULT DesktopProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 void Run() {
-    State& s = S();
+    State& s = TheDesktop();
     const HAB hab = WinInitialize(0);
     const HMQ hmq = hab ? WinCreateMsgQueue(hab, 0) : 0;
     HWND main = 0, tasks = 0;
@@ -119,7 +119,7 @@ const char* ShellTasksTitle(USHORT version) {
 }
 
 bool Start() {
-    State& s = S();
+    State& s = TheDesktop();
     {
         std::lock_guard guard(s.mutex);
         if (s.thread.joinable()) {
@@ -135,7 +135,7 @@ bool Start() {
 }
 
 void Stop() {
-    State& s = S();
+    State& s = TheDesktop();
     if (!s.thread.joinable()) {
         return;
     }
@@ -157,13 +157,13 @@ void Stop() {
 }
 
 HWND ShellMainWindow() {
-    std::lock_guard guard(S().mutex);
-    return S().main;
+    std::lock_guard guard(TheDesktop().mutex);
+    return TheDesktop().main;
 }
 
 HWND ShellTasksWindow() {
-    std::lock_guard guard(S().mutex);
-    return S().tasks;
+    std::lock_guard guard(TheDesktop().mutex);
+    return TheDesktop().tasks;
 }
 
 } // namespace pm::desktop

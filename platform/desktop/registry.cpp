@@ -12,18 +12,28 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/base/endasked.h"
+#include "platform/base/envvalue.h"
+#include "platform/base/printline.h"
 #include "platform/win/toplevel.h"
 
 namespace pm::desktop {
 
 namespace {
 
+using pm::EscapeForMessage;
+using pm::PrintLine;
+
 constexpr std::size_t MAX_TITLE = 4096;
 constexpr auto STARTUP_WAIT = std::chrono::seconds(10);
+// The longest folder path taken: the entries' names must still fit in a
+// path of PATH_MAX (4096) bytes.
+constexpr std::size_t MAX_DIR = 4000;
 
 struct Entry {
     int fd = -1;
@@ -42,47 +52,78 @@ struct Registry {
     int startupFd = -1;
 };
 
-Registry& R() {
+Registry& TheRegistry() {
     static auto* r = new Registry;
     return *r;
 }
 
-std::string ChooseDir() {
+// The folder, and the variable that named it (null: the fallback).
+std::string ChooseDir(const char*& from) {
     if (const char* d = std::getenv("PM_RUNTIME_DIR"); d && *d) {
+        from = "PM_RUNTIME_DIR";
         return d;
     }
     if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x) {
+        from = "XDG_RUNTIME_DIR";
         return std::string(x) + "/pm-windows";
     }
+    from = nullptr;
     return "/tmp/pm-windows-" + std::to_string(geteuid());
 }
 
-// The folder, made where need be, when it is safe to use (mutex held).
+// What makes the folder unfit for the registry, or "" when it is the user's
+// own: a real folder (no link), theirs, mode 0700, writable, with room for
+// the entries' names. Made, 0700 whatever the umask, when it is not there.
+std::string Unfit(const std::string& dir) {
+    char text[64];
+    if (dir.size() > MAX_DIR) {
+        std::snprintf(text, sizeof text, "its path is longer than %zu bytes", MAX_DIR);
+        return text;
+    }
+    if (mkdir(dir.c_str(), 0700) == 0) {
+        chmod(dir.c_str(), 0700);
+    }
+    const int made = errno;
+    struct stat st;
+    if (lstat(dir.c_str(), &st) != 0) {
+        return std::string("it cannot be made: ") + std::strerror(errno == ENOENT ? made : errno);
+    }
+    if (S_ISLNK(st.st_mode)) {
+        return "it is a symbolic link";
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return "it is not a folder";
+    }
+    if (st.st_uid != geteuid()) {
+        return "it belongs to another user";
+    }
+    if ((st.st_mode & 07777) != 0700) {
+        std::snprintf(text, sizeof text, "its mode is %04o, not 0700",
+                      static_cast<unsigned>(st.st_mode & 07777));
+        return text;
+    }
+    struct statvfs fs;
+    if (statvfs(dir.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY)) {
+        return "it is on a read-only filesystem";
+    }
+    return {};
+}
+
+// The folder, made where need be, when it is fit to use (mutex held). An
+// unfit one is said once, and the registry stays off.
 const std::string& Dir() {
-    Registry& r = R();
+    Registry& r = TheRegistry();
     if (r.checked) {
         return r.dir;
     }
     r.checked = true;
     r.dir.clear();
-    const std::string dir = ChooseDir();
-    mkdir(dir.c_str(), 0700);
-    struct stat st;
-    const char* problem = nullptr;
-    if (lstat(dir.c_str(), &st) != 0) {
-        problem = std::strerror(errno);
-    } else if (!S_ISDIR(st.st_mode)) {
-        problem = "not a folder";
-    } else if (st.st_uid != geteuid()) {
-        problem = "owned by another user";
-    } else if (st.st_mode & (S_IWGRP | S_IWOTH)) {
-        problem = "others may write to it";
-    }
-    if (problem) {
-        std::fprintf(stderr,
-                     "pm: the window registry %s cannot be used (%s); other programs' "
-                     "windows are not seen\n",
-                     dir.c_str(), problem);
+    const char* from = nullptr;
+    const std::string dir = ChooseDir(from);
+    if (const std::string problem = Unfit(dir); !problem.empty()) {
+        PrintLine("the runtime folder \"%s\"%s%s%s cannot be used: %s",
+                  EscapeForMessage(dir).c_str(), from ? " (" : "", from ? from : "",
+                  from ? ")" : "", problem.c_str());
         return r.dir;
     }
     r.dir = dir;
@@ -109,7 +150,7 @@ bool WriteAll(int fd, const std::string& s) {
 
 // A new locked file holding the title, under its final name (mutex held).
 bool MakeEntry(const std::string& dir, const std::string& title, Entry& out) {
-    Registry& r = R();
+    Registry& r = TheRegistry();
     const std::string base =
         std::to_string(getpid()) + "-" + std::to_string(r.stamp) + "-" + std::to_string(++r.serial);
     const std::string tmp = dir + "/.t-" + base;
@@ -139,7 +180,7 @@ void Withdraw(const std::string& dir, Entry& e) {
 }
 
 void Changed(const win::TopLevelState& s) {
-    Registry& r = R();
+    Registry& r = TheRegistry();
     std::lock_guard guard(r.mutex);
     const std::string& dir = Dir();
     if (dir.empty()) {
@@ -152,8 +193,8 @@ void Changed(const win::TopLevelState& s) {
     }
     Entry fresh;
     if (publish && !MakeEntry(dir, s.title, fresh)) {
-        std::fprintf(stderr, "pm: a window could not be published in %s: %s\n", dir.c_str(),
-                     std::strerror(errno));
+        PrintLine("a window could not be published in \"%s\": %s", EscapeForMessage(dir).c_str(),
+                  std::strerror(errno));
     }
     if (it != r.entries.end()) {
         Withdraw(dir, it->second);
@@ -168,7 +209,7 @@ void Changed(const win::TopLevelState& s) {
 std::vector<win::ForeignWindow> Foreign() {
     std::string dir;
     {
-        std::lock_guard guard(R().mutex);
+        std::lock_guard guard(TheRegistry().mutex);
         dir = Dir();
     }
     std::vector<win::ForeignWindow> out;
@@ -234,16 +275,16 @@ std::vector<win::ForeignWindow> Foreign() {
 
 void StartRegistry(TID desktopTid) {
     {
-        std::lock_guard guard(R().mutex);
-        R().desktopTid = desktopTid;
-        R().checked = false; // the environment may name another folder now
+        std::lock_guard guard(TheRegistry().mutex);
+        TheRegistry().desktopTid = desktopTid;
+        TheRegistry().checked = false; // the environment may name another folder now
     }
     win::SetTopLevelWatcher({Changed, Foreign});
 }
 
 void StopRegistry() {
     win::SetTopLevelWatcher({});
-    Registry& r = R();
+    Registry& r = TheRegistry();
     std::lock_guard guard(r.mutex);
     for (auto& [hwnd, e] : r.entries) {
         Withdraw(r.dir, e);
@@ -257,11 +298,11 @@ void StopRegistry() {
 
 } // namespace pm::desktop
 
-using pm::desktop::R;
+using pm::desktop::TheRegistry;
 
 BOOL WinRequestStartupLock(HAB hab) {
     (void)hab;
-    pm::desktop::Registry& r = R();
+    pm::desktop::Registry& r = TheRegistry();
     std::unique_lock guard(r.mutex);
     if (r.startupFd >= 0) {
         return TRUE;
@@ -270,15 +311,31 @@ BOOL WinRequestStartupLock(HAB hab) {
     if (dir.empty()) {
         return FALSE;
     }
-    const int fd =
-        open((dir + "/.startup").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const std::string path = dir + "/.startup";
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
+        pm::PrintLine("the start-up lock \"%s\" cannot be opened: %s",
+                      pm::EscapeForMessage(path).c_str(), std::strerror(errno));
         return FALSE;
     }
     guard.unlock();
     const auto until = std::chrono::steady_clock::now() + pm::desktop::STARTUP_WAIT;
     while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > until) {
+        if (pm::EndAsked()) {
+            close(fd); // a signal ends the start: nothing more to say
+            return FALSE;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            pm::PrintLine("the start-up lock \"%s\" cannot be taken: %s",
+                          pm::EscapeForMessage(path).c_str(), std::strerror(errno));
+            close(fd);
+            return FALSE;
+        }
+        if (std::chrono::steady_clock::now() > until) {
+            pm::PrintLine("the start-up lock \"%s\" was not free within %lld s: another start "
+                          "holds it, or was stopped while it held it",
+                          pm::EscapeForMessage(path).c_str(),
+                          static_cast<long long>(pm::desktop::STARTUP_WAIT.count()));
             close(fd);
             return FALSE;
         }
@@ -295,7 +352,7 @@ BOOL WinRequestStartupLock(HAB hab) {
 
 BOOL WinReleaseStartupLock(HAB hab) {
     (void)hab;
-    pm::desktop::Registry& r = R();
+    pm::desktop::Registry& r = TheRegistry();
     std::lock_guard guard(r.mutex);
     if (r.startupFd < 0) {
         return FALSE;

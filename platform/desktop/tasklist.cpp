@@ -38,8 +38,56 @@ HWND FrameOf(HWND client) {
     return WinQueryWindow(client, QW_PARENT);
 }
 
-void Hide(HWND client) {
+void HideOnly(HWND client) {
     WinShowWindow(FrameOf(client), FALSE);
+}
+
+// Hides the list; when it was active, the window under it becomes active,
+// so that the keys reach a window that can be seen.
+void Hide(HWND client) {
+    const HWND frame = FrameOf(client);
+    const bool wasActive = WinQueryActiveWindow(HWND_DESKTOP) == frame;
+    HideOnly(client);
+    if (!wasActive) {
+        return;
+    }
+    for (HWND h = WinQueryWindow(frame, QW_NEXT); h; h = WinQueryWindow(h, QW_NEXT)) {
+        if (WinIsWindowVisible(h) && WinIsWindowEnabled(h)) {
+            WinSetActiveWindow(HWND_DESKTOP, h);
+            return;
+        }
+    }
+}
+
+// Tab and Shift+Tab go round the list and its buttons.
+void MoveFocus(HWND client, bool back) {
+    const HWND ring[] = {client, WinWindowFromID(client, ID_SWITCH),
+                         WinWindowFromID(client, ID_CLOSE), WinWindowFromID(client, ID_HIDE)};
+    const HWND focus = WinQueryFocus(HWND_DESKTOP);
+    std::size_t at = 0;
+    while (at < std::size(ring) && ring[at] != focus) {
+        ++at;
+    }
+    const std::size_t n = std::size(ring);
+    at = at == n ? 0 : (back ? at + n - 1 : at + 1) % n;
+    WinSetFocus(HWND_DESKTOP, ring[at]);
+}
+
+// The button whose underlined letter is ch, 0 for none.
+USHORT MnemonicButton(USHORT ch) {
+    switch (ch) {
+        case 's':
+        case 'S':
+            return ID_SWITCH;
+        case 'c':
+        case 'C':
+            return ID_CLOSE;
+        case 'h':
+        case 'H':
+            return ID_HIDE;
+        default:
+            return 0;
+    }
 }
 
 void SwitchTo(HWND client) {
@@ -51,7 +99,7 @@ void SwitchTo(HWND client) {
     if (!(e.fbJump & SWL_JUMPABLE)) {
         return;
     }
-    Hide(client);
+    HideOnly(client);
     SWP swp;
     ULONG fs = SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE;
     if (WinQueryWindowPos(e.hwnd, &swp) && (swp.fs & SWP_MINIMIZE)) {
@@ -150,7 +198,18 @@ MRESULT TaskListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             if (fs & KC_KEYUP) {
                 return MRFROMLONG(FALSE);
             }
+            if ((fs & KC_CHAR) && !(fs & KC_CTRL) && !(fs & KC_VIRTUALKEY)) {
+                if (const USHORT id = MnemonicButton(SHORT1FROMMP(mp2))) {
+                    WinSendMsg(hwnd, WM_COMMAND, MPFROMSHORT(id),
+                               MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+                    return MRFROMLONG(TRUE);
+                }
+            }
             switch (SHORT2FROMMP(mp2)) {
+                case VK_TAB:
+                case VK_BACKTAB:
+                    MoveFocus(hwnd, SHORT2FROMMP(mp2) == VK_BACKTAB || (fs & KC_SHIFT));
+                    return MRFROMLONG(TRUE);
                 case VK_UP:
                     Select(hwnd, g_selected ? g_selected - 1 : 0);
                     return MRFROMLONG(TRUE);
@@ -158,9 +217,15 @@ MRESULT TaskListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                     Select(hwnd, g_selected + 1);
                     return MRFROMLONG(TRUE);
                 case VK_NEWLINE:
-                case VK_ENTER:
-                    SwitchTo(hwnd);
+                case VK_ENTER: {
+                    // On a button Enter presses it; on the list it switches.
+                    const USHORT id = WinQueryWindowUShort(WinQueryFocus(HWND_DESKTOP), QWS_ID);
+                    const bool onButton = WinQueryFocus(HWND_DESKTOP) != hwnd &&
+                                          (id == ID_SWITCH || id == ID_CLOSE || id == ID_HIDE);
+                    WinSendMsg(hwnd, WM_COMMAND, MPFROMSHORT(onButton ? id : ID_SWITCH),
+                               MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
                     return MRFROMLONG(TRUE);
+                }
                 case VK_DELETE:
                     CloseProgram();
                     return MRFROMLONG(TRUE);

@@ -38,7 +38,7 @@ void Canvas::PaintRow(int y, int x0, int x1, const Paint& paint) {
         case Paint::Kind::NONE:
             return;
         case Paint::Kind::SOLID:
-            std::fill(row + x0, row + x1, paint.fg);
+            FillPels(row + x0, x1 - x0, paint.fg);
             break;
         case Paint::Kind::INVERT:
             for (int x = x0; x < x1; ++x) {

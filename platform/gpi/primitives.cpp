@@ -22,23 +22,23 @@ namespace {
 using pm::Point;
 using pm::Rect;
 
-Point Device(const PresentationSpace& ps, const POINTL& p) {
-    return WorldToDevice(ps.MappingNow(), p.x, p.y);
+Point Device(const DeviceMapper& map, const POINTL& p) {
+    return map(p.x, p.y);
 }
 
 Point Buffer(const Canvas& c, Point device) {
     return {device.x + c.Origin().x, device.y + c.Origin().y};
 }
 
-// With the presentation space's mutex held.
-void AddPathLine(PresentationSpace& ps, const POINTL& to) {
+// With the presentation space's mutex held; `map` is its mapping now.
+void AddPathLine(PresentationSpace& ps, const DeviceMapper& map, const POINTL& to) {
     Path& path = ps.path;
     if (!path.figureOpen) {
         path.figureStarts.push_back(static_cast<std::uint32_t>(path.points.size()));
-        path.points.push_back(Device(ps, ps.current));
+        path.points.push_back(Device(map, ps.current));
         path.figureOpen = true;
     }
-    path.points.push_back(Device(ps, to));
+    path.points.push_back(Device(map, to));
     ps.current = to;
 }
 
@@ -48,8 +48,9 @@ bool AddToOpenPath(PresentationSpace& ps, const POINTL* points, LONG count) {
     if (ps.path.state != Path::State::OPEN) {
         return false;
     }
+    const DeviceMapper map(ps.MappingNow());
     for (LONG i = 0; i < count; ++i) {
-        AddPathLine(ps, points[i]);
+        AddPathLine(ps, map, points[i]);
     }
     return true;
 }
@@ -75,9 +76,10 @@ LONG Lines(HPS hps, const POINTL* points, LONG count) {
     }
     // Each point is mapped once: a segment starts where the last one ended.
     const Paint paint = LinePaint(ps->attrs, c->BitCount());
-    Point from = Buffer(*c, Device(*ps, ps->current));
+    const DeviceMapper map(ps->MappingNow());
+    Point from = Buffer(*c, Device(map, ps->current));
     for (LONG i = 0; i < count; ++i) {
-        const Point to = Buffer(*c, Device(*ps, points[i]));
+        const Point to = Buffer(*c, Device(map, points[i]));
         DrawLine(*c, from, to, paint);
         from = to;
         ps->current = points[i];
@@ -133,15 +135,15 @@ LONG GpiBox(HPS hps, LONG lControl, PPOINTL pptlPoint, LONG lHRound, LONG lVRoun
     if (c == nullptr) {
         return GPI_OK;
     }
-    const Point a = Device(ps, ps.current);
-    const Point b = Device(ps, *pptlPoint);
+    const DeviceMapper map(ps.MappingNow());
+    const Point a = Device(map, ps.current);
+    const Point b = Device(map, *pptlPoint);
     // The rounding is measured from the current position towards the corner,
     // so a rounding equal to the box's world size is exactly its device size.
     const long long hr = std::llabs(lHRound);
     const long long vr = std::llabs(lVRound);
-    const Point r =
-        WorldToDevice(ps.MappingNow(), ps.current.x + (pptlPoint->x >= ps.current.x ? hr : -hr),
-                      ps.current.y + (pptlPoint->y >= ps.current.y ? vr : -vr));
+    const Point r = map(ps.current.x + (pptlPoint->x >= ps.current.x ? hr : -hr),
+                        ps.current.y + (pptlPoint->y >= ps.current.y ? vr : -vr));
     const Point o = c->Origin();
     const Rect corners{std::min(a.x, b.x) + o.x, std::min(a.y, b.y) + o.y, std::max(a.x, b.x) + o.x,
                        std::max(a.y, b.y) + o.y};

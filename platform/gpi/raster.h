@@ -47,6 +47,7 @@
 #include <pixman.h>
 
 #include "platform/base/pixels.h"
+#include "platform/gpi/fillpels.h"
 #include "platform/gpi/patterns.h"
 #include "platform/gpi/store_trace.h"
 
@@ -102,10 +103,7 @@ class Canvas {
         }
         if (oneBox_ && paint.kind == Paint::Kind::SOLID && g_storeTrace == nullptr) {
             // The common case, without a call.
-            std::uint32_t* row = pixels_.Row(y);
-            for (int x = x0; x < x1; ++x) {
-                row[x] = paint.fg;
-            }
+            FillPels(pixels_.Row(y) + x0, x1 - x0, paint.fg);
             TouchSpan(y, y + 1, x0, x1);
         } else if (oneBox_) {
             PaintRow(y, x0, x1, paint);
@@ -114,6 +112,25 @@ class Canvas {
         }
     }
     void FillRect(const Rect& r, const Paint& paint);
+
+    // Whether every pel of r may be stored straight into Row() with no clip
+    // test and nothing recorded: one clip box holds r and no store trace
+    // listens. A figure that passes paints through Row() and Store() and
+    // calls Touch() once with what it painted.
+    bool Holds(const Rect& r) const {
+        return oneBox_ && g_storeTrace == nullptr && r.x0 >= extents_.x0 && r.y0 >= extents_.y0 &&
+               r.x1 <= extents_.x1 && r.y1 <= extents_.y1;
+    }
+    std::uint32_t* Row(int y) const { return pixels_.Row(y); }
+    std::ptrdiff_t Stride() const { return pixels_.stride; }
+    // Paints [x0, x1) of row y, inside what Holds() approved.
+    void Store(int y, int x0, int x1, const Paint& paint) {
+        if (paint.kind == Paint::Kind::SOLID) {
+            FillPels(pixels_.Row(y) + x0, x1 - x0, paint.fg);
+        } else if (x0 < x1) {
+            PaintRow(y, x0, x1, paint);
+        }
+    }
 
     // Paints the pels (x, y0 + i) for i in [0, n) whose x[i] is given, one
     // pel a row, all inside the extents and the clip (a steep line's pels

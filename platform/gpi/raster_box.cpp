@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -103,6 +104,56 @@ struct RowSpan {
     int r = -1;
 };
 
+// A box outlined in one colour that one clip box holds: each row's pels
+// stored straight, the outline's first and last, the fill's between.
+void DrawBoxInside(Canvas& c, const Rect& corners, RoundedBox& box, const Paint* fill,
+                   std::uint32_t line) {
+    const bool filled = fill != nullptr && fill->kind != Paint::Kind::NONE;
+    int txMin = INT_MAX;
+    int txMax = INT_MIN;
+    int tyMin = INT_MAX;
+    int tyMax = INT_MIN;
+    RowSpan below;
+    RowSpan cur;
+    cur.any = box.Row(corners.y0, cur.l, cur.r);
+    for (int y = corners.y0; y <= corners.y1; ++y) {
+        RowSpan above;
+        if (y < corners.y1) {
+            above.any = box.Row(y + 1, above.l, above.r);
+        }
+        if (cur.any) {
+            // Interior pels have all four neighbours in the box.
+            int il = cur.l + 1;
+            int ir = cur.r - 1;
+            if (below.any && above.any) {
+                il = std::max({il, below.l, above.l});
+                ir = std::min({ir, below.r, above.r});
+            } else {
+                ir = il - 1;
+            }
+            std::uint32_t* row = c.Row(y);
+            if (il <= ir) {
+                FillPels(row + cur.l, il - cur.l, line);
+                FillPels(row + ir + 1, cur.r - ir, line);
+                if (filled) {
+                    c.Store(y, il, ir + 1, *fill);
+                }
+            } else {
+                FillPels(row + cur.l, cur.r + 1 - cur.l, line);
+            }
+            txMin = std::min(txMin, cur.l);
+            txMax = std::max(txMax, cur.r + 1);
+            tyMin = std::min(tyMin, y);
+            tyMax = y;
+        }
+        below = cur;
+        cur = above;
+    }
+    if (txMin < txMax) {
+        c.Touch({txMin, tyMin, txMax, tyMax + 1});
+    }
+}
+
 } // namespace
 
 void DrawBox(Canvas& c, const Rect& corners, int h, int v, const Paint* fill,
@@ -119,6 +170,11 @@ void DrawBox(Canvas& c, const Rect& corners, int h, int v, const Paint* fill,
         s.any = box.Row(y, s.l, s.r);
         return s;
     };
+    if (outline != nullptr && outline->kind == Paint::Kind::SOLID &&
+        c.Holds({corners.x0, corners.y0, corners.x1 + 1, corners.y1 + 1})) {
+        DrawBoxInside(c, corners, box, fill, outline->fg);
+        return;
+    }
     if (outline == nullptr) {
         for (int y = yFirst; y <= yLast; ++y) {
             const RowSpan s = rowAt(y);

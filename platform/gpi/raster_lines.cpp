@@ -45,6 +45,47 @@ void Walk(int from, int minorStart, long long n, long long dMinor, int lo, int h
     }
 }
 
+// The pels of Walk over the whole line, for a solid line that one clip box
+// holds: stored straight, the pel pointer stepping along the major axis
+// every pel and across it when the minor coordinate moves (one way only,
+// so one test a pel).
+void LineInside(Canvas& c, Point from, long long n, long long dMinor, bool steep,
+                std::uint32_t pel) {
+    const std::ptrdiff_t majorStep = steep ? c.Stride() : 1;
+    std::ptrdiff_t minorStep = steep ? 1 : c.Stride();
+    std::uint32_t* p = c.Row(from.y) + from.x;
+    if (dMinor == 0) {
+        if (!steep) {
+            FillPels(p, static_cast<int>(n + 1), pel);
+            return;
+        }
+        for (long long i = 0; i <= n; ++i, p += majorStep) {
+            *p = pel;
+        }
+        return;
+    }
+    // Walk's remainder r in [0, 2n) rises by 2 dMinor a pel; mirrored for a
+    // falling minor coordinate, where r' = 2n - 1 - r rises by 2 |dMinor|
+    // and wraps exactly when r would go below zero.
+    const long long twoN = 2 * n;
+    long long step = 2 * dMinor;
+    long long r = n; // step 0: floor(n / 2n) = 0, remainder n
+    if (dMinor < 0) {
+        step = -step;
+        r = twoN - 1 - r;
+        minorStep = -minorStep;
+    }
+    for (long long i = 0; i <= n; ++i) {
+        *p = pel;
+        p += majorStep;
+        r += step;
+        if (r >= twoN) {
+            r -= twoN;
+            p += minorStep;
+        }
+    }
+}
+
 } // namespace
 
 void DrawLine(Canvas& c, Point a, Point b, const Paint& paint) {
@@ -58,7 +99,23 @@ void DrawLine(Canvas& c, Point a, Point b, const Paint& paint) {
         c.Span(a.y, a.x, a.x + 1, paint);
         return;
     }
-    if ((dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy)) {
+    const bool steep = (dx < 0 ? -dx : dx) < (dy < 0 ? -dy : dy);
+    if (paint.kind == Paint::Kind::SOLID) {
+        const Rect box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
+                       std::max(a.y, b.y) + 1};
+        if (c.Holds(box)) {
+            // From the lower end of the major axis, as Walk steps.
+            if (steep ? dy < 0 : dx < 0) {
+                std::swap(a, b);
+                dx = -dx;
+                dy = -dy;
+            }
+            LineInside(c, a, steep ? dy : dx, steep ? dx : dy, steep, paint.fg);
+            c.Touch(box);
+            return;
+        }
+    }
+    if (!steep) {
         if (dx < 0) {
             std::swap(a, b);
             dx = -dx;

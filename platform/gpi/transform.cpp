@@ -198,6 +198,24 @@ bool WorldToDevice64(const Mapping& m, i64 x, i64 y, Point& out) {
 
 } // namespace
 
+DeviceMapper::Axis DeviceMapper::AxisOf(LONG shift, LONG v0, LONG v1, LONG page) {
+    Axis a;
+    a.shift = shift;
+    a.v0 = v0;
+    a.w = i64{v1} - v0;
+    a.page = page;
+    // A page as wide as the viewport maps a unit to a pel:
+    // floor((2 k P + P) / 2P) = k.
+    a.twoPage = page == 0 || a.w == page ? 0 : 2 * i64{page};
+    return a;
+}
+
+DeviceMapper::DeviceMapper(const Mapping& m)
+    : m_(m), moveOnly_(m.model.m11 == ONE && m.model.m22 == ONE && m.model.m12 == 0 &&
+                       m.model.m21 == 0 && m.page.cx >= 0 && m.page.cy >= 0),
+      x_(AxisOf(m.model.m31, m.viewport.xLeft, m.viewport.xRight, m.page.cx)),
+      y_(AxisOf(m.model.m32, m.viewport.yBottom, m.viewport.yTop, m.page.cy)) {}
+
 Point WorldToDevice(const Mapping& m, long long x, long long y) {
     if (Point fast; WorldToDevice64(m, x, y, fast)) {
         return fast;

@@ -59,6 +59,62 @@ struct Mapping {
 // as a device pel, clamped to +/- DEVICE_LIMIT.
 Point WorldToDevice(const Mapping& m, long long x, long long y);
 
+// WorldToDevice for the points of one call, with what the mapping allows
+// worked out once: under a model transform that only moves (scale 1, no
+// turn) each axis is x + M31 scaled by the viewport, one multiplication and
+// at most one division, the same numbers in 64 bits; anything else, or a
+// point whose products would not fit, takes WorldToDevice itself.
+class DeviceMapper {
+  public:
+    explicit DeviceMapper(const Mapping& m);
+    Point operator()(long long x, long long y) const {
+        long long dx;
+        long long dy;
+        if (moveOnly_ && x_.Map(x, dx) && y_.Map(y, dy)) {
+            return {static_cast<int>(dx < -DEVICE_LIMIT ? -DEVICE_LIMIT
+                                                        : (dx > DEVICE_LIMIT ? DEVICE_LIMIT : dx)),
+                    static_cast<int>(dy < -DEVICE_LIMIT ? -DEVICE_LIMIT
+                                                        : (dy > DEVICE_LIMIT ? DEVICE_LIMIT : dy))};
+        }
+        return WorldToDevice(m_, x, y);
+    }
+
+  private:
+    // device = v0 + floor((2 (p + shift) w + page) / (2 page)), or v0 + p
+    // + shift when the page is 0 or as wide as the viewport.
+    struct Axis {
+        long long shift = 0;
+        long long v0 = 0;
+        long long w = 0;
+        long long twoPage = 0; // 0: no division
+        long long page = 0;
+        bool Map(long long p, long long& out) const {
+            long long k;
+            if (__builtin_add_overflow(p, shift, &k)) {
+                return false;
+            }
+            if (twoPage == 0) {
+                return !__builtin_add_overflow(v0, k, &out);
+            }
+            long long n;
+            if (__builtin_mul_overflow(k, 2 * w, &n) || __builtin_add_overflow(n, page, &n)) {
+                return false;
+            }
+            long long q = n / twoPage;
+            if (n % twoPage != 0 && n < 0) {
+                --q;
+            }
+            return !__builtin_add_overflow(v0, q, &out);
+        }
+    };
+    static Axis AxisOf(LONG shift, LONG v0, LONG v1, LONG page);
+
+    Mapping m_;
+    bool moveOnly_;
+    Axis x_;
+    Axis y_;
+};
+
 // One point from space `src` to space `dst` (CVTC_*). False, with the point
 // unchanged, when the spaces are unknown or the inverse does not exist.
 bool ConvertPoint(const Mapping& m, LONG src, LONG dst, POINTL& p);

@@ -1,9 +1,12 @@
 #include "platform/host/hostmode.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
+
+#include "platform/base/envvalue.h"
 
 namespace pm::host {
 
@@ -20,17 +23,24 @@ constexpr int kMaxMonitor = 63;
 
 bool ParseWindowId(const std::string& text, unsigned long& id) {
     std::string_view v(text);
-    int base = 10;
+    unsigned long long n = 0;
     if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X')) {
+        // Hexadecimal: up to the 8 digits of 32 bits, zeros in front
+        // included, as tools that print a fixed width give them.
         v.remove_prefix(2);
-        base = 16;
-    }
-    if (v.empty() || v[0] == '+' || v[0] == '-') {
+        if (v.size() > 8) {
+            return false;
+        }
+        for (char c : v) {
+            if (!std::isxdigit(static_cast<unsigned char>(c))) {
+                return false;
+            }
+        }
+        std::from_chars(v.data(), v.data() + v.size(), n, 16);
+    } else if (!ParseEnvNumber(v, 1, 0xFFFFFFFFull, n)) {
         return false;
     }
-    unsigned long long n = 0;
-    const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n, base);
-    if (ec != std::errc() || p != v.data() + v.size() || n == 0 || n > 0xFFFFFFFFull) {
+    if (n == 0) {
         return false;
     }
     id = static_cast<unsigned long>(n);
@@ -45,8 +55,8 @@ bool ChooseHost(HostChoice& out, std::string& error) {
     for (const auto& [name, value] : windows) {
         if (const char* v = Given(value)) {
             if (!ParseWindowId(v, c.window)) {
-                error = std::string(name) + "=" + v +
-                        " does not name a window: give its id in decimal or 0x hexadecimal";
+                error = std::string(name) + "=\"" + EscapeForMessage(v) +
+                        "\" does not name a window: give its id in decimal or 0x hexadecimal";
                 return false;
             }
             if (!Given(std::getenv("DISPLAY"))) {
@@ -70,15 +80,13 @@ bool ChooseHost(HostChoice& out, std::string& error) {
             return false;
         }
         if (const char* m = Given(std::getenv("PM_MONITOR"))) {
-            const std::string_view v(m);
-            int n = -1;
-            const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (ec != std::errc() || p != v.data() + v.size() || n < 0 || n > kMaxMonitor) {
-                error = "PM_MONITOR=" + std::string(v) +
-                        " is not a monitor: use 0 for the primary, 1 for the next, and so on";
+            unsigned long long n = 0;
+            if (!ParseEnvNumber(m, 0, kMaxMonitor, n)) {
+                error = "PM_MONITOR=\"" + EscapeForMessage(m) +
+                        "\" is not a monitor: use 0 for the primary, 1 for the next, and so on";
                 return false;
             }
-            c.monitor = n;
+            c.monitor = static_cast<int>(n);
         }
         c.mode = HostMode::Wallpaper;
     }

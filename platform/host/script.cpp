@@ -59,28 +59,13 @@ std::vector<std::string_view> Split(std::string_view s) {
     return words;
 }
 
-std::string Printable(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u > 0x7e) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", u);
-            out += hex;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 bool Number(std::string_view word, const char* what, int lo, int hi, int& out,
             std::string& problem) {
     long long v = 0;
     const auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
     if (ec != std::errc() || p != word.data() + word.size() || v < lo || v > hi) {
         problem = std::string(what) + " must be a whole number from " + std::to_string(lo) +
-                  " to " + std::to_string(hi) + ", not \"" + Printable(word) + "\"";
+                  " to " + std::to_string(hi) + ", not \"" + EscapeForMessage(word) + "\"";
         return false;
     }
     out = static_cast<int>(v);
@@ -153,10 +138,16 @@ ScriptLine ParseScriptLine(std::string_view line, ScriptCommand& out, std::strin
         if (rest.empty()) {
             return Bad(problem, "type needs the text to type");
         }
+        if (rest.size() > kMaxTypeChars) {
+            return Bad(problem, "type takes at most " + std::to_string(kMaxTypeChars) +
+                                    " characters a line, not " + std::to_string(rest.size()) +
+                                    ": split the text over several lines");
+        }
         for (char ch : rest) {
             KeyStroke k;
             if (!KeyForChar(ch, k)) {
-                return Bad(problem, "type cannot type \"" + Printable(std::string_view(&ch, 1)) +
+                return Bad(problem, "type cannot type \"" +
+                                        EscapeForMessage(std::string_view(&ch, 1)) +
                                         "\" (printable ASCII only)");
             }
         }
@@ -183,7 +174,7 @@ ScriptLine ParseScriptLine(std::string_view line, ScriptCommand& out, std::strin
         }
     }
     if (!syntax) {
-        return Bad(problem, "unknown command \"" + Printable(name) + "\"");
+        return Bad(problem, "unknown command \"" + EscapeForMessage(name) + "\"");
     }
     const std::vector<std::string_view> args = Split(StripComment(rest));
     if (args.size() != syntax->args) {

@@ -114,6 +114,10 @@ bool ParseScript(std::string_view text, std::vector<ScriptCommand>& out, int& ba
 
 // The largest script file that is read.
 constexpr std::size_t kMaxScriptBytes = 16u << 20;
+// The most characters one `type` line may type: each one is up to four input
+// events queued at once, so a file's worth of text on one line would ask for
+// a gigabyte and more. Longer text is typed a line at a time.
+constexpr std::size_t kMaxTypeChars = 4096;
 
 // Reads and checks a script file; false with the one line to report in
 // `error`.

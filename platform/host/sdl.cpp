@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,6 +13,7 @@
 #include "platform/base/printline.h"
 #include "platform/base/threadname.h"
 #include "platform/host/sdl_impl.h"
+#include "platform/host/x11_lost.h"
 #include "platform/kernel/dos.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/input.h"
@@ -94,9 +94,11 @@ bool SdlOptionsFromEnvironment(SdlOptions& out, std::string& error) {
     if (!full.empty()) {
         o.fullscreen = full == "1";
     }
-    if (const char* s = std::getenv("PM_HOST_STATS"); s && std::string_view(s) == "1") {
-        o.stats = true;
+    std::string stats;
+    if (EnvName("PM_HOST_STATS", {"0", "1"}, stats, error) == EnvRead::Bad) {
+        return false;
     }
+    o.stats = stats == "1";
     out = o;
     return true;
 }
@@ -182,6 +184,9 @@ bool Sdl::Impl::Open(std::string& error) {
                 " (SDL found only its " + driver +
                 " driver, which shows nothing): set PM_HOST=headless to run without one";
         return false;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && EqualNoCase(driver, "x11")) {
+        EndWhenXDisplayGoes();
     }
     const Uint32 wake = SDL_RegisterEvents(1);
     wakeEvent_.store(wake == static_cast<Uint32>(-1) ? static_cast<Uint32>(SDL_USEREVENT) : wake);
@@ -416,8 +421,7 @@ void Sdl::Impl::ReportPresents(Clock::time_point now) {
         return;
     }
     const std::uint64_t n = presents_.load();
-    std::fprintf(stderr, "pm-host: %.1f presents/s\n",
-                 static_cast<double>(n - statsPresents_) / s.count());
+    PrintLine("%.1f presents/s", static_cast<double>(n - statsPresents_) / s.count());
     statsSince_ = now;
     statsPresents_ = n;
 }

@@ -32,7 +32,7 @@
 //     publishes (platform/win/hostlook.h): the active program's title and
 //     icon, the sizing arrows over a frame's sizing border.
 //   - the window system's clipboard is the system's (sdl_clipboard.h).
-//   - with PM_HOST_STATS=1, once a second a line "pm-host: N presents/s" on
+//   - with PM_HOST_STATS=1, once a second a line "pmzelk: N presents/s" on
 //     standard error, for measuring the present path.
 //
 // As a wallpaper (PM_HOST=wallpaper, hostmode.h) the window is the real

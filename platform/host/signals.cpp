@@ -6,10 +6,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iterator>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
 
+#include "platform/base/endasked.h"
 #include "platform/base/printline.h"
 #include "platform/base/threadname.h"
 #include "platform/host/operations.h"
@@ -76,6 +78,16 @@ void Drain() {
 class Watch final : public SignalWatch {
   public:
     Watch() = default;
+    void Ready(bool fEndAtOnce) override {
+        std::lock_guard guard(mutex_);
+        fAtOnce.store(fEndAtOnce);
+        ready_ = true;
+        if (pending_) {
+            pending_ = false;
+            Act();
+        }
+    }
+
     ~Watch() override {
         if (!thread_.joinable()) {
             return;
@@ -91,7 +103,7 @@ class Watch final : public SignalWatch {
 
     bool Start() {
         try {
-            thread_ = std::thread(&Watch::Run);
+            thread_ = std::thread(&Watch::Run, this);
         } catch (const std::system_error&) {
             return false;
         }
@@ -107,7 +119,15 @@ class Watch final : public SignalWatch {
     }
 
   private:
-    static void Run() {
+    // What a signal does once the host runs.
+    static void Act() {
+        if (fAtOnce.load()) {
+            _exit(0);
+        }
+        CloseEveryFrame();
+    }
+
+    void Run() {
         for (;;) {
             unsigned char b = kStop;
             const ssize_t n = read(fdRead, &b, 1);
@@ -117,18 +137,27 @@ class Watch final : public SignalWatch {
             if (n != 1 || b == kStop) {
                 return;
             }
-            CloseEveryFrame();
+            AskEnd();
+            std::lock_guard guard(mutex_);
+            if (ready_) {
+                Act();
+            } else {
+                pending_ = true;
+            }
         }
     }
 
+    std::mutex mutex_;
+    bool ready_ = false;
+    bool pending_ = false;
     std::thread thread_;
     struct sigaction previous_[std::size(kSignals)] = {};
 };
 
 } // namespace
 
-std::unique_ptr<SignalWatch> WatchSignals(bool fEndAtOnce) {
-    fAtOnce.store(fEndAtOnce);
+std::unique_ptr<SignalWatch> WatchSignals() {
+    fAtOnce.store(false);
     if (!MakePipe()) {
         PrintLine("cannot watch for signals: %s", std::strerror(errno));
         return nullptr;

@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/base/printline.h"
+#include "platform/host/x11_lost.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -19,14 +19,6 @@
 namespace pm::host {
 
 namespace {
-
-// The display is gone (the server ended): nothing is left to show, and
-// Xlib would end the process from this thread while the platform still
-// waits for it, so end here, at once.
-int LostDisplay(Display*) {
-    PrintLine("the X display went away");
-    _exit(1);
-}
 
 // Xlib reports errors through one handler for the process; the module runs
 // no other X client, so the handler just notes the last error for the call
@@ -159,7 +151,7 @@ std::unique_ptr<X11Target> X11Target::Open(unsigned long window, std::string& er
         return nullptr;
     }
     XSetErrorHandler(NoteError);
-    XSetIOErrorHandler(LostDisplay);
+    EndWhenXDisplayGoes();
     x->window = static_cast<::Window>(window);
     XWindowAttributes wa{};
     Status got = 0;

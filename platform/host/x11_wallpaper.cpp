@@ -11,19 +11,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/base/printline.h"
+#include "platform/host/x11_lost.h"
 
 namespace pm::host {
 
 namespace {
-
-// The display is gone (the server ended): nothing is left to show, and
-// Xlib would end the process from this thread while the platform still
-// waits for it, so end here, at once.
-int LostDisplay(Display*) {
-    PrintLine("the X display went away");
-    _exit(1);
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -110,7 +102,7 @@ std::unique_ptr<WallpaperWatch> WallpaperWatch::Start(SDL_Window* window) {
     if (!x->display) {
         return nullptr;
     }
-    XSetIOErrorHandler(LostDisplay);
+    EndWhenXDisplayGoes();
     // Event masks are each client's own: this one hears of the window's
     // visibility without taking anything from SDL's connection.
     XSelectInput(x->display, x->window, VisibilityChangeMask);

@@ -16,7 +16,7 @@ struct Blocks {
     std::atomic<bool> fail{false};
 };
 
-Blocks& B() {
+Blocks& TheBlocks() {
     static Blocks* blocks = new Blocks;
     return *blocks;
 }
@@ -28,39 +28,39 @@ USHORT DosAllocSeg(USHORT cbSize, PSEL psel, USHORT fsAlloc) {
     if (!psel) {
         return ERROR_INVALID_PARAMETER;
     }
-    if (B().fail.load()) {
+    if (TheBlocks().fail.load()) {
         return ERROR_NOT_ENOUGH_MEMORY;
     }
     const std::size_t size = cbSize == 0 ? 65536 : cbSize;
-    std::lock_guard lock(B().mutex);
-    if (B().blocks.size() >= 65535) {
+    std::lock_guard lock(TheBlocks().mutex);
+    if (TheBlocks().blocks.size() >= 65535) {
         return ERROR_NOT_ENOUGH_MEMORY;
     }
-    while (B().next == 0 || B().blocks.count(B().next)) {
-        ++B().next;
+    while (TheBlocks().next == 0 || TheBlocks().blocks.count(TheBlocks().next)) {
+        ++TheBlocks().next;
     }
     std::unique_ptr<BYTE[]> block(new (std::nothrow) BYTE[size]());
     if (!block) {
         return ERROR_NOT_ENOUGH_MEMORY;
     }
-    *psel = B().next++;
-    B().blocks[*psel] = std::move(block);
+    *psel = TheBlocks().next++;
+    TheBlocks().blocks[*psel] = std::move(block);
     return NO_ERROR;
 }
 
 USHORT DosFreeSeg(SEL sel) {
-    std::lock_guard lock(B().mutex);
-    return B().blocks.erase(sel) ? NO_ERROR : ERROR_INVALID_PARAMETER;
+    std::lock_guard lock(TheBlocks().mutex);
+    return TheBlocks().blocks.erase(sel) ? NO_ERROR : ERROR_INVALID_PARAMETER;
 }
 
 PVOID MAKEP(SEL sel, USHORT off) {
-    std::lock_guard lock(B().mutex);
-    auto it = B().blocks.find(sel);
-    return it == B().blocks.end() ? nullptr : it->second.get() + off;
+    std::lock_guard lock(TheBlocks().mutex);
+    auto it = TheBlocks().blocks.find(sel);
+    return it == TheBlocks().blocks.end() ? nullptr : it->second.get() + off;
 }
 
 namespace pm::kernel {
 void FailAllocations(bool fail) {
-    B().fail.store(fail);
+    TheBlocks().fail.store(fail);
 }
 } // namespace pm::kernel

@@ -52,7 +52,7 @@ struct Kernel {
     std::atomic<bool> refuseR2{false};
 };
 
-Kernel& K() {
+Kernel& TheKernel() {
     static Kernel* kernel = new Kernel; // lives to the very end of the process
     return *kernel;
 }
@@ -62,8 +62,8 @@ struct ThreadSlot {
     std::shared_ptr<ThreadRecord> record;
     ~ThreadSlot() {
         if (record) {
-            std::lock_guard lock(K().mutex);
-            K().threads.erase(record->tid);
+            std::lock_guard lock(TheKernel().mutex);
+            TheKernel().threads.erase(record->tid);
         }
     }
 };
@@ -73,8 +73,8 @@ thread_local ThreadSlot tlsSlot;
 ThreadRecord& Self(std::unique_lock<std::mutex>&) {
     if (!tlsSlot.record) {
         auto rec = std::make_shared<ThreadRecord>();
-        rec->tid = K().nextTid++;
-        K().threads[rec->tid] = rec;
+        rec->tid = TheKernel().nextTid++;
+        TheKernel().threads[rec->tid] = rec;
         MarkRunning(*rec);
         tlsSlot.record = rec;
     }
@@ -113,7 +113,7 @@ bool WaitFor(std::unique_lock<std::mutex>& lock, HSEM hsem, LONG lTimeout, Ready
 
 // Wakes the threads waiting on hsem; kernel lock held.
 void WakeWaiters(HSEM hsem) {
-    for (auto& [tid, rec] : K().threads) {
+    for (auto& [tid, rec] : TheKernel().threads) {
         if (rec->waitingOn == hsem) {
             rec->wake.notify_one();
         }
@@ -131,23 +131,23 @@ USHORT DosCreateThread(PFNTHREAD pfn, PTID ptid, PBYTE pbStack) {
     // right after the call already applies to it.
     auto rec = std::make_shared<ThreadRecord>();
     {
-        std::lock_guard lock(K().mutex);
-        rec->tid = K().nextTid++;
-        K().threads[rec->tid] = rec;
+        std::lock_guard lock(TheKernel().mutex);
+        rec->tid = TheKernel().nextTid++;
+        TheKernel().threads[rec->tid] = rec;
     }
     *ptid = rec->tid;
     try {
         std::thread([pfn, rec] {
             tlsSlot.record = rec;
             {
-                std::lock_guard lock(K().mutex);
+                std::lock_guard lock(TheKernel().mutex);
                 MarkRunning(*rec);
             }
             pfn();
         }).detach();
     } catch (const std::system_error&) {
-        std::lock_guard lock(K().mutex);
-        K().threads.erase(rec->tid);
+        std::lock_guard lock(TheKernel().mutex);
+        TheKernel().threads.erase(rec->tid);
         return ERROR_NOT_ENOUGH_MEMORY;
     }
     return NO_ERROR;
@@ -157,9 +157,9 @@ USHORT DosSetThreadName(TID tid, PCSZ pszName) {
     if (!pszName) {
         return ERROR_INVALID_PARAMETER;
     }
-    std::lock_guard lock(K().mutex);
-    auto it = K().threads.find(tid);
-    if (it == K().threads.end()) {
+    std::lock_guard lock(TheKernel().mutex);
+    auto it = TheKernel().threads.find(tid);
+    if (it == TheKernel().threads.end()) {
         return ERROR_INVALID_THREADID;
     }
     ThreadRecord& rec = *it->second;
@@ -171,9 +171,9 @@ USHORT DosSetThreadName(TID tid, PCSZ pszName) {
 }
 
 USHORT DosSuspendThread(TID tid) {
-    std::lock_guard lock(K().mutex);
-    auto it = K().threads.find(tid);
-    if (it == K().threads.end()) {
+    std::lock_guard lock(TheKernel().mutex);
+    auto it = TheKernel().threads.find(tid);
+    if (it == TheKernel().threads.end()) {
         return ERROR_INVALID_THREADID;
     }
     ++it->second->suspendCount;
@@ -182,9 +182,9 @@ USHORT DosSuspendThread(TID tid) {
 }
 
 USHORT DosResumeThread(TID tid) {
-    std::lock_guard lock(K().mutex);
-    auto it = K().threads.find(tid);
-    if (it == K().threads.end()) {
+    std::lock_guard lock(TheKernel().mutex);
+    auto it = TheKernel().threads.find(tid);
+    if (it == TheKernel().threads.end()) {
         return ERROR_INVALID_THREADID;
     }
     if (it->second->suspendCount > 0) {
@@ -196,7 +196,7 @@ USHORT DosResumeThread(TID tid) {
 
 USHORT DosR2StackRealloc(USHORT cbStack) {
     (void)cbStack;
-    return K().refuseR2.load() ? ERROR_NO_STACK : NO_ERROR;
+    return TheKernel().refuseR2.load() ? ERROR_NO_STACK : NO_ERROR;
 }
 
 USHORT DosSleep(ULONG msec) {
@@ -205,7 +205,7 @@ USHORT DosSleep(ULONG msec) {
 }
 
 TID DosQueryThreadId(void) {
-    std::unique_lock lock(K().mutex);
+    std::unique_lock lock(TheKernel().mutex);
     return Self(lock).tid;
 }
 
@@ -213,7 +213,7 @@ USHORT DosSemRequest(HSEM hsem, LONG lTimeout) {
     if (!hsem) {
         return ERROR_INVALID_PARAMETER;
     }
-    std::unique_lock lock(K().mutex);
+    std::unique_lock lock(TheKernel().mutex);
     if (!WaitFor(lock, hsem, lTimeout, [&] { return Cell(hsem).load() == 0; })) {
         return ERROR_SEM_TIMEOUT;
     }
@@ -225,7 +225,7 @@ USHORT DosSemClear(HSEM hsem) {
     if (!hsem) {
         return ERROR_INVALID_PARAMETER;
     }
-    std::lock_guard lock(K().mutex);
+    std::lock_guard lock(TheKernel().mutex);
     Cell(hsem).store(0);
     WakeWaiters(hsem);
     return NO_ERROR;
@@ -235,7 +235,7 @@ USHORT DosSemSet(HSEM hsem) {
     if (!hsem) {
         return ERROR_INVALID_PARAMETER;
     }
-    std::lock_guard lock(K().mutex);
+    std::lock_guard lock(TheKernel().mutex);
     Cell(hsem).store(1);
     return NO_ERROR;
 }
@@ -244,16 +244,17 @@ USHORT DosSemWait(HSEM hsem, LONG lTimeout) {
     if (!hsem) {
         return ERROR_INVALID_PARAMETER;
     }
-    std::unique_lock lock(K().mutex);
+    std::unique_lock lock(TheKernel().mutex);
     return WaitFor(lock, hsem, lTimeout, [&] { return Cell(hsem).load() == 0; })
                ? NO_ERROR
                : ERROR_SEM_TIMEOUT;
 }
 
 USHORT DosWaitDisplayTick(LONG lTimeout) {
-    std::unique_lock lock(K().mutex);
-    const unsigned long long seen = K().displayTicks;
-    return WaitFor(lock, &K().displayTicks, lTimeout, [&] { return K().displayTicks > seen; })
+    std::unique_lock lock(TheKernel().mutex);
+    const unsigned long long seen = TheKernel().displayTicks;
+    return WaitFor(lock, &TheKernel().displayTicks, lTimeout,
+                   [&] { return TheKernel().displayTicks > seen; })
                ? NO_ERROR
                : ERROR_SEM_TIMEOUT;
 }
@@ -261,30 +262,31 @@ USHORT DosWaitDisplayTick(LONG lTimeout) {
 namespace pm::kernel {
 
 void DisplayTick() {
-    std::lock_guard lock(K().mutex);
-    ++K().displayTicks;
-    WakeWaiters(&K().displayTicks);
+    std::lock_guard lock(TheKernel().mutex);
+    ++TheKernel().displayTicks;
+    WakeWaiters(&TheKernel().displayTicks);
 }
 
 unsigned long long DisplayTicks() {
-    std::lock_guard lock(K().mutex);
-    return K().displayTicks;
+    std::lock_guard lock(TheKernel().mutex);
+    return TheKernel().displayTicks;
 }
 
 void RefuseR2Stack(bool refuse) {
-    K().refuseR2.store(refuse);
+    TheKernel().refuseR2.store(refuse);
 }
 
 bool IsParked(TID tid) {
-    std::lock_guard lock(K().mutex);
-    auto it = K().threads.find(tid);
-    return it != K().threads.end() && it->second->parked;
+    std::lock_guard lock(TheKernel().mutex);
+    auto it = TheKernel().threads.find(tid);
+    return it != TheKernel().threads.end() && it->second->parked;
 }
 
 bool IsWaiting(TID tid) {
-    std::lock_guard lock(K().mutex);
-    auto it = K().threads.find(tid);
-    return it != K().threads.end() && (it->second->parked || it->second->waitingOn != nullptr);
+    std::lock_guard lock(TheKernel().mutex);
+    auto it = TheKernel().threads.find(tid);
+    return it != TheKernel().threads.end() &&
+           (it->second->parked || it->second->waitingOn != nullptr);
 }
 
 } // namespace pm::kernel

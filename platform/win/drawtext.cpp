@@ -18,7 +18,9 @@
 //   nothing and sets *prcl to the rectangle the line would cover.
 // - Text is not clipped to the rectangle; the presentation space clips.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "platform/gpi/surface.h"
 #include "platform/win/text.h"
@@ -42,6 +44,17 @@ std::string_view TrimRight(std::string_view s) {
     return s;
 }
 
+// Rectangles may span the whole LONG range, so the sums and differences of
+// their edges are taken in 64 bits and brought back in range.
+LONG Clamped(std::int64_t v) {
+    return static_cast<LONG>(std::clamp<std::int64_t>(v, std::numeric_limits<LONG>::min(),
+                                                      std::numeric_limits<LONG>::max()));
+}
+
+LONG Span(LONG lo, LONG hi) {
+    return Clamped(std::int64_t{hi} - lo);
+}
+
 FONTMETRICS SystemFont() {
     FONTMETRICS fm{};
     HPS hps = WinGetPS(HWND_DESKTOP);
@@ -60,7 +73,8 @@ TextLine LayOutLine(std::string_view text, LONG cx, ULONG flCmd) {
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
     }
-    if (!(flCmd & DT_WORDBREAK) || Width(line, flCmd) <= cx) {
+    // An empty line uses up only its line break, however narrow the room.
+    if (!(flCmd & DT_WORDBREAK) || line.empty() || Width(line, flCmd) <= cx) {
         out.cchShown = line.size();
         out.cchUsed =
             std::min(text.size(), (nl == std::string_view::npos ? text.size() : nl) + cchBreak);
@@ -122,24 +136,25 @@ TextExtent MeasureText(std::string_view text, LONG cx, ULONG flCmd) {
 void DrawTextLines(HPS hps, std::string_view text, const RECTL& r, LONG clrFore, ULONG flCmd) {
     const LONG cyLine = LineHeight();
     const FONTMETRICS fm = SystemFont();
-    const TextExtent e = MeasureText(text, r.xRight - r.xLeft, flCmd);
-    const LONG cyBlock = e.cLines * cyLine;
+    const TextExtent e = MeasureText(text, Span(r.xLeft, r.xRight), flCmd);
+    const std::int64_t cyBlock = std::int64_t{e.cLines} * cyLine;
     LONG top = r.yTop;
     if (flCmd & DT_VCENTER) {
-        top = r.yTop - (r.yTop - r.yBottom - cyBlock) / 2;
+        top = Clamped(r.yTop - (std::int64_t{r.yTop} - r.yBottom - cyBlock) / 2);
     } else if (flCmd & DT_BOTTOM) {
-        top = r.yBottom + cyBlock;
+        top = Clamped(r.yBottom + cyBlock);
     }
     const ULONG fl = (flCmd & (DT_CENTER | DT_RIGHT | DT_MNEMONIC)) | DT_WORDBREAK;
     while (!text.empty()) {
-        RECTL line{r.xLeft, top - fm.lMaxAscender - fm.lMaxDescender, r.xRight, top};
+        RECTL line{r.xLeft, Clamped(std::int64_t{top} - fm.lMaxAscender - fm.lMaxDescender),
+                   r.xRight, top};
         const LONG used =
             WinDrawText(hps, static_cast<LONG>(text.size()), text.data(), &line, clrFore, 0, fl);
         if (used <= 0) {
             break;
         }
         text.remove_prefix(static_cast<std::size_t>(used));
-        top -= cyLine;
+        top = Clamped(std::int64_t{top} - cyLine);
     }
 }
 
@@ -157,26 +172,29 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ pchText, PRECTL prcl, LONG clrFore,
                                                             ? std::strlen(pchText)
                                                             : static_cast<std::size_t>(cchText));
     const RECTL r = *prcl;
-    const TextLine line = LayOutLine(text, r.xRight - r.xLeft, flCmd);
+    const TextLine line = LayOutLine(text, Span(r.xLeft, r.xRight), flCmd);
     FONTMETRICS fm{};
     if (!GpiQueryFontMetrics(hps, sizeof fm, &fm)) {
         return 0;
     }
+    using I64 = std::int64_t;
     LONG x = r.xLeft;
     if (flCmd & DT_CENTER) {
-        x = r.xLeft + (r.xRight - r.xLeft - line.cxWidth) / 2;
+        x = Clamped(r.xLeft + (I64{r.xRight} - r.xLeft - line.cxWidth) / 2);
     } else if (flCmd & DT_RIGHT) {
-        x = r.xRight - line.cxWidth;
+        x = Clamped(I64{r.xRight} - line.cxWidth);
     }
-    LONG base = r.yTop - fm.lMaxAscender;
+    LONG base = Clamped(I64{r.yTop} - fm.lMaxAscender);
     if (flCmd & DT_VCENTER) {
-        base = r.yBottom + (r.yTop - r.yBottom - fm.lMaxAscender - fm.lMaxDescender) / 2 +
-               fm.lMaxDescender;
+        base =
+            Clamped(r.yBottom + (I64{r.yTop} - r.yBottom - fm.lMaxAscender - fm.lMaxDescender) / 2 +
+                    fm.lMaxDescender);
     } else if (flCmd & DT_BOTTOM) {
-        base = r.yBottom + fm.lMaxDescender;
+        base = Clamped(I64{r.yBottom} + fm.lMaxDescender);
     }
     if (flCmd & DT_QUERYEXTENT) {
-        *prcl = RECTL{x, base - fm.lMaxDescender, x + line.cxWidth, base + fm.lMaxAscender};
+        *prcl = RECTL{x, Clamped(I64{base} - fm.lMaxDescender), Clamped(I64{x} + line.cxWidth),
+                      Clamped(I64{base} + fm.lMaxAscender)};
         return static_cast<LONG>(line.cchUsed);
     }
     if (flCmd & DT_ERASERECT) {

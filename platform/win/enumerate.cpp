@@ -9,34 +9,24 @@ using namespace pm;
 using namespace pm::win;
 
 HENUM WinBeginEnumWindows(HWND hwnd) {
-    System* sys = Current();
-    if (!sys) {
+    // -1: no such window.
+    const int desktop =
+        WithWindow(hwnd, -1, [](System& sys, Window& w) { return &w == sys.desktop ? 1 : 0; });
+    if (desktop < 0) {
         return 0;
-    }
-    bool desktop;
-    {
-        auto lock = LockSystem(*sys);
-        Window* w = FindWindow(*sys, hwnd);
-        if (!w) {
-            return 0;
-        }
-        desktop = w == sys->desktop;
     }
     // Outside the lock: the other processes' windows are read from files.
     const std::vector<HWND> foreign = desktop ? ForeignTopLevels() : std::vector<HWND>{};
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwnd);
-    if (!w) {
-        return 0;
-    }
-    std::vector<HWND> snapshot;
-    for (Window* c : w->children) {
-        snapshot.push_back(c->hwnd);
-    }
-    snapshot.insert(snapshot.end(), foreign.begin(), foreign.end());
-    const HENUM h = sys->nextEnum++;
-    sys->enums[h] = {std::move(snapshot), 0};
-    return h;
+    return WithWindow(hwnd, HENUM(0), [&](System& sys, Window& w) {
+        std::vector<HWND> snapshot;
+        for (Window* c : w.children) {
+            snapshot.push_back(c->hwnd);
+        }
+        snapshot.insert(snapshot.end(), foreign.begin(), foreign.end());
+        const HENUM h = sys.nextEnum++;
+        sys.enums[h] = {std::move(snapshot), 0};
+        return h;
+    });
 }
 
 HWND WinGetNextWindow(HENUM henum) {

@@ -5,7 +5,9 @@
 //
 // Save-bits are spoiled, and the uncovered area painted as usual, when
 // anything beneath the saving window changes before it goes away: a window
-// there moves, is shown or hidden, or is invalidated over that area.
+// there moves, is shown or hidden, or is invalidated over that area. What a
+// window beneath draws under it spoils the saved bits there only
+// (drawbeneath.h).
 #include <algorithm>
 #include <cstring>
 
@@ -185,6 +187,7 @@ void Expose(System& sys, const RegionSnapshot& before, const MovedPels* moved) {
             for (auto& [w, e] : exposed) {
                 gpi::Region part = e;
                 part.Intersect(sr);
+                part.Subtract(g->saved->spoiled);
                 for (const Rect& r : part.Rects()) {
                     CopyRect(src, r.Offset(-sr.x0, -sr.y0), screen, {r.x0, r.y0});
                     sys.screen.MarkDirty(r);

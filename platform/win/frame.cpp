@@ -26,8 +26,6 @@ namespace pm::win {
 
 namespace {
 
-int g_cascade = 0;
-
 HWND Control(HWND frame, ULONG id) {
     return WinWindowFromID(frame, id);
 }
@@ -205,6 +203,14 @@ void AdjustForMinMax(HWND hwnd, SWP* swp) {
         fd->restore = now;
         fd->haveRestore = true;
     }
+    if ((swp->fs & SWP_MINIMIZE) && !(now.fs & SWP_MINIMIZE)) {
+        fd->restoreMaximised = now.fs & SWP_MAXIMIZE;
+    } else if ((now.fs & SWP_MINIMIZE) && !(swp->fs & (SWP_MINIMIZE | SWP_MAXIMIZE)) &&
+               fd->restoreMaximised) {
+        // A frame minimised from maximised comes back maximised; restoring
+        // it once more then goes back to its normal placement.
+        swp->fs = (swp->fs & ~SWP_RESTORE) | SWP_MAXIMIZE;
+    }
     swp->fs |= SWP_MOVE | SWP_SIZE;
     if (swp->fs & SWP_MINIMIZE) {
         const RECTL slot = MinimisedSlot(hwnd);
@@ -256,73 +262,178 @@ LONG FrameBorder(ULONG style, ULONG fcf, bool vertical) {
     return sv ? WinQuerySysValue(HWND_DESKTOP, sv) : 0;
 }
 
+namespace {
+
+MRESULT Create(HWND hwnd, MPARAM mp2) {
+    auto fd = std::make_shared<FrameData>();
+    const auto* cs = static_cast<const CREATESTRUCT*>(mp2);
+    if (cs && cs->pCtlData) {
+        fd->fcf = *static_cast<const ULONG*>(cs->pCtlData);
+    }
+    fd->idResources = cs ? cs->id : 0;
+    SetControlState(hwnd, fd);
+    WithWindow(hwnd, 0, [](System&, Window& w) {
+        NoteFrameIcon(w);
+        return 0;
+    });
+    if (fd->fcf & FCF_SYSMENU) {
+        WinCreateWindow(hwnd, "#sysmenu", nullptr, WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP,
+                        FID_SYSMENU, nullptr, nullptr);
+    }
+    if (fd->fcf & FCF_TITLEBAR) {
+        WinCreateWindow(hwnd, WC_TITLEBAR, nullptr, WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP,
+                        FID_TITLEBAR, nullptr, nullptr);
+    }
+    if (fd->fcf & FCF_MINMAX) {
+        WinCreateWindow(hwnd, "#minmax", nullptr, WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP,
+                        FID_MINMAX, nullptr, nullptr);
+    }
+    if (fd->fcf & FCF_MENU) {
+        CreateFrameMenu(hwnd, fd->idResources);
+    }
+    if (fd->fcf & FCF_ACCELTABLE) {
+        fd->haccel = LoadFrameAccelerators(fd->idResources);
+    }
+    return nullptr;
+}
+
+MRESULT PositionChanged(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+    const SWP* now = static_cast<const SWP*>(mp1);
+    const SWP* was = static_cast<const SWP*>(mp2);
+    WinDefWindowProc(hwnd, WM_WINDOWPOSCHANGED, mp1, mp2);
+    if (now && was && (was->fs & SWP_MINIMIZE) && !(now->fs & SWP_MINIMIZE) &&
+        (now->fs & (SWP_RESTORE | SWP_MAXIMIZE))) {
+        FormatFrame(hwnd);
+        ShowControls(hwnd, TRUE);
+    } else if (now && (now->fs & SWP_SIZE)) {
+        FormatFrame(hwnd);
+    }
+    return nullptr;
+}
+
+// Keys the client did not want: Alt+F4 closes, then the menu bar's keys.
+MRESULT Char(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+    if (SHORT2FROMMP(mp2) == VK_F1 + 3 && (SHORT1FROMMP(mp1) & KC_ALT) &&
+        !(SHORT1FROMMP(mp1) & KC_KEYUP)) {
+        WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE),
+                   MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
+        return MRFROMLONG(TRUE);
+    }
+    return MRFROMLONG(MenuKey(hwnd, mp1, mp2) ? TRUE : FALSE);
+}
+
+MRESULT SysCommand(HWND hwnd, USHORT command) {
+    switch (command) {
+        case SC_CLOSE:
+            WinPostMsg(hwnd, WM_CLOSE, nullptr, nullptr);
+            break;
+        case SC_MINIMIZE:
+            WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_MINIMIZE);
+            break;
+        case SC_MAXIMIZE:
+            WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_MAXIMIZE);
+            break;
+        case SC_RESTORE:
+            WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_RESTORE);
+            break;
+        case SC_MOVE:
+            WinSendMsg(hwnd, WM_TRACKFRAME, MPFROMLONG(TF_MOVE | TF_KEYBOARD), nullptr);
+            break;
+        case SC_SIZE:
+            WinSendMsg(hwnd, WM_TRACKFRAME, MPFROMLONG(TF_KEYBOARD), nullptr);
+            break;
+        default:
+            break;
+    }
+    return nullptr;
+}
+
+bool IsMinimised(HWND hwnd) {
+    SWP s;
+    WinQueryWindowPos(hwnd, &s);
+    return s.fs & SWP_MINIMIZE;
+}
+
+MRESULT Button1Down(HWND hwnd, MPARAM mp1) {
+    if (IsMinimised(hwnd)) {
+        OpenSystemMenu(hwnd, true); // a double click on the icon restores
+        return MRFROMLONG(TRUE);
+    }
+    // A press on the sizing border sizes from that edge or corner.
+    const LONG x = SHORT1FROMMP_SIGNED(mp1);
+    const LONG y = SHORT2FROMMP_SIGNED(mp1);
+    const ULONG tf = WithWindow(hwnd, ULONG(0),
+                                [&](System& sys, Window& w) { return SizingEdges(sys, w, x, y); });
+    if (tf) {
+        WinSendMsg(hwnd, WM_TRACKFRAME, MPFROMLONG(tf), nullptr);
+    }
+    return MRFROMLONG(TRUE);
+}
+
+MRESULT QueryTrackInfo(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+    auto* ti = static_cast<TRACKINFO*>(mp2);
+    if (!ti) {
+        return nullptr;
+    }
+    SWP s;
+    WinQueryWindowPos(hwnd, &s);
+    const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
+    auto fd = ControlState<FrameData>(hwnd);
+    *ti = TRACKINFO{};
+    ti->cxBorder = FrameBorder(style, fd ? fd->fcf : 0, false);
+    ti->cyBorder = FrameBorder(style, fd ? fd->fcf : 0, true);
+    ti->cxGrid = ti->cyGrid = 1;
+    ti->cxKeyboard = ti->cyKeyboard = 8;
+    ti->rclTrack = RECTL{s.x, s.y, s.x + s.cx, s.y + s.cy};
+    ti->rclBoundary = RECTL{-32768, -32768, 32767, 32767};
+    ti->ptlMinTrackSize = POINTL{WinQuerySysValue(HWND_DESKTOP, SV_CXMINMAXTRACK),
+                                 WinQuerySysValue(HWND_DESKTOP, SV_CYMINMAXTRACK)};
+    if (fd) {
+        // The smallest frame keeps its bars whole, the menu bar as it wraps
+        // at the smallest width, and some client.
+        LONG cy = 2 * ti->cyBorder + WinQuerySysValue(HWND_DESKTOP, SV_CYMENU);
+        if (Control(hwnd, FID_TITLEBAR)) {
+            cy += WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR);
+        }
+        if (HWND menu = Control(hwnd, FID_MENU)) {
+            cy += MenuBarHeight(menu, ti->ptlMinTrackSize.x - 2 * ti->cxBorder);
+        }
+        ti->ptlMinTrackSize.y = std::max(ti->ptlMinTrackSize.y, cy);
+    }
+    ti->ptlMaxTrackSize = POINTL{32767, 32767};
+    ti->fs = LONGFROMMP(mp1);
+    return MRFROMLONG(TRUE);
+}
+
+// Messages for the client go on to it.
+MRESULT ToClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (HWND client = Control(hwnd, FID_CLIENT)) {
+        return WinSendMsg(client, msg, mp1, mp2);
+    }
+    return msg == WM_CLOSE ? WinDefWindowProc(hwnd, msg, mp1, mp2) : nullptr;
+}
+
+} // namespace
+
 MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-        case WM_CREATE: {
-            auto fd = std::make_shared<FrameData>();
-            const auto* cs = static_cast<const CREATESTRUCT*>(mp2);
-            if (cs && cs->pCtlData) {
-                fd->fcf = *static_cast<const ULONG*>(cs->pCtlData);
-            }
-            fd->idResources = cs ? cs->id : 0;
-            SetControlState(hwnd, fd);
-            WithWindow(hwnd, 0, [](System&, Window& w) {
-                NoteFrameIcon(w);
-                return 0;
-            });
-            if (fd->fcf & FCF_SYSMENU) {
-                WinCreateWindow(hwnd, "#sysmenu", nullptr, WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP,
-                                FID_SYSMENU, nullptr, nullptr);
-            }
-            if (fd->fcf & FCF_TITLEBAR) {
-                WinCreateWindow(hwnd, WC_TITLEBAR, nullptr, WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP,
-                                FID_TITLEBAR, nullptr, nullptr);
-            }
-            if (fd->fcf & FCF_MINMAX) {
-                WinCreateWindow(hwnd, "#minmax", nullptr, WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP,
-                                FID_MINMAX, nullptr, nullptr);
-            }
-            if (fd->fcf & FCF_MENU) {
-                CreateFrameMenu(hwnd, fd->idResources);
-            }
-            if (fd->fcf & FCF_ACCELTABLE) {
-                fd->haccel = LoadFrameAccelerators(fd->idResources);
-            }
-            return nullptr;
-        }
+        case WM_CREATE:
+            return Create(hwnd, mp2);
         case WM_PAINT:
             PaintFrame(hwnd);
             return nullptr;
         case WM_ADJUSTWINDOWPOS:
             AdjustForMinMax(hwnd, static_cast<SWP*>(mp1));
             return nullptr;
-        case WM_WINDOWPOSCHANGED: {
-            const SWP* now = static_cast<const SWP*>(mp1);
-            const SWP* was = static_cast<const SWP*>(mp2);
-            WinDefWindowProc(hwnd, msg, mp1, mp2);
-            if (now && was && (was->fs & SWP_MINIMIZE) && !(now->fs & SWP_MINIMIZE) &&
-                (now->fs & (SWP_RESTORE | SWP_MAXIMIZE))) {
-                FormatFrame(hwnd);
-                ShowControls(hwnd, TRUE);
-            } else if (now && (now->fs & SWP_SIZE)) {
-                FormatFrame(hwnd);
-            }
-            return nullptr;
-        }
+        case WM_WINDOWPOSCHANGED:
+            return PositionChanged(hwnd, mp1, mp2);
         case WM_FORMATFRAME:
             FormatFrame(hwnd);
             return nullptr;
-        case WM_FRAMEERASECLIENT: {
-            System* sys = Current();
-            {
-                auto lock = LockSystem(*sys);
-                if (Window* w = FindWindow(*sys, hwnd)) {
-                    w->erasePending = false;
-                }
-            }
+        case WM_FRAMEERASECLIENT:
+            WithWindow(hwnd, 0, [](System&, Window& w) { return w.erasePending = false, 0; });
             EraseClient(hwnd);
             return nullptr;
-        }
         case WM_SETWINDOWPARAMS:
             WinInvalidateRect(Control(hwnd, FID_TITLEBAR), nullptr, FALSE);
             if (WinQueryWindowULong(hwnd, QWL_STYLE) & WS_MINIMIZED) {
@@ -341,111 +452,24 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             }
             return nullptr;
         case WM_CHAR:
-            // Keys the client did not want: Alt+F4 closes, then the menu
-            // bar's keys.
-            if (SHORT2FROMMP(mp2) == VK_F1 + 3 && (SHORT1FROMMP(mp1) & KC_ALT) &&
-                !(SHORT1FROMMP(mp1) & KC_KEYUP)) {
-                WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE),
-                           MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
-                return MRFROMLONG(TRUE);
-            }
-            return MRFROMLONG(MenuKey(hwnd, mp1, mp2) ? TRUE : FALSE);
+            return Char(hwnd, mp1, mp2);
         case WM_COMMAND:
         case WM_HELP:
-            if (HWND client = Control(hwnd, FID_CLIENT)) {
-                return WinSendMsg(client, msg, mp1, mp2);
-            }
-            return nullptr;
         case WM_CLOSE:
-            if (HWND client = Control(hwnd, FID_CLIENT)) {
-                return WinSendMsg(client, WM_CLOSE, mp1, mp2);
-            }
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+            return ToClient(hwnd, msg, mp1, mp2);
         case WM_SYSCOMMAND:
-            switch (SHORT1FROMMP(mp1)) {
-                case SC_CLOSE:
-                    WinPostMsg(hwnd, WM_CLOSE, nullptr, nullptr);
-                    break;
-                case SC_MINIMIZE:
-                    WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_MINIMIZE);
-                    break;
-                case SC_MAXIMIZE:
-                    WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_MAXIMIZE);
-                    break;
-                case SC_RESTORE:
-                    WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_RESTORE);
-                    break;
-                case SC_MOVE:
-                    WinSendMsg(hwnd, WM_TRACKFRAME, MPFROMLONG(TF_MOVE | TF_KEYBOARD), nullptr);
-                    break;
-                case SC_SIZE:
-                    WinSendMsg(hwnd, WM_TRACKFRAME, MPFROMLONG(TF_KEYBOARD), nullptr);
-                    break;
-                default:
-                    break;
-            }
-            return nullptr;
-        case WM_BUTTON1DOWN: {
-            SWP s;
-            WinQueryWindowPos(hwnd, &s);
-            if (s.fs & SWP_MINIMIZE) {
-                OpenSystemMenu(hwnd, true); // a double click on the icon restores
-                return MRFROMLONG(TRUE);
-            }
-            // A press on the sizing border sizes from that edge or corner.
-            const LONG x = SHORT1FROMMP_SIGNED(mp1);
-            const LONG y = SHORT2FROMMP_SIGNED(mp1);
-            const ULONG tf = WithWindow(
-                hwnd, ULONG(0), [&](System& sys, Window& w) { return SizingEdges(sys, w, x, y); });
-            if (tf) {
-                WinSendMsg(hwnd, WM_TRACKFRAME, MPFROMLONG(tf), nullptr);
-            }
-            return MRFROMLONG(TRUE);
-        }
-        case WM_BUTTON1DBLCLK: {
-            SWP s;
-            WinQueryWindowPos(hwnd, &s);
-            if (s.fs & SWP_MINIMIZE) {
+            return SysCommand(hwnd, SHORT1FROMMP(mp1));
+        case WM_BUTTON1DOWN:
+            return Button1Down(hwnd, mp1);
+        case WM_BUTTON1DBLCLK:
+            if (IsMinimised(hwnd)) {
                 WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_RESTORE);
             }
             return MRFROMLONG(TRUE);
-        }
         case WM_TRACKFRAME:
             return MRFROMLONG(TrackFrame(hwnd, LONGFROMMP(mp1)));
-        case WM_QUERYTRACKINFO: {
-            auto* ti = static_cast<TRACKINFO*>(mp2);
-            if (!ti) {
-                return nullptr;
-            }
-            SWP s;
-            WinQueryWindowPos(hwnd, &s);
-            const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
-            auto fd = ControlState<FrameData>(hwnd);
-            *ti = TRACKINFO{};
-            ti->cxBorder = FrameBorder(style, fd ? fd->fcf : 0, false);
-            ti->cyBorder = FrameBorder(style, fd ? fd->fcf : 0, true);
-            ti->cxGrid = ti->cyGrid = 1;
-            ti->cxKeyboard = ti->cyKeyboard = 8;
-            ti->rclTrack = RECTL{s.x, s.y, s.x + s.cx, s.y + s.cy};
-            ti->rclBoundary = RECTL{-32768, -32768, 32767, 32767};
-            ti->ptlMinTrackSize = POINTL{WinQuerySysValue(HWND_DESKTOP, SV_CXMINMAXTRACK),
-                                         WinQuerySysValue(HWND_DESKTOP, SV_CYMINMAXTRACK)};
-            if (fd) {
-                // The smallest frame keeps its bars whole, the menu bar as
-                // it wraps at the smallest width, and some client.
-                LONG cy = 2 * ti->cyBorder + WinQuerySysValue(HWND_DESKTOP, SV_CYMENU);
-                if (Control(hwnd, FID_TITLEBAR)) {
-                    cy += WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR);
-                }
-                if (HWND menu = Control(hwnd, FID_MENU)) {
-                    cy += MenuBarHeight(menu, ti->ptlMinTrackSize.x - 2 * ti->cxBorder);
-                }
-                ti->ptlMinTrackSize.y = std::max(ti->ptlMinTrackSize.y, cy);
-            }
-            ti->ptlMaxTrackSize = POINTL{32767, 32767};
-            ti->fs = LONGFROMMP(mp1);
-            return MRFROMLONG(TRUE);
-        }
+        case WM_QUERYTRACKINFO:
+            return QueryTrackInfo(hwnd, mp1, mp2);
         default:
             return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
@@ -486,7 +510,8 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
         const LONG sy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
         const LONG cx = sx * 3 / 4;
         const LONG cy = sy * 3 / 4;
-        const LONG step = 24 * (g_cascade++ % 5);
+        const LONG step =
+            24 * WithWindow(frame, 0, [](System& sys, Window&) { return sys.cascade++ % 5; });
         WinSetWindowPos(frame, 0, (sx - cx) / 2 + step, (sy - cy) / 2 - step, cx, cy,
                         SWP_MOVE | SWP_SIZE);
     }

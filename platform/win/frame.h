@@ -12,6 +12,7 @@ struct FrameData {
     ULONG idResources = 0;
     SWP restore{}; // placement to go back to from minimised or maximised
     bool haveRestore = false;
+    bool restoreMaximised = false; // minimised from maximised
     HACCEL haccel = 0;
     bool tracking = false; // written with the window-system lock held
     // The title bar lay wholly outside the screen after the frame's latest

@@ -13,7 +13,7 @@ struct Published {
     std::function<void()> listener;
 };
 
-Published& The() {
+Published& ThePublishedLook() {
     // Never destroyed: a host thread may still ask while the process ends.
     static auto* published = new Published;
     return *published;
@@ -21,7 +21,7 @@ Published& The() {
 
 template <class F>
 void Change(F&& change) {
-    Published& p = The();
+    Published& p = ThePublishedLook();
     std::lock_guard guard(p.mutex);
     if (change(p.look) && p.listener) {
         p.listener();
@@ -55,13 +55,13 @@ void PublishIcon(std::shared_ptr<const HostIcon> icon) {
 }
 
 HostLook CurrentLook() {
-    Published& p = The();
+    Published& p = ThePublishedLook();
     std::lock_guard guard(p.mutex);
     return p.look;
 }
 
 void SetLookListener(std::function<void()> listener) {
-    Published& p = The();
+    Published& p = ThePublishedLook();
     std::lock_guard guard(p.mutex);
     p.listener = std::move(listener);
 }

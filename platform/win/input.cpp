@@ -314,24 +314,23 @@ bool WinIsChildLocked(System& sys, HWND hwnd, Window* ancestor) {
 }
 
 void ActivateWindow(HWND hwnd) {
-    System* sys = Current();
-    if (!sys) {
-        return;
-    }
     HWND old = 0;
     HWND top = 0;
     bool focusInside = false;
-    {
-        auto lock = LockSystem(*sys);
-        Window* w = TopLevelOf(*sys, FindWindow(*sys, hwnd));
-        if (!w || w->hwnd == sys->active) {
-            return;
+    const bool changed = WithWindow(hwnd, false, [&](System& sys, Window& inside) {
+        Window* w = TopLevelOf(sys, &inside);
+        if (!w || w->hwnd == sys.active) {
+            return false;
         }
         top = w->hwnd;
-        old = sys->active;
-        sys->active = top;
-        NoteActiveLook(*sys);
-        focusInside = sys->focus && WinIsChildLocked(*sys, sys->focus, w);
+        old = sys.active;
+        sys.active = top;
+        NoteActiveLook(sys);
+        focusInside = sys.focus && WinIsChildLocked(sys, sys.focus, w);
+        return true;
+    });
+    if (!changed) {
+        return;
     }
     if (old) {
         SendTo(old, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(top));
@@ -459,18 +458,12 @@ HWND WinQueryFocus(HWND hwndDesktop) {
 
 BOOL WinSetActiveWindow(HWND hwndDesktop, HWND hwnd) {
     (void)hwndDesktop;
-    System* sys = Current();
-    if (!sys) {
+    const HWND top = WithWindow(hwnd, HWND(0), [](System& sys, Window& w) {
+        const Window* t = TopLevelOf(sys, &w);
+        return t ? t->hwnd : HWND(0);
+    });
+    if (!top) {
         return FALSE;
-    }
-    HWND top;
-    {
-        auto lock = LockSystem(*sys);
-        Window* t = TopLevelOf(*sys, FindWindow(*sys, hwnd));
-        if (!t) {
-            return FALSE;
-        }
-        top = t->hwnd;
     }
     return WinSetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_ACTIVATE | SWP_ZORDER);
 }
@@ -497,36 +490,32 @@ BOOL WinQueryPointerPos(HWND hwndDesktop, PPOINTL pptl) {
 }
 
 HWND WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren) {
-    System* sys = Current();
-    if (!sys || !pptl) {
+    if (!pptl) {
         return 0;
     }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwnd);
-    if (!w) {
-        return 0;
-    }
-    const Point o = ScreenOrigin(w);
-    const Point p{pptl->x + o.x, pptl->y + o.y};
-    if (!ScreenRect(w).Contains(p)) {
-        return 0;
-    }
-    for (;;) {
-        Window* next = nullptr;
-        for (Window* c : w->children) {
-            if ((c->style & WS_VISIBLE) && ScreenRect(c).Contains(p)) {
-                next = c;
-                break;
+    return WithWindow(hwnd, HWND(0), [&](System&, Window& from) {
+        const Point o = ScreenOrigin(&from);
+        const Point p{pptl->x + o.x, pptl->y + o.y};
+        if (!ScreenRect(&from).Contains(p)) {
+            return HWND(0);
+        }
+        for (const Window* w = &from;;) {
+            const Window* next = nullptr;
+            for (const Window* c : w->children) {
+                if ((c->style & WS_VISIBLE) && ScreenRect(c).Contains(p)) {
+                    next = c;
+                    break;
+                }
+            }
+            if (!next) {
+                return w->hwnd;
+            }
+            w = next;
+            if (!fChildren) {
+                return w->hwnd;
             }
         }
-        if (!next) {
-            return w->hwnd;
-        }
-        w = next;
-        if (!fChildren) {
-            return w->hwnd;
-        }
-    }
+    });
 }
 
 BOOL WinAlarm(HWND hwndDesktop, ULONG rgfType) {

@@ -5,9 +5,11 @@
 // primitive, under the window-system lock; any thread may draw with it. A
 // window of a CS_PARENTCLIP class draws with its parent's clipping. The
 // presentation space of WinBeginPaint is clipped to the update region as well.
-#include <map>
+#include <algorithm>
+#include <optional>
 
 #include "platform/gpi/surface.h"
+#include "platform/win/drawbeneath.h"
 #include "platform/win/internal.h"
 
 namespace pm::win {
@@ -32,11 +34,15 @@ class WindowSurface : public gpi::Surface {
         t.origin = ScreenOrigin(w);
         const bool parentClip = w->cls && (w->cls->style & CS_PARENTCLIP);
         t.clip = parentClip ? &ParentClipRegion(*sys_, w) : &VisibleRegion(*sys_, w);
+        t.clip = beneath_.Begin(*sys_, w, parentClip, t.clip);
         t.bitCount = 24;
         return true;
     }
 
-    void End(const Rect& touched) override { sys_->screen.MarkDirty(touched); }
+    void End(const Rect& touched) override {
+        beneath_.End(*sys_, touched);
+        sys_->screen.MarkDirty(touched);
+    }
 
     Point DeviceSize() override {
         if (Current() != sys_) {
@@ -51,19 +57,45 @@ class WindowSurface : public gpi::Surface {
     System* sys_;
     HWND hwnd_;
     std::mutex orphan_;
+    DrawBeneath beneath_; // used with the lock held
 };
 
-// Cached presentation spaces handed out by WinGetPS and WinBeginPaint, with
-// the device context each sits on.
-struct Cached {
-    HDC hdc = 0;
-    bool fromBeginPaint = false;
-    bool own = true; // made here (not the caller's presentation space)
-};
-std::mutex g_cacheMutex;
-// Never destroyed, like the handle tables: a thread of the program may still
-// paint while the process ends.
-std::map<HPS, Cached>& g_cached = *new std::map<HPS, Cached>;
+// Records a presentation space handed out for hwnd on its window; false
+// when the window is gone.
+bool Keep(HWND hwnd, const CachedPS& ps) {
+    return WithWindow(hwnd, false, [&](System&, Window& w) {
+        std::erase_if(w.cachedPS, [&](const CachedPS& c) { return c.hps == ps.hps; });
+        w.cachedPS.push_back(ps);
+        return true;
+    });
+}
+
+// Takes back the record of hps when it was handed out by WinBeginPaint
+// (fromBeginPaint) or by WinGetPS, from its window or, when the window has
+// been destroyed since, from the system.
+std::optional<CachedPS> TakeBack(HPS hps, bool fromBeginPaint) {
+    System* sys = Current();
+    if (!sys || !hps) {
+        return std::nullopt;
+    }
+    auto lock = LockSystem(*sys);
+    const auto take = [&](std::vector<CachedPS>& list) -> std::optional<CachedPS> {
+        auto it =
+            std::find_if(list.begin(), list.end(), [&](const CachedPS& c) { return c.hps == hps; });
+        if (it == list.end() || it->fromBeginPaint != fromBeginPaint) {
+            return std::nullopt;
+        }
+        const CachedPS c = *it;
+        list.erase(it);
+        return c;
+    };
+    for (auto& [h, w] : sys->windows) {
+        if (auto c = take(w->cachedPS)) {
+            return c;
+        }
+    }
+    return take(sys->orphanedPS);
+}
 
 HPS MakeCachedPS(System* sys, HWND hwnd, bool fromBeginPaint) {
     HDC hdc = gpi::CreateSurfaceDC(std::make_shared<WindowSurface>(sys, hwnd));
@@ -72,12 +104,13 @@ HPS MakeCachedPS(System* sys, HWND hwnd, bool fromBeginPaint) {
     }
     SIZEL size{0, 0};
     HPS hps = GpiCreatePS(0, hdc, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
-    if (!hps) {
+    if (!hps || !Keep(hwnd, CachedPS{hps, hdc, fromBeginPaint})) {
+        if (hps) {
+            GpiDestroyPS(hps);
+        }
         DevCloseDC(hdc);
         return 0;
     }
-    std::lock_guard guard(g_cacheMutex);
-    g_cached[hps] = Cached{hdc, fromBeginPaint, true};
     return hps;
 }
 
@@ -92,37 +125,23 @@ void InvalidateTree(System& sys, Window* w, const gpi::Region& screen, bool chil
 
 // Paints w and then its children, on the calling thread, which owns them.
 void PaintNow(HWND hwnd) {
-    System* sys = Current();
-    if (!sys) {
-        return;
-    }
-    std::vector<HWND> order;
-    {
-        auto lock = LockSystem(*sys);
-        Window* w = FindWindow(*sys, hwnd);
-        if (!w) {
-            return;
-        }
-        std::vector<Window*> all{w};
+    const std::vector<HWND> order = WithWindow(hwnd, std::vector<HWND>(), [](System&, Window& w) {
+        std::vector<Window*> all{&w};
         for (std::size_t i = 0; i < all.size(); ++i) {
             for (Window* c : all[i]->children) {
                 all.push_back(c);
             }
         }
+        std::vector<HWND> order;
         for (Window* a : all) {
             if (!a->update.Empty()) {
                 order.push_back(a->hwnd);
             }
         }
-    }
+        return order;
+    });
     for (HWND h : order) {
-        bool pending;
-        {
-            auto lock = LockSystem(*sys);
-            Window* w = FindWindow(*sys, h);
-            pending = w && !w->update.Empty();
-        }
-        if (pending) {
+        if (WithWindow(h, false, [](System&, Window& w) { return !w.update.Empty(); })) {
             QMSG m{h, WM_PAINT, nullptr, nullptr, 0, {}};
             WinDispatchMsg(0, &m);
         }
@@ -137,71 +156,57 @@ using namespace pm;
 using namespace pm::win;
 
 BOOL WinInvalidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) {
-    System* sys = Current();
-    if (!sys) {
-        return FALSE;
-    }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwnd ? hwnd : HWND_DESKTOP);
-    if (!w) {
-        return FALSE;
-    }
-    const Point o = ScreenOrigin(w);
-    Rect r = prcl ? Rect{prcl->xLeft, prcl->yBottom, prcl->xRight, prcl->yTop}
-                  : Rect{0, 0, w->cx, w->cy};
-    r = r.Offset(o.x, o.y);
-    if (r.Empty()) {
-        return TRUE;
-    }
-    // Only what is invalidated spoils the save-bits above it: without the
-    // children, a frame that redraws its border on deactivation leaves the
-    // client's pels beneath a dialog as they were.
-    gpi::Region spoiled(r);
-    if (!fIncludeChildren) {
-        for (Window* c : w->children) {
-            if (c->style & WS_VISIBLE) {
-                spoiled.Subtract(ScreenRect(c));
+    return WithWindow(hwnd ? hwnd : HWND_DESKTOP, FALSE, [&](System& sys, Window& w) {
+        const Point o = ScreenOrigin(&w);
+        Rect r = prcl ? Rect{prcl->xLeft, prcl->yBottom, prcl->xRight, prcl->yTop}
+                      : Rect{0, 0, w.cx, w.cy};
+        r = r.Offset(o.x, o.y);
+        if (r.Empty()) {
+            return TRUE;
+        }
+        // Only what is invalidated spoils the save-bits above it: without the
+        // children, a frame that redraws its border on deactivation leaves the
+        // client's pels beneath a dialog as they were.
+        gpi::Region spoiled(r);
+        if (!fIncludeChildren) {
+            for (Window* c : w.children) {
+                if (c->style & WS_VISIBLE) {
+                    spoiled.Subtract(ScreenRect(c));
+                }
             }
         }
-    }
-    for (const Rect& part : spoiled.Rects()) {
-        SpoilSavedBits(*sys, w, part);
-    }
-    InvalidateTree(*sys, w, gpi::Region(r), fIncludeChildren);
-    return TRUE;
+        for (const Rect& part : spoiled.Rects()) {
+            SpoilSavedBits(sys, &w, part);
+        }
+        InvalidateTree(sys, &w, gpi::Region(r), fIncludeChildren);
+        return TRUE;
+    });
 }
 
 BOOL WinValidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) {
-    System* sys = Current();
-    if (!sys) {
-        return FALSE;
-    }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwnd);
-    if (!w) {
-        return FALSE;
-    }
-    std::vector<Window*> all{w};
-    for (std::size_t i = 0; fIncludeChildren && i < all.size(); ++i) {
-        for (Window* c : all[i]->children) {
-            all.push_back(c);
+    return WithWindow(hwnd, FALSE, [&](System& sys, Window& w) {
+        std::vector<Window*> all{&w};
+        for (std::size_t i = 0; fIncludeChildren && i < all.size(); ++i) {
+            for (Window* c : all[i]->children) {
+                all.push_back(c);
+            }
         }
-    }
-    const Point o = ScreenOrigin(w);
-    for (Window* a : all) {
-        if (!prcl) {
-            a->update = gpi::Region();
-        } else {
-            const Point ao = ScreenOrigin(a);
-            Rect r{prcl->xLeft, prcl->yBottom, prcl->xRight, prcl->yTop};
-            a->update.Subtract(r.Offset(o.x - ao.x, o.y - ao.y));
+        const Point o = ScreenOrigin(&w);
+        for (Window* a : all) {
+            if (!prcl) {
+                a->update = gpi::Region();
+            } else {
+                const Point ao = ScreenOrigin(a);
+                Rect r{prcl->xLeft, prcl->yBottom, prcl->xRight, prcl->yTop};
+                a->update.Subtract(r.Offset(o.x - ao.x, o.y - ao.y));
+            }
+            if (a->update.Empty() && a->queue) {
+                a->queue->needPaint.erase(a->hwnd);
+            }
         }
-        if (a->update.Empty() && a->queue) {
-            a->queue->needPaint.erase(a->hwnd);
-        }
-    }
-    sys->idleCv.notify_all();
-    return TRUE;
+        sys.idleCv.notify_all();
+        return TRUE;
+    });
 }
 
 BOOL WinQueryUpdateRect(HWND hwnd, PRECTL prcl) {
@@ -220,18 +225,17 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
         return 0;
     }
     gpi::Region clip;
-    {
-        auto lock = LockSystem(*sys);
-        Window* w = FindWindow(*sys, hwnd);
-        if (!w) {
-            return 0;
+    const bool found = WithWindow(hwnd, false, [&](System& sys, Window& w) {
+        clip = std::move(w.update);
+        w.update = gpi::Region();
+        if (w.queue) {
+            w.queue->needPaint.erase(hwnd);
         }
-        clip = std::move(w->update);
-        w->update = gpi::Region();
-        if (w->queue) {
-            w->queue->needPaint.erase(hwnd);
-        }
-        sys->idleCv.notify_all();
+        sys.idleCv.notify_all();
+        return true;
+    });
+    if (!found) {
+        return 0;
     }
     if (prclPaint) {
         const Rect b = clip.Bounds();
@@ -239,8 +243,7 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
     }
     if (hps) {
         gpi::SetClipRegion(hps, &clip);
-        std::lock_guard guard(g_cacheMutex);
-        g_cached[hps] = Cached{0, true, false};
+        Keep(hwnd, CachedPS{hps, 0, true});
         return hps;
     }
     hps = MakeCachedPS(sys, hwnd, true);
@@ -251,22 +254,16 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
 }
 
 BOOL WinEndPaint(HPS hps) {
-    Cached c;
-    {
-        std::lock_guard guard(g_cacheMutex);
-        auto it = g_cached.find(hps);
-        if (it == g_cached.end() || !it->second.fromBeginPaint) {
-            return FALSE;
-        }
-        c = it->second;
-        g_cached.erase(it);
+    const std::optional<CachedPS> c = TakeBack(hps, true);
+    if (!c) {
+        return FALSE;
     }
-    if (!c.own) {
+    if (!c->hdc) {
         gpi::SetClipRegion(hps, nullptr);
         return TRUE;
     }
     GpiDestroyPS(hps);
-    DevCloseDC(c.hdc);
+    DevCloseDC(c->hdc);
     return TRUE;
 }
 
@@ -298,17 +295,11 @@ HPS WinGetPS(HWND hwnd) {
 }
 
 BOOL WinReleasePS(HPS hps) {
-    Cached c;
-    {
-        std::lock_guard guard(g_cacheMutex);
-        auto it = g_cached.find(hps);
-        if (it == g_cached.end() || it->second.fromBeginPaint) {
-            return FALSE;
-        }
-        c = it->second;
-        g_cached.erase(it);
+    const std::optional<CachedPS> c = TakeBack(hps, false);
+    if (!c) {
+        return FALSE;
     }
     GpiDestroyPS(hps);
-    DevCloseDC(c.hdc);
+    DevCloseDC(c->hdc);
     return TRUE;
 }

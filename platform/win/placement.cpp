@@ -129,12 +129,13 @@ BOOL WinSetMultWindowPos(HAB hab, PSWP pswp, ULONG cswp) {
             // active becomes the active window, unless its procedure says
             // otherwise (it may drop SWP_ACTIVATE below). Menus never do:
             // they run over whatever is active.
-            auto lock = LockSystem(*sys);
-            Window* w = FindWindow(*sys, req.hwnd);
-            Window* act = FindWindow(*sys, sys->active);
-            if (w && w->parent == sys->desktop && !(w->style & WS_VISIBLE) &&
-                !(w->cls && w->cls->name == WC_MENU) &&
-                (!act || act->queue == sys->desktop->queue)) {
+            const bool activates = WithWindow(req.hwnd, false, [](System& sys, Window& w) {
+                const Window* act = FindWindow(sys, sys.active);
+                return w.parent == sys.desktop && !(w.style & WS_VISIBLE) &&
+                       !(w.cls && w.cls->name == WC_MENU) &&
+                       (!act || act->queue == sys.desktop->queue);
+            });
+            if (activates) {
                 req.fs |= SWP_ACTIVATE;
             }
         }
@@ -143,17 +144,16 @@ BOOL WinSetMultWindowPos(HAB hab, PSWP pswp, ULONG cswp) {
         }
         SWP before{}, after{};
         ULONG done = 0;
-        {
-            auto lock = LockSystem(*sys);
-            Window* w = FindWindow(*sys, req.hwnd);
-            if (!w) {
-                ok = FALSE;
-                continue;
-            }
-            done = Apply(*sys, w, req, before);
-            after = PlacementOf(w);
+        const bool applied = WithWindow(req.hwnd, false, [&](System& sys, Window& w) {
+            done = Apply(sys, &w, req, before);
+            after = PlacementOf(&w);
             after.fs = done;
             after.hwndInsertBehind = req.hwndInsertBehind;
+            return true;
+        });
+        if (!applied) {
+            ok = FALSE;
+            continue;
         }
         if (done & SWP_ACTIVATE) {
             ActivateWindow(req.hwnd);
@@ -171,39 +171,30 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
 }
 
 BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp) {
-    System* sys = Current();
-    if (!sys || !pswp) {
+    if (!pswp) {
         return FALSE;
     }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwnd);
-    if (!w) {
-        return FALSE;
-    }
-    *pswp = PlacementOf(w);
-    pswp->hwndInsertBehind = 0;
-    if (w->parent) {
-        auto& sib = w->parent->children;
-        auto it = std::find(sib.begin(), sib.end(), w);
-        pswp->hwndInsertBehind = it == sib.begin() ? HWND_TOP : (*(it - 1))->hwnd;
-    }
-    return TRUE;
+    return WithWindow(hwnd, FALSE, [&](System&, Window& w) {
+        *pswp = PlacementOf(&w);
+        pswp->hwndInsertBehind = 0;
+        if (w.parent) {
+            auto& sib = w.parent->children;
+            auto it = std::find(sib.begin(), sib.end(), &w);
+            pswp->hwndInsertBehind = it == sib.begin() ? HWND_TOP : (*(it - 1))->hwnd;
+        }
+        return TRUE;
+    });
 }
 
 BOOL WinShowWindow(HWND hwnd, BOOL fShow) {
-    System* sys = Current();
-    if (!sys) {
+    // -1: no such window.
+    const int shown =
+        WithWindow(hwnd, -1, [](System&, Window& w) { return (w.style & WS_VISIBLE) ? 1 : 0; });
+    if (shown < 0) {
         return FALSE;
     }
-    {
-        auto lock = LockSystem(*sys);
-        Window* w = FindWindow(*sys, hwnd);
-        if (!w) {
-            return FALSE;
-        }
-        if (!!(w->style & WS_VISIBLE) == !!fShow) {
-            return TRUE;
-        }
+    if (shown == !!fShow) {
+        return TRUE;
     }
     return WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, fShow ? SWP_SHOW : SWP_HIDE);
 }

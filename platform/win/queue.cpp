@@ -19,19 +19,7 @@ bool TranslateAccelerator(QMSG& msg);           // accelerators, lock NOT held
 namespace {
 
 MRESULT CallProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    System* sys = Current();
-    if (!sys) {
-        return nullptr;
-    }
-    PFNWP proc = nullptr;
-    {
-        auto lock = LockSystem(*sys);
-        Window* w = FindWindow(*sys, hwnd);
-        if (!w) {
-            return nullptr;
-        }
-        proc = w->proc;
-    }
+    const PFNWP proc = WithWindow(hwnd, PFNWP(nullptr), [](System&, Window& w) { return w.proc; });
     return proc ? proc(hwnd, msg, mp1, mp2) : nullptr;
 }
 
@@ -406,21 +394,17 @@ MRESULT WinDispatchMsg(HAB hab, PQMSG pqmsg) {
     if (!pqmsg || !pqmsg->hwnd) {
         return nullptr;
     }
-    System* sys = Current();
-    if (!sys) {
-        return nullptr;
-    }
     MRESULT r = CallProc(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
     if (pqmsg->msg == WM_PAINT) {
         // A procedure that ignored WM_PAINT would be asked again at once for
         // ever; what it did not paint counts as painted.
-        auto lock = LockSystem(*sys);
-        if (Window* w = FindWindow(*sys, pqmsg->hwnd)) {
-            w->update = gpi::Region();
-            if (w->queue) {
-                w->queue->needPaint.erase(w->hwnd);
+        WithWindow(pqmsg->hwnd, 0, [](System&, Window& w) {
+            w.update = gpi::Region();
+            if (w.queue) {
+                w.queue->needPaint.erase(w.hwnd);
             }
-        }
+            return 0;
+        });
     }
     return r;
 }
@@ -505,8 +489,7 @@ ULONG WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
         if (!q) {
             return 0;
         }
-        static ULONG nextFree = 0x8000;
-        idTimer = nextFree++;
+        idTimer = sys->nextTimerId++;
     }
     dtTimeout = std::max(dtTimeout, TIMER_TICK_MS);
     const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(dtTimeout);

@@ -20,7 +20,7 @@ struct Watching {
     HWND next = FIRST_FOREIGN;
 };
 
-Watching& W() {
+Watching& TheForeignWindows() {
     static auto* w = new Watching;
     return *w;
 }
@@ -28,17 +28,14 @@ Watching& W() {
 TopLevelState StateOf(HWND hwnd) {
     TopLevelState s;
     s.hwnd = hwnd;
-    System* sys = Current();
-    if (!sys) {
-        return s;
-    }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwnd);
-    if (w && !w->destroyed && w->parent == sys->desktop && w->cls && w->cls->name == WC_FRAME) {
-        s.frame = true;
-        s.tid = w->tid;
-        s.title = w->text;
-    }
+    WithWindow(hwnd, 0, [&](System& sys, Window& w) {
+        if (!w.destroyed && w.parent == sys.desktop && w.cls && w.cls->name == WC_FRAME) {
+            s.frame = true;
+            s.tid = w.tid;
+            s.title = w.text;
+        }
+        return 0;
+    });
     return s;
 }
 
@@ -46,8 +43,8 @@ TopLevelState StateOf(HWND hwnd) {
 
 void SetTopLevelWatcher(TopLevelWatcher watcher) {
     {
-        std::lock_guard guard(W().mutex);
-        W().watcher = std::move(watcher);
+        std::lock_guard guard(TheForeignWindows().mutex);
+        TheForeignWindows().watcher = std::move(watcher);
     }
     std::vector<HWND> existing;
     if (System* sys = Current()) {
@@ -64,8 +61,8 @@ void SetTopLevelWatcher(TopLevelWatcher watcher) {
 void NotifyTopLevel(HWND hwnd) {
     std::function<void(const TopLevelState&)> changed;
     {
-        std::lock_guard guard(W().mutex);
-        changed = W().watcher.changed;
+        std::lock_guard guard(TheForeignWindows().mutex);
+        changed = TheForeignWindows().watcher.changed;
     }
     if (changed) {
         changed(StateOf(hwnd));
@@ -75,16 +72,16 @@ void NotifyTopLevel(HWND hwnd) {
 std::vector<HWND> ForeignTopLevels() {
     std::function<std::vector<ForeignWindow>()> foreign;
     {
-        std::lock_guard guard(W().mutex);
-        foreign = W().watcher.foreign;
+        std::lock_guard guard(TheForeignWindows().mutex);
+        foreign = TheForeignWindows().watcher.foreign;
     }
     if (!foreign) {
         return {};
     }
     std::vector<ForeignWindow> now = foreign();
     std::vector<HWND> handles;
-    std::lock_guard guard(W().mutex);
-    Watching& w = W();
+    std::lock_guard guard(TheForeignWindows().mutex);
+    Watching& w = TheForeignWindows();
     for (ForeignWindow& f : now) {
         auto [it, added] = w.handleOf.try_emplace(f.id, w.next);
         if (added) {
@@ -100,9 +97,9 @@ std::optional<ForeignWindow> FindForeign(HWND hwnd) {
     if (hwnd < FIRST_FOREIGN) {
         return std::nullopt;
     }
-    std::lock_guard guard(W().mutex);
-    auto it = W().windows.find(hwnd);
-    if (it == W().windows.end()) {
+    std::lock_guard guard(TheForeignWindows().mutex);
+    auto it = TheForeignWindows().windows.find(hwnd);
+    if (it == TheForeignWindows().windows.end()) {
         return std::nullopt;
     }
     return it->second;

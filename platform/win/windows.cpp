@@ -144,16 +144,17 @@ BOOL WinDestroyWindow(HWND hwnd) {
         return FALSE;
     }
     std::vector<HWND> order;
-    {
-        auto lock = LockSystem(*sys);
-        Window* w = FindWindow(*sys, hwnd);
-        if (!w) {
-            return FALSE;
+    // -1: no such window; 0: already on its way out, with the destruction
+    // that took it.
+    const int found = WithWindow(hwnd, -1, [&](System&, Window& w) {
+        if (w.dying) {
+            return 0;
         }
-        if (w->dying) {
-            return TRUE; // already on its way out, with the destruction that took it
-        }
-        CollectSubtree(w, order);
+        CollectSubtree(&w, order);
+        return 1;
+    });
+    if (found <= 0) {
+        return found == 0 ? TRUE : FALSE;
     }
     // Hide first so that what lay beneath is repainted (or restored from the
     // saved bits) while the windows still exist.
@@ -185,6 +186,8 @@ BOOL WinDestroyWindow(HWND hwnd) {
         }
         Window* d = it->second.get();
         d->destroyed = true;
+        // What was handed out for it can still be given back.
+        sys->orphanedPS.insert(sys->orphanedPS.end(), d->cachedPS.begin(), d->cachedPS.end());
         if (d->queue) {
             d->queue->needPaint.erase(h);
             auto& t = d->queue->timers;
@@ -249,49 +252,42 @@ BOOL WinQueryWindowProcess(HWND hwnd, PID* ppid, TID* ptid) {
 }
 
 HWND WinQueryWindow(HWND hwnd, LONG lCode, BOOL fLock) {
-    System* sys = Current();
-    if (!sys) {
-        return 0;
-    }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwnd);
-    if (!w) {
-        return 0;
-    }
-    Window* r = nullptr;
-    switch (lCode) {
-        case QW_PARENT:
-            r = w->parent;
-            break;
-        case QW_OWNER:
-            return w->owner;
-        case QW_FRAMEOWNER:
-            return w->owner;
-        case QW_TOP:
-            r = w->children.empty() ? nullptr : w->children.front();
-            break;
-        case QW_BOTTOM:
-            r = w->children.empty() ? nullptr : w->children.back();
-            break;
-        case QW_NEXT:
-        case QW_PREV:
-            if (w->parent) {
-                auto& sib = w->parent->children;
-                auto it = std::find(sib.begin(), sib.end(), w);
-                if (lCode == QW_NEXT && it + 1 < sib.end()) {
-                    r = *(it + 1);
-                } else if (lCode == QW_PREV && it != sib.begin()) {
-                    r = *(it - 1);
+    return WithWindow(hwnd, HWND(0), [&](System&, Window& w) -> HWND {
+        Window* r = nullptr;
+        switch (lCode) {
+            case QW_PARENT:
+                r = w.parent;
+                break;
+            case QW_OWNER:
+                return w.owner;
+            case QW_FRAMEOWNER:
+                return w.owner;
+            case QW_TOP:
+                r = w.children.empty() ? nullptr : w.children.front();
+                break;
+            case QW_BOTTOM:
+                r = w.children.empty() ? nullptr : w.children.back();
+                break;
+            case QW_NEXT:
+            case QW_PREV:
+                if (w.parent) {
+                    auto& sib = w.parent->children;
+                    auto it = std::find(sib.begin(), sib.end(), &w);
+                    if (lCode == QW_NEXT && it + 1 < sib.end()) {
+                        r = *(it + 1);
+                    } else if (lCode == QW_PREV && it != sib.begin()) {
+                        r = *(it - 1);
+                    }
                 }
-            }
-            break;
-        default:
-            return 0;
-    }
-    if (r && fLock) {
-        ++r->locks;
-    }
-    return r ? r->hwnd : 0;
+                break;
+            default:
+                return 0;
+        }
+        if (r && fLock) {
+            ++r->locks;
+        }
+        return r ? r->hwnd : 0;
+    });
 }
 
 BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw) {
@@ -351,19 +347,15 @@ HWND WinWindowFromID(HWND hwndParent, ULONG id) {
 }
 
 BOOL WinIsChild(HWND hwnd, HWND hwndParent) {
-    System* sys = Current();
-    if (!sys) {
-        return FALSE;
-    }
-    auto lock = LockSystem(*sys);
-    Window* w = FindWindow(*sys, hwnd);
-    Window* p = FindWindow(*sys, hwndParent);
-    for (; w && p; w = w->parent) {
-        if (w == p) {
-            return TRUE;
+    return WithWindow(hwnd, FALSE, [&](System& sys, Window& w) {
+        const Window* p = FindWindow(sys, hwndParent);
+        for (const Window* a = &w; a && p; a = a->parent) {
+            if (a == p) {
+                return TRUE;
+            }
         }
-    }
-    return FALSE;
+        return FALSE;
+    });
 }
 
 ULONG WinQueryWindowULong(HWND hwnd, LONG index) {
@@ -425,18 +417,13 @@ BOOL WinSetWindowUShort(HWND hwnd, LONG index, USHORT us) {
 }
 
 BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
-    System* sys = Current();
-    if (!sys) {
+    const bool found = WithWindow(hwnd, false, [&](System& sys, Window& w) {
+        w.text = pszText ? pszText : "";
+        NoteActiveLook(sys);
+        return true;
+    });
+    if (!found) {
         return FALSE;
-    }
-    {
-        auto lock = LockSystem(*sys);
-        Window* w = FindWindow(*sys, hwnd);
-        if (!w) {
-            return FALSE;
-        }
-        w->text = pszText ? pszText : "";
-        NoteActiveLook(*sys);
     }
     NotifyTopLevel(hwnd);
     // The window (a control, a frame's title) shows its text; let it know.
@@ -470,22 +457,17 @@ LONG WinQueryWindowTextLength(HWND hwnd) {
 }
 
 BOOL WinEnableWindow(HWND hwnd, BOOL fEnable) {
-    System* sys = Current();
-    if (!sys) {
-        return FALSE;
-    }
     bool changed = false;
     bool loseFocus = false;
-    {
-        auto lock = LockSystem(*sys);
-        Window* w = FindWindow(*sys, hwnd);
-        if (!w) {
-            return FALSE;
-        }
-        const ULONG style = fEnable ? (w->style & ~WS_DISABLED) : (w->style | WS_DISABLED);
-        changed = style != w->style;
-        w->style = style;
-        loseFocus = !fEnable && sys->focus && WinIsChildLocked(*sys, sys->focus, w);
+    const bool found = WithWindow(hwnd, false, [&](System& sys, Window& w) {
+        const ULONG style = fEnable ? (w.style & ~WS_DISABLED) : (w.style | WS_DISABLED);
+        changed = style != w.style;
+        w.style = style;
+        loseFocus = !fEnable && sys.focus && WinIsChildLocked(sys, sys.focus, &w);
+        return true;
+    });
+    if (!found) {
+        return FALSE;
     }
     if (loseFocus) {
         WinSetFocus(HWND_DESKTOP, 0); // a disabled window cannot keep the focus

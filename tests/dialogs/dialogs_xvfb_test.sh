@@ -20,7 +20,7 @@ eventually xdotool getmouselocation >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY 
 
 sdl_sanitizer_options
 PM_HOST=sdl PM_SCREEN=800x600 PM_CLOCK=1 PM_PROFILE="$work/profile" PM_LOG="$work/log" \
-    "$program" >"$work/out" 2>"$work/err" &
+    PM_RUNTIME_DIR="$work/run" "$program" >"$work/out" 2>"$work/err" &
 pid=$!
 win=""
 found() { win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1); [ -n "$win" ]; }

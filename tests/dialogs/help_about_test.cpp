@@ -1,7 +1,8 @@
-// The Help dialog lists its 28 lines, scrolls by its scroll bar and the
-// mouse wheel, and leaves the keyboard to its Ok button; the About dialog's
-// icons slide together until they touch and apart until they are back.
-#include "dialogs/rundialog.h"
+// The Help dialog lists its 28 lines, scrolls by its scroll bar, the mouse
+// wheel and the keys, and leaves the keyboard to its Ok button; the About
+// dialog's icons slide together until they touch and apart until they are
+// back.
+#include "dialogs/dialogs.h"
 #include "dialogs_fixture.h"
 #include "shell/app.h"
 #include "shell/commands.h"
@@ -94,6 +95,26 @@ TEST_F(Help, TheListScrollsByItsScrollBarAndTheWheelAndTheKeyboardStaysOnOk) {
     Host().Wheel(2);
     Idle();
     EXPECT_EQ(TopIndex(hwndList), sPage - LIST_WHEELLINES);
+    // The keys scroll it while Ok keeps the focus; End shows the last page.
+    const int sEnd = 28 - (sPage + 1);
+    const struct {
+        const char* key;
+        int sTop;
+    } aKeys[] = {{"home", 0},
+                 {"down", 1},
+                 {"down", 2},
+                 {"up", 1},
+                 {"pagedown", 1 + sPage},
+                 {"pageup", 1},
+                 {"end", sEnd},
+                 {"down", sEnd},
+                 {"pageup", sEnd - sPage},
+                 {"home", 0},
+                 {"up", 0}};
+    for (const auto& k : aKeys) {
+        Key(k.key);
+        EXPECT_EQ(TopIndex(hwndList), k.sTop) << k.key;
+    }
     // Scrolling never takes the focus from Ok.
     EXPECT_EQ(Focus(), hwndOk);
     Key("enter");

@@ -4,12 +4,13 @@
 // chooses a new background that clears the window, the check box switches
 // Memory Pig Mode on and off with the picture kept, and the estimate fits
 // the screen.
+#include <cstring>
 #include <map>
 
 #include "core/bodies.h"
 #include "core/settings.h"
+#include "dialogs/dialogs.h"
 #include "dialogs/options.h"
-#include "dialogs/rundialog.h"
 #include "dialogs_fixture.h"
 #include "platform/gpi/bitmap.h"
 #include "render/surfaces.h"
@@ -159,13 +160,18 @@ TEST_F(Options, OkRejectsEachBadFieldWithItsMessageAndStaysOpen) {
             }
         }
         SetField(c.id, c.text);
-        PressOk();
+        TabTo(DID_OK);
+        Key("enter");
         const std::string line = std::string("msgbox PM Zelk!: ") + c.message;
         ASSERT_TRUE(WaitLogged(line, ++shown[line])) << Log();
         ASSERT_TRUE(WaitBox());
         Key("enter");
-        // The box has gone and the dialog is still there, with the focus.
+        // The box has gone and the dialog is still there, with the focus on
+        // the rejected field and its whole text selected.
         EXPECT_EQ(WaitDialog(IDD_OPTIONS), hwndDlg_);
+        EXPECT_EQ(Focus(), Item(c.id));
+        EXPECT_EQ(LONGFROMMR(WinSendMsg(Item(c.id), EM_QUERYSEL, nullptr, nullptr)),
+                  LONGFROMMR(MRFROM2SHORT(0, static_cast<USHORT>(std::strlen(c.text)))));
     }
     Key("esc");
     EXPECT_TRUE(WaitClosed(IDD_OPTIONS));

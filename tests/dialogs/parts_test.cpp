@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "dialogs/dialogs.h"
 #include "dialogs/options.h"
-#include "dialogs/rundialog.h"
 #include "dialogs/shapes.h"
 #include "platform/boot.h"
 #include "platform/gpi/bitmap.h"
@@ -69,8 +69,9 @@ class Layout : public testing::Test {
         desktop_ = std::make_unique<pm::HeadlessDesktop>(cx, cy);
         hab = WinInitialize(0);
         hmq = WinCreateMsgQueue(hab, 0);
-        cxAveChar = 7;
-        cyEm = 12;
+        dlgenv.hab = hab;
+        dlgenv.cxAveChar = 7;
+        dlgenv.cyEm = 12;
     }
     void TearDown() override {
         for (HWND h : windows_) {
@@ -167,8 +168,8 @@ TEST_F(Layout, TheFocusArrowIsAnOddWidthArrowPointingDown) {
     EXPECT_TRUE(GpiDeleteBitmap(hbm));
 
     // An even width gives the next odd one, an odd em height the next even.
-    cxAveChar = 6;
-    cyEm = 11;
+    dlgenv.cxAveChar = 6;
+    dlgenv.cyEm = 11;
     const HBITMAP hbm2 = CreateFocusBitmap();
     ASSERT_TRUE(GpiQueryBitmapParameters(hbm2, &bmp));
     EXPECT_EQ(bmp.cx, 7);

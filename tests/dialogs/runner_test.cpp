@@ -7,11 +7,12 @@
 #include <thread>
 
 #include "core/bodies.h"
-#include "dialogs/rundialog.h"
+#include "dialogs/dialogs.h"
 #include "dialogs_fixture.h"
 #include "shell/app.h"
 #include "shell/commands.h"
 #include "shell/paintthread.h"
+#include "shell/rundialog.h"
 
 namespace zelktest {
 namespace {

@@ -5,7 +5,7 @@
 // preview are Ok and Cancel.
 #include "core/bodies.h"
 #include "core/settings.h"
-#include "dialogs/rundialog.h"
+#include "dialogs/dialogs.h"
 #include "dialogs/shapes.h"
 #include "dialogs_fixture.h"
 #include "platform/gpi/bitmap.h"

@@ -8,12 +8,14 @@
 #include "platform/desktop/desktop.h"
 #include "platform/win/system.h"
 #include "resources/resources.h"
+#include "runtime_folder.h"
 
 namespace {
 
 class Resources : public ::testing::Test {
   protected:
     void SetUp() override {
+        pmtest::UseOwnRuntimeFolder(); // its frames are seen by no other program
         pm::win::StartSystem(640, 480);
         ASSERT_TRUE(pm::desktop::Start());
         hab = WinInitialize(0);

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "runtime_folder.h"
 #include "shell/app.h"
 #include "shell/paintthread.h"
 #include "shell/startup.h"
@@ -54,8 +55,7 @@ void ZelkTest::Start(std::vector<std::string> args) {
     setenv("PM_PROFILE", profile_.c_str(), 1);
     // A registry of windows of its own, so that the programs of other tests
     // are not taken for a running copy.
-    setenv("PM_RUNTIME_DIR",
-           (testing::TempDir() + "pm-runtime-" + std::to_string(getpid())).c_str(), 1);
+    pmtest::UseOwnRuntimeFolder();
     setenv("PM_CLOCK", "1", 1);
     unsetenv("PM_VERSION");
     // A second start in one test begins on a fresh desktop, as a new process

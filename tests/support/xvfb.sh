@@ -2,13 +2,7 @@
 # Sourced by the test scripts; `work` must name the test's scratch folder.
 
 xvfb_support="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-
-# eventually CMD...: runs CMD until it succeeds, for at most 30 s; the tests
-# wait for a state, however loaded the machine.
-eventually() {
-    for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done
-    "$@"
-}
+. "$xvfb_support/wait.sh"
 
 # start_xvfb [WxH]: starts Xvfb (1024x768 unless said) on a display it picks
 # itself, so never one in use, and exports DISPLAY; sets $xvfb. Xvfb writes

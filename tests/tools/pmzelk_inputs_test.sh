@@ -86,6 +86,12 @@ run PM_SCRIPT="$work/saves.script" PM_LOG="$work/no-such-dir/log" PM_PROFILE="$w
 status=$?
 [ "$status" -eq 0 ] || fail "an unwritable log: status $status, not 0"
 [ "$(grep -c "cannot write to PM_LOG" "$work/err")" -eq 1 ] || fail "the unwritable log is not said once"
+# A log on a full file system: said once.
+run PM_SCRIPT="$work/saves.script" PM_LOG=/dev/full PM_PROFILE="$work/ro"
+status=$?
+[ "$status" -eq 0 ] || fail "a full log: status $status, not 0"
+[ "$(grep -c 'cannot write to PM_LOG="/dev/full": No space left on device' "$work/err")" -eq 1 ] ||
+    fail "the full log is not said once"
 # A pipe that nobody reads, as the log: said once, and no box hangs on it.
 run PM_SCRIPT="$work/saves.script" PM_LOG="$work/fifo" PM_PROFILE="$work/ro"
 status=$?

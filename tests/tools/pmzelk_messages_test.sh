@@ -5,7 +5,8 @@
 set -u
 program="$1"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+holder=""
+trap '[ -n "$holder" ] && kill "$holder" 2>/dev/null; rm -rf "$work"' EXIT
 . "$(dirname "$0")/process_lib.sh"
 
 # case: the environment, then the line expected on standard error
@@ -32,8 +33,37 @@ check "$program" "pmzelk: PM_SCALE=\"0\" is not accepted: use a whole number fro
 check "$program" "pmzelk: no display: set PM_HOST=headless to run without one"
 check "$program" "pmzelk: PM_HOST=wallpaper needs an X11 display: DISPLAY is not set" \
     PM_HOST=wallpaper
-check "$program" "pmzelk: XSCREENSAVER_WINDOW=none does not name a window: give its id in decimal or 0x hexadecimal" \
+check "$program" "pmzelk: XSCREENSAVER_WINDOW=\"none\" does not name a window: give its id in decimal or 0x hexadecimal" \
     XSCREENSAVER_WINDOW=none
+check "$program" "pmzelk: PM_HOST_STATS=\"yes\" is not accepted: use 0 or 1" \
+    PM_HOST=headless PM_HOST_STATS=yes
+
+# What the window registry says of a folder it cannot use starts so too.
+mkdir -m 770 "$work/shared"
+printf 'idle\nquit\n' >"$work/quit.script"
+env PM_HOST=headless PM_PROFILE="$work/profile" PM_RUNTIME_DIR="$work/shared" \
+    PM_SCRIPT="$work/quit.script" timeout 60 "$program" >"$work/out" 2>"$work/err"
+grep -q "shared" "$work/err" || fail "the unusable registry folder is not said"
+bad=$(grep -v '^pmzelk: ' "$work/err" | head -n 1)
+[ -z "$bad" ] || fail "the registry: a line without the program's name: $bad"
+
+# The one-copy rule cannot be kept in a runtime folder that is not the
+# user's own, nor while another start holds the start-up lock past its limit:
+# the start says which, and never runs unchecked.
+mkdir -m 777 "$work/open"
+check "$program" "pmzelk: the runtime folder \"$work/open\" (PM_RUNTIME_DIR) cannot be used: its mode is 0777, not 0700" \
+    PM_HOST=headless PM_RUNTIME_DIR="$work/open"
+mkdir -m 700 "$work/held"
+(flock 9 && exec sleep 600) 9>"$work/held/.startup" &
+holder=$!
+for _ in $(seq 400); do
+    flock -n "$work/held/.startup" true || break
+    sleep 0.05
+done
+check "$program" "pmzelk: the start-up lock \"$work/held/.startup\" was not free within 10 s: another start holds it, or was stopped while it held it" \
+    PM_HOST=headless PM_RUNTIME_DIR="$work/held"
+kill "$holder"
+holder=""
 
 # Started under another name, it speaks under that name.
 cp "$program" "$work/zelk-copy"

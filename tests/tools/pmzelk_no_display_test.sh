@@ -33,7 +33,7 @@ run() {
     local display=()
     [ -n "$1" ] && display=("DISPLAY=$1")
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "${display[@]}" PM_HOST=sdl \
-        XDG_RUNTIME_DIR="$work" PM_PROFILE="$work/profile" PM_LOG="$work/log" \
+        XDG_RUNTIME_DIR="$work" PM_RUNTIME_DIR="$work/run" PM_PROFILE="$work/profile" PM_LOG="$work/log" \
         timeout -s KILL 60 "$program" >/dev/null 2>"$work/err"
 }
 

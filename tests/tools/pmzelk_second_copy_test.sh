@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A second copy started while one runs shows message 701 and ends with
-# status 0; the first runs on. Skipped (77) where the desktop does not yet see
-# the other process's window.
+# status 0; the first runs on. A second copy that does not see the first is
+# the fault this guards against, and fails.
 set -u
 program="$1"
 work=$(mktemp -d)
@@ -10,17 +10,20 @@ trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 . "$(dirname "$0")/process_lib.sh"
 
 start_headless "$program"
-wait_for_thread "$pid" paint || fail "the first copy did not start"
+# The first copy runs once its frame is in the window registry (a file
+# "w-PID-..." of the runtime folder) for other copies to find.
+published() { compgen -G "$work/run/w-$pid-*" >/dev/null; }
+eventually published || fail "the first copy did not publish its frame"
 # The second answers its message box as soon as it shows one, or gives up.
 printf 'box\nkey enter\nidle\nwait 3000\nquit\n' >"$work/second.script"
 env PM_HOST=headless PM_SCREEN=640x480 PM_PROFILE="$work/profile" PM_LOG="$work/log2" \
     PM_RUNTIME_DIR="$work/run" \
     PM_SCRIPT="$work/second.script" timeout 60 "$program" >/dev/null 2>"$work/err2"
 status=$?
-if ! grep -q '^msgbox PM Zelk!: Only one instance of PM Zelk! can run at a time$' "$work/log2" 2>/dev/null; then
-    echo "the second copy did not see the first (no shared window registry): skipped"
-    exit 77
-fi
+grep -q '^msgbox PM Zelk!: Only one instance of PM Zelk! can run at a time$' "$work/log2" 2>/dev/null ||
+    fail "the second copy did not see the first: its messages: $(cat "$work/log2" 2>/dev/null)
+--- its errors
+$(cat "$work/err2")"
 [ "$status" -eq 0 ] || fail "the second copy ended with status $status, not 0"
 kill -0 "$pid" || fail "the first copy did not run on"
 kill -TERM "$pid"

@@ -41,6 +41,28 @@ status=$?
 pid=""
 [ "$status" -eq 0 ] || fail "SIGTERM with the Options dialog up: status $status, not 0"
 
+# A signal while the start waits for the start-up lock ends the wait: the
+# program is gone long before the wait's own limit (10 s), although the lock
+# is still held, and not by the signal.
+rm -rf "$work/run"
+mkdir -m 700 "$work/run"
+exec 7>"$work/run/.startup"
+flock 7
+start_headless "$program" 7>&-
+waiting() { ls -l "/proc/$pid/fd" 2>/dev/null | grep -q '/\.startup$'; }
+for _ in $(seq 400); do waiting && break; sleep 0.05; done
+waiting || fail "the program does not wait for the start-up lock"
+kill -TERM "$pid"
+limit=$((SECONDS + 7))
+while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$limit" ]; do sleep 0.05; done
+kill -0 "$pid" 2>/dev/null && fail "SIGTERM did not end the wait for the start-up lock"
+wait "$pid"
+status=$?
+pid=""
+[ "$status" -lt 128 ] || fail "SIGTERM in the start-up lock's wait: status $status"
+exec 7>&-
+rm -rf "$work/run"
+
 # Stopped, the process cannot answer; two signals wait for it, and the
 # second ends it by its default action.
 start_headless "$program"

@@ -27,7 +27,7 @@ one() {
     local args=()
     [ "$mode" = mempig ] && args=(/m)
     PM_HOST=headless PM_SCREEN=640x480 PM_PROFILE="$dir/profile" PM_SCRIPT="$work/script" \
-        PM_LOG="$dir/log" XDG_RUNTIME_DIR="$dir" XDG_CONFIG_HOME="$dir" \
+        PM_LOG="$dir/log" PM_RUNTIME_DIR="$dir/run" XDG_RUNTIME_DIR="$dir" XDG_CONFIG_HOME="$dir" \
         timeout -s KILL 120 "$program" "${args[@]}" >/dev/null 2>"$dir/err"
     local status=$?
     echo "$mode $status"

@@ -18,7 +18,7 @@ start_xvfb
 
 sdl_sanitizer_options
 PM_HOST=sdl PM_SCREEN=640x480 PM_CLOCK=1 PM_PROFILE="$work/profile" \
-    XDG_RUNTIME_DIR="$work" "$program" >/dev/null 2>"$work/err" &
+    PM_RUNTIME_DIR="$work/run" XDG_RUNTIME_DIR="$work" "$program" >/dev/null 2>"$work/err" &
 pid=$!
 win=""
 found_window() { win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1); [ -n "$win" ]; }

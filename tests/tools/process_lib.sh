@@ -2,6 +2,8 @@
 # headless, wait for a state (never for a time), and read what it said.
 # Sourced by the test scripts; `work` must name the test's scratch folder.
 
+. "$(dirname "${BASH_SOURCE[0]}")/../support/wait.sh"
+
 # start_headless PROGRAM [ENV=VALUE...]: starts it with a script that keeps it
 # running, statistics on, and a profile, a log and a window registry inside
 # $work (so that tests running side by side never see one another); sets $pid.

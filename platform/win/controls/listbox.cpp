@@ -295,6 +295,129 @@ MRESULT Create(HWND hwnd) {
     return nullptr;
 }
 
+MRESULT Press(HWND hwnd, ListBox& lb, bool dbl, MPARAM mp1) {
+    if (!WinIsWindowEnabled(hwnd)) {
+        return MRFROMLONG(TRUE);
+    }
+    if (WinQueryFocus(HWND_DESKTOP) != hwnd) {
+        WinSetFocus(HWND_DESKTOP, hwnd);
+    }
+    const LONG y = SHORT2FROMMP_SIGNED(mp1);
+    const int row = RowAt(hwnd, lb, y);
+    if (row < lb.top || row >= lb.Count()) {
+        return MRFROMLONG(TRUE); // on the edge, or below the last item
+    }
+    Select(hwnd, lb, row, true);
+    if (dbl) {
+        Notify(hwnd, LN_ENTER);
+        return MRFROMLONG(TRUE);
+    }
+    lb.tracking = true;
+    WinSetCapture(HWND_DESKTOP, hwnd);
+    WinStartTimer(0, hwnd, TID_CONTROLREPEAT, TIMER_REPEAT_MS);
+    return MRFROMLONG(TRUE);
+}
+
+// A drag above or below the items moves the selection on, one row a tick.
+void DragRepeat(HWND hwnd, ListBox& lb) {
+    if (lb.tracking && lb.dragStep != 0 && lb.Count() > 0) {
+        const int from = lb.selected < 0 ? lb.top : lb.selected;
+        Select(hwnd, lb, std::clamp(from + lb.dragStep, 0, lb.Count() - 1), true);
+    }
+}
+
+void CaptureChanged(HWND hwnd, ListBox& lb) {
+    if (lb.tracking && WinQueryCapture(HWND_DESKTOP) != hwnd) {
+        lb.tracking = false;
+        lb.dragStep = 0;
+        WinStopTimer(0, hwnd, TID_CONTROLREPEAT);
+    }
+}
+
+MRESULT InsertItem(HWND hwnd, ListBox& lb, SHORT at, const char* text) {
+    if (at != LIT_END && (at < 0 || at > lb.Count())) {
+        return MRFROMSHORT(static_cast<USHORT>(LIT_ERROR));
+    }
+    const int index = at == LIT_END ? lb.Count() : at;
+    {
+        std::lock_guard guard(lb.published);
+        lb.items.insert(lb.items.begin() + index, text ? text : "");
+        if (lb.selected >= index) {
+            ++lb.selected;
+        }
+    }
+    UpdateBar(hwnd, lb);
+    Repaint(hwnd);
+    return MRFROMSHORT(static_cast<USHORT>(index));
+}
+
+MRESULT DeleteItem(HWND hwnd, ListBox& lb, SHORT at) {
+    if (at < 0 || at >= lb.Count()) {
+        return MRFROMSHORT(static_cast<USHORT>(LIT_ERROR));
+    }
+    {
+        std::lock_guard guard(lb.published);
+        lb.items.erase(lb.items.begin() + at);
+        if (lb.selected == at) {
+            lb.selected = LIT_NONE;
+        } else if (lb.selected > at) {
+            --lb.selected;
+        }
+    }
+    UpdateBar(hwnd, lb);
+    SetTop(hwnd, lb, lb.top);
+    Repaint(hwnd);
+    return MRFROMSHORT(static_cast<USHORT>(lb.Count()));
+}
+
+MRESULT DeleteAll(HWND hwnd, ListBox& lb) {
+    {
+        std::lock_guard guard(lb.published);
+        lb.items.clear();
+        lb.selected = LIT_NONE;
+        lb.top = 0;
+    }
+    UpdateBar(hwnd, lb);
+    Repaint(hwnd);
+    return MRFROMLONG(TRUE);
+}
+
+MRESULT QueryItemText(const ListBox& lb, SHORT at, LONG cchMax, char* buffer) {
+    if (!buffer || cchMax <= 0) {
+        return MRFROMSHORT(0);
+    }
+    buffer[0] = 0;
+    if (at < 0 || at >= lb.Count()) {
+        return MRFROMSHORT(0);
+    }
+    const std::string& text = lb.items[static_cast<std::size_t>(at)];
+    const auto n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(cchMax - 1));
+    text.copy(buffer, n);
+    buffer[n] = 0;
+    return MRFROMSHORT(static_cast<USHORT>(n));
+}
+
+MRESULT QueryItemTextLength(const ListBox& lb, SHORT at) {
+    if (at < 0 || at >= lb.Count()) {
+        return MRFROMSHORT(static_cast<USHORT>(LIT_ERROR));
+    }
+    return MRFROMSHORT(static_cast<USHORT>(lb.items[static_cast<std::size_t>(at)].size()));
+}
+
+MRESULT SelectItem(HWND hwnd, ListBox& lb, SHORT at, bool select) {
+    if (!select && (at == LIT_NONE || at == lb.selected)) {
+        Select(hwnd, lb, LIT_NONE, false);
+        return MRFROMLONG(TRUE);
+    }
+    if (at < 0 || at >= lb.Count()) {
+        return MRFROMLONG(FALSE);
+    }
+    if (select) {
+        Select(hwnd, lb, at, false);
+    }
+    return MRFROMLONG(TRUE);
+}
+
 } // namespace
 
 MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -315,28 +438,8 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             Repaint(hwnd);
             return nullptr;
         case WM_BUTTON1DOWN:
-        case WM_BUTTON1DBLCLK: {
-            if (!WinIsWindowEnabled(hwnd)) {
-                return MRFROMLONG(TRUE);
-            }
-            if (WinQueryFocus(HWND_DESKTOP) != hwnd) {
-                WinSetFocus(HWND_DESKTOP, hwnd);
-            }
-            const LONG y = SHORT2FROMMP_SIGNED(mp1);
-            const int row = RowAt(hwnd, *lb, y);
-            if (row < lb->top || row >= lb->Count()) {
-                return MRFROMLONG(TRUE); // on the edge, or below the last item
-            }
-            Select(hwnd, *lb, row, true);
-            if (msg == WM_BUTTON1DBLCLK) {
-                Notify(hwnd, LN_ENTER);
-                return MRFROMLONG(TRUE);
-            }
-            lb->tracking = true;
-            WinSetCapture(HWND_DESKTOP, hwnd);
-            WinStartTimer(0, hwnd, TID_CONTROLREPEAT, TIMER_REPEAT_MS);
-            return MRFROMLONG(TRUE);
-        }
+        case WM_BUTTON1DBLCLK:
+            return Press(hwnd, *lb, msg == WM_BUTTON1DBLCLK, mp1);
         case WM_MOUSEMOVE:
             if (lb->tracking) {
                 TrackTo(hwnd, *lb, SHORT2FROMMP_SIGNED(mp1));
@@ -344,10 +447,7 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return WinDefWindowProc(hwnd, msg, mp1, mp2);
         case WM_TIMER:
             if (SHORT1FROMMP(mp1) == TID_CONTROLREPEAT) {
-                if (lb->tracking && lb->dragStep != 0 && lb->Count() > 0) {
-                    const int from = lb->selected < 0 ? lb->top : lb->selected;
-                    Select(hwnd, *lb, std::clamp(from + lb->dragStep, 0, lb->Count() - 1), true);
-                }
+                DragRepeat(hwnd, *lb);
                 return nullptr;
             }
             return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -355,11 +455,7 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             EndTracking(hwnd, *lb);
             return MRFROMLONG(TRUE);
         case WM_CAPTURECHANGED:
-            if (lb->tracking && WinQueryCapture(HWND_DESKTOP) != hwnd) {
-                lb->tracking = false;
-                lb->dragStep = 0;
-                WinStopTimer(0, hwnd, TID_CONTROLREPEAT);
-            }
+            CaptureChanged(hwnd, *lb);
             return nullptr;
         case WM_CHAR:
             if (WinIsWindowEnabled(hwnd) && Key(hwnd, *lb, SHORT1FROMMP(mp1), SHORT2FROMMP(mp2))) {
@@ -395,95 +491,21 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_DESTROY:
             EndTracking(hwnd, *lb);
             return nullptr;
-        case LM_INSERTITEM: {
-            const SHORT at = SHORT1FROMMP_SIGNED(mp1);
-            if (at != LIT_END && (at < 0 || at > lb->Count())) {
-                return MRFROMSHORT(static_cast<USHORT>(LIT_ERROR));
-            }
-            const int index = at == LIT_END ? lb->Count() : at;
-            {
-                std::lock_guard guard(lb->published);
-                lb->items.insert(lb->items.begin() + index,
-                                 mp2 ? static_cast<const char*>(mp2) : "");
-                if (lb->selected >= index) {
-                    ++lb->selected;
-                }
-            }
-            UpdateBar(hwnd, *lb);
-            Repaint(hwnd);
-            return MRFROMSHORT(static_cast<USHORT>(index));
-        }
-        case LM_DELETEITEM: {
-            const SHORT at = SHORT1FROMMP_SIGNED(mp1);
-            if (at < 0 || at >= lb->Count()) {
-                return MRFROMSHORT(static_cast<USHORT>(LIT_ERROR));
-            }
-            {
-                std::lock_guard guard(lb->published);
-                lb->items.erase(lb->items.begin() + at);
-                if (lb->selected == at) {
-                    lb->selected = LIT_NONE;
-                } else if (lb->selected > at) {
-                    --lb->selected;
-                }
-            }
-            UpdateBar(hwnd, *lb);
-            SetTop(hwnd, *lb, lb->top);
-            Repaint(hwnd);
-            return MRFROMSHORT(static_cast<USHORT>(lb->Count()));
-        }
-        case LM_DELETEALL: {
-            {
-                std::lock_guard guard(lb->published);
-                lb->items.clear();
-                lb->selected = LIT_NONE;
-                lb->top = 0;
-            }
-            UpdateBar(hwnd, *lb);
-            Repaint(hwnd);
-            return MRFROMLONG(TRUE);
-        }
+        case LM_INSERTITEM:
+            return InsertItem(hwnd, *lb, SHORT1FROMMP_SIGNED(mp1), static_cast<const char*>(mp2));
+        case LM_DELETEITEM:
+            return DeleteItem(hwnd, *lb, SHORT1FROMMP_SIGNED(mp1));
+        case LM_DELETEALL:
+            return DeleteAll(hwnd, *lb);
         case LM_QUERYITEMCOUNT:
             return MRFROMSHORT(static_cast<USHORT>(lb->Count()));
-        case LM_QUERYITEMTEXT: {
-            const SHORT at = SHORT1FROMMP_SIGNED(mp1);
-            const LONG cchMax = SHORT2FROMMP(mp1);
-            auto* buffer = static_cast<char*>(mp2);
-            if (!buffer || cchMax <= 0) {
-                return MRFROMSHORT(0);
-            }
-            buffer[0] = 0;
-            if (at < 0 || at >= lb->Count()) {
-                return MRFROMSHORT(0);
-            }
-            const std::string& text = lb->items[static_cast<std::size_t>(at)];
-            const auto n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(cchMax - 1));
-            text.copy(buffer, n);
-            buffer[n] = 0;
-            return MRFROMSHORT(static_cast<USHORT>(n));
-        }
-        case LM_QUERYITEMTEXTLENGTH: {
-            const SHORT at = SHORT1FROMMP_SIGNED(mp1);
-            if (at < 0 || at >= lb->Count()) {
-                return MRFROMSHORT(static_cast<USHORT>(LIT_ERROR));
-            }
-            return MRFROMSHORT(static_cast<USHORT>(lb->items[static_cast<std::size_t>(at)].size()));
-        }
-        case LM_SELECTITEM: {
-            const SHORT at = SHORT1FROMMP_SIGNED(mp1);
-            const bool select = SHORT1FROMMP(mp2);
-            if (!select && (at == LIT_NONE || at == lb->selected)) {
-                Select(hwnd, *lb, LIT_NONE, false);
-                return MRFROMLONG(TRUE);
-            }
-            if (at < 0 || at >= lb->Count()) {
-                return MRFROMLONG(FALSE);
-            }
-            if (select) {
-                Select(hwnd, *lb, at, false);
-            }
-            return MRFROMLONG(TRUE);
-        }
+        case LM_QUERYITEMTEXT:
+            return QueryItemText(*lb, SHORT1FROMMP_SIGNED(mp1), SHORT2FROMMP(mp1),
+                                 static_cast<char*>(mp2));
+        case LM_QUERYITEMTEXTLENGTH:
+            return QueryItemTextLength(*lb, SHORT1FROMMP_SIGNED(mp1));
+        case LM_SELECTITEM:
+            return SelectItem(hwnd, *lb, SHORT1FROMMP_SIGNED(mp1), SHORT1FROMMP(mp2));
         case LM_QUERYSELECTION:
             return MRFROMSHORT(static_cast<USHORT>(lb->selected));
         case LM_SETTOPINDEX:

@@ -64,13 +64,12 @@ HWND NotifyTarget(HWND hwnd) {
     if (!to || !WinIsWindow(0, to)) {
         to = WinQueryWindow(hwnd, QW_PARENT);
     }
-    System* sys = Current();
-    if (!sys || !to) {
+    if (!to) {
         return 0;
     }
-    auto lock = LockSystem(*sys);
-    const Window* w = FindWindow(*sys, to);
-    return !w || w == sys->desktop || w == sys->objectWindow ? 0 : to;
+    return WithWindow(to, HWND(0), [&](System& sys, Window& w) {
+        return &w == sys.desktop || &w == sys.objectWindow ? HWND(0) : to;
+    });
 }
 
 std::string WindowText(HWND hwnd) {

@@ -125,6 +125,15 @@ ULONG IconFor(ULONG flStyle) {
     return 0;
 }
 
+// Said once a run, whatever fails first: the boxes go on showing.
+void LogFailed(const char* path, int err) {
+    static std::atomic<bool> reported{false};
+    if (!reported.exchange(true)) {
+        PrintLine("cannot write to PM_LOG=\"%s\": %s", EscapeForMessage(path).c_str(),
+                  std::strerror(err));
+    }
+}
+
 void AppendLog(const std::string& line) {
     const char* path = std::getenv("PM_LOG");
     if (!path || !*path) {
@@ -134,18 +143,16 @@ void AppendLog(const std::string& line) {
     const int fd =
         ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
     if (fd < 0) {
-        static std::atomic<bool> reported{false};
-        const int err = errno;
-        if (!reported.exchange(true)) {
-            PrintLine("cannot write to PM_LOG=\"%s\": %s", EscapeForMessage(path).c_str(),
-                      std::strerror(err));
-        }
+        LogFailed(path, errno);
         return;
     }
     const std::string out = line + "\n";
-    // One write, so that the lines of several processes do not mix.
+    // One write, so that the lines of several processes do not mix; a short
+    // one (a full file system) counts as failed.
     const ssize_t written = ::write(fd, out.data(), out.size());
-    (void)written;
+    if (written != static_cast<ssize_t>(out.size())) {
+        LogFailed(path, written < 0 ? errno : ENOSPC);
+    }
     ::close(fd);
 }
 
@@ -439,9 +446,8 @@ USHORT ShowBox(HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, USHORT idWindow, U
     const ULONG r = ProcessDialog(frame, &quit, alsoDisable);
     const USHORT result = quit ? box.dismiss : static_cast<USHORT>(r);
     if (WinIsWindow(0, frame)) {
-        WinDestroyWindow(frame);
+        WinDestroyWindow(frame); // and its record with it
     }
-    ForgetDialog(frame);
     AppendLog("msgbox-result " + std::to_string(result));
     return result;
 }

@@ -32,18 +32,10 @@ bool TranslateAccelerator(QMSG& msg) {
     if (msg.msg != WM_CHAR || (fs & KC_KEYUP)) {
         return false;
     }
-    System* sys = Current();
-    if (!sys) {
-        return false;
-    }
-    HWND frame = 0;
-    {
-        auto lock = LockSystem(*sys);
-        Window* top = TopLevelOf(*sys, FindWindow(*sys, msg.hwnd));
-        if (top) {
-            frame = top->hwnd;
-        }
-    }
+    const HWND frame = WithWindow(msg.hwnd, HWND(0), [](System& sys, Window& w) {
+        const Window* top = TopLevelOf(sys, &w);
+        return top ? top->hwnd : HWND(0);
+    });
     auto fd = ControlState<FrameData>(frame);
     if (!fd || !fd->haccel) {
         return false;

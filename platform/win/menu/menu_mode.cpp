@@ -300,6 +300,19 @@ bool OnPointer(Mode& md, const QMSG& msg) {
     return true;
 }
 
+// Tells the bar's owner that item was chosen.
+void PostChoice(HWND bar, const MenuItem& item, bool byPointer) {
+    const HWND owner = OwnerOf(bar);
+    if (item.style & MIS_HELP) {
+        WinPostMsg(owner, WM_HELP, MPFROMSHORT(item.id), MPFROM2SHORT(CMDSRC_MENU, byPointer));
+    } else if (item.style & MIS_SYSCOMMAND) {
+        WinPostMsg(owner, WM_SYSCOMMAND, MPFROMSHORT(item.id),
+                   MPFROM2SHORT(CMDSRC_MENU, byPointer));
+    } else {
+        WinPostMsg(owner, WM_COMMAND, MPFROMSHORT(item.id), MPFROM2SHORT(CMDSRC_MENU, byPointer));
+    }
+}
+
 } // namespace
 
 int RunMenuMode(HWND bar, const MenuRun& run) {
@@ -374,18 +387,7 @@ int RunMenuMode(HWND bar, const MenuRun& run) {
         return 0; // the WM_QUIT is on its way to the outer loop
     }
     if (md.chosen) {
-        const MenuItem& item = *md.chosen;
-        const HWND owner = OwnerOf(bar);
-        const bool byPointer = run.byPointer;
-        if (item.style & MIS_HELP) {
-            WinPostMsg(owner, WM_HELP, MPFROMSHORT(item.id), MPFROM2SHORT(CMDSRC_MENU, byPointer));
-        } else if (item.style & MIS_SYSCOMMAND) {
-            WinPostMsg(owner, WM_SYSCOMMAND, MPFROMSHORT(item.id),
-                       MPFROM2SHORT(CMDSRC_MENU, byPointer));
-        } else {
-            WinPostMsg(owner, WM_COMMAND, MPFROMSHORT(item.id),
-                       MPFROM2SHORT(CMDSRC_MENU, byPointer));
-        }
+        PostChoice(bar, *md.chosen, run.byPointer);
     }
     return md.crossed;
 }
@@ -466,6 +468,10 @@ bool MenuKey(HWND hwndFrame, MPARAM mp1, MPARAM mp2) {
         for (std::size_t i = 0; i < m->list->items.size(); ++i) {
             const MenuItem& item = m->list->items[i];
             if (Mnemonic(item.text) == ch && Selectable(item)) {
+                if (!item.sub) {
+                    PostChoice(bar, item, false); // as F10 and the letter would
+                    return true;
+                }
                 run.open = static_cast<int>(i);
                 run.openSubmenu = item.sub != nullptr;
                 CrossFrameMenus(hwndFrame, RunMenuMode(bar, run), false);

@@ -1,6 +1,7 @@
 // The shell's task list, driven as a user drives it: Ctrl+Esc brings it up
 // over the program, Enter switches to the selected program, Delete closes
-// it, Esc hides the list; the launcher's button brings it up too.
+// it, Esc hides the list; the buttons' mnemonics and Tab; the launcher's
+// button brings it up too.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -106,6 +107,52 @@ TEST_F(TaskList, DeleteClosesTheProgramAndEscHides) {
     EXPECT_EQ(g_closes, 1);
     Key("esc");
     EXPECT_FALSE(Up());
+    // The keys go to the window beneath, not to the hidden list.
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), frame_);
+}
+
+TEST_F(TaskList, MnemonicsPressTheButtons) {
+    const struct {
+        const char* key;
+        bool up;    // the list is still up afterwards
+        int closes; // WM_CLOSE sent to the program
+    } cases[] = {
+        {"s", false, 0}, {"alt+s", false, 0}, {"c", true, 1},        {"alt+c", true, 1},
+        {"h", false, 0}, {"alt+h", false, 0}, {"shift+h", false, 0}, {"x", true, 0},
+    };
+    for (const auto& c : cases) {
+        g_closes = 0;
+        Key("ctrl+esc");
+        ASSERT_TRUE(Up());
+        Key(c.key);
+        EXPECT_EQ(Up(), c.up) << c.key;
+        EXPECT_EQ(g_closes, c.closes) << c.key;
+        if (!c.up) {
+            EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), frame_) << c.key;
+        }
+        Key("esc");
+    }
+}
+
+TEST_F(TaskList, TabReachesTheButtons) {
+    Key("ctrl+esc");
+    const HWND client = WinWindowFromID(tasks_, FID_CLIENT);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client);
+    Key("tab");
+    EXPECT_EQ(WinQueryWindowUShort(WinQueryFocus(HWND_DESKTOP), QWS_ID), 1); // Switch to
+    Key("shift+tab");
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client);
+    Key("shift+tab");
+    Key("enter"); // on Hide
+    EXPECT_FALSE(Up());
+    EXPECT_EQ(g_closes, 0);
+    Key("ctrl+esc");
+    Key("tab");
+    Key("tab");
+    g_closes = 0;
+    Key("space"); // on Close
+    EXPECT_EQ(g_closes, 1);
+    EXPECT_TRUE(Up());
 }
 
 TEST_F(TaskList, TheLauncherBringsItUp) {

@@ -1,5 +1,9 @@
 // Page units, page viewport, model transform and GpiConvert.
+#include <cstdint>
 #include <cstring>
+#include <vector>
+
+#include "platform/gpi/transform.h"
 
 #include "tests/platform/gpi/fixture.h"
 
@@ -226,6 +230,50 @@ TEST(Transform, FarPointsSaturate) {
     GpiMove(c.hps, &from);
     EXPECT_EQ(GpiLine(c.hps, &to), GPI_OK);
     EXPECT_EQ(c.At(15, 8), 0u);
+}
+
+// The mapper of one call must give WorldToDevice's pel for every point: page
+// units equal to pels, scaled, mirrored and empty viewports, a zero page,
+// translations near the end of the range, other matrices, and points from
+// the middle out to where the products overflow 64 bits.
+TEST(Transform, MapperAgreesWithWorldToDevice) {
+    using pm::gpi::Mapping;
+    using pm::gpi::Matrix;
+    const Matrix moves{0x10000, 0, 0, 0x10000, 600, -600};
+    const Matrix far{0x10000, 0, 0, 0x10000, INT32_MAX, INT32_MIN};
+    const Matrix scaled{0x18000, 0, 0, 0x8000, 3, 4};
+    const Matrix turned{0, 0x10000, -0x10000, 0, 0, 0};
+    const Mapping mappings[] = {
+        {moves, {0, 0, 1200, 1200}, {1200, 1200}}, {moves, {0, 0, 1024, 768}, {1200, 1200}},
+        {moves, {5, 7, 333, 257}, {1200, 1200}},   {moves, {100, 90, -20, -3}, {7, 1200}},
+        {moves, {4, 4, 4, 4}, {1200, 1200}},       {moves, {0, 0, 640, 480}, {0, 0}},
+        {far, {0, 0, 1024, 768}, {1200, 1200}},    {far, {-5, 0, INT32_MAX, 768}, {1, 3}},
+        {scaled, {0, 0, 1024, 768}, {1200, 1200}}, {turned, {0, 0, 1024, 768}, {1200, 1200}},
+    };
+    std::vector<long long> values{0, 1, -1, 599, 600, -600, -601, 1199, 12345, -98765};
+    for (int k = 20; k < 63; k += 3) {
+        values.push_back(1LL << k);
+        values.push_back(-(1LL << k) + 1);
+    }
+    values.push_back(INT64_MAX - 10);
+    values.push_back(INT64_MIN + 10);
+    for (const Mapping& m : mappings) {
+        const pm::gpi::DeviceMapper map(m);
+        for (long long x : values) {
+            for (long long y : values) {
+                const pm::Point want = pm::gpi::WorldToDevice(m, x, y);
+                const pm::Point got = map(x, y);
+                ASSERT_TRUE(got.x == want.x && got.y == want.y)
+                    << x << ", " << y << ": " << got.x << ", " << got.y << " instead of " << want.x
+                    << ", " << want.y;
+            }
+        }
+        for (long long x = -1300; x <= 1300; ++x) {
+            const pm::Point want = pm::gpi::WorldToDevice(m, x, -x / 3);
+            const pm::Point got = map(x, -x / 3);
+            ASSERT_TRUE(got.x == want.x && got.y == want.y) << x;
+        }
+    }
 }
 
 } // namespace

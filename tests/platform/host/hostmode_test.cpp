@@ -46,7 +46,11 @@ TEST(ParseWindowId, DecimalAndHexadecimalOnly) {
         {"0x", false, 0},           {"", false, 0},
         {"-5", false, 0},           {"+5", false, 0},
         {"12ab", false, 0},         {"0x12g", false, 0},
-        {" 12", false, 0},
+        {" 12", false, 0},          {"007", false, 0},
+        {"00012", false, 0},        {"-0", false, 0},
+        {"0x0000002a", true, 42},   {"0x1ffffffff", false, 0},
+        {"0x-1", false, 0},         {"0x+1", false, 0},
+        {"0x 1", false, 0},
     };
     for (const auto& c : cases) {
         unsigned long id = 0;
@@ -105,17 +109,27 @@ TEST_F(HostModeEnv, BadRequestsAreNamedOnOneLine) {
         const char* message;
     } cases[] = {
         {{{"XSCREENSAVER_WINDOW", "window"}, {"DISPLAY", ":1"}},
-         "XSCREENSAVER_WINDOW=window does not name a window: give its id in decimal or 0x "
+         "XSCREENSAVER_WINDOW=\"window\" does not name a window: give its id in decimal or 0x "
          "hexadecimal"},
         {{{"PM_WINDOW_ID", "0x400008"}}, "PM_WINDOW_ID names a window, but DISPLAY is not set"},
         {{{"PM_HOST", "wallpaper"}, {"DISPLAY", ":1"}, {"WAYLAND_DISPLAY", "wayland-0"}},
          "PM_HOST=wallpaper needs an X11 session, and this one is Wayland (WAYLAND_DISPLAY is "
          "set)"},
         {{{"PM_HOST", "wallpaper"}}, "PM_HOST=wallpaper needs an X11 display: DISPLAY is not set"},
+        {{{"PM_WINDOW_ID", "1\n\x1b[2J"}, {"DISPLAY", ":1"}},
+         "PM_WINDOW_ID=\"1\\x0a\\x1b[2J\" does not name a window: give its id in decimal or 0x "
+         "hexadecimal"},
         {{{"PM_HOST", "wallpaper"}, {"DISPLAY", ":1"}, {"PM_MONITOR", "-1"}},
-         "PM_MONITOR=-1 is not a monitor: use 0 for the primary, 1 for the next, and so on"},
+         "PM_MONITOR=\"-1\" is not a monitor: use 0 for the primary, 1 for the next, and so on"},
         {{{"PM_HOST", "wallpaper"}, {"DISPLAY", ":1"}, {"PM_MONITOR", "one"}},
-         "PM_MONITOR=one is not a monitor: use 0 for the primary, 1 for the next, and so on"},
+         "PM_MONITOR=\"one\" is not a monitor: use 0 for the primary, 1 for the next, and so on"},
+        {{{"PM_HOST", "wallpaper"}, {"DISPLAY", ":1"}, {"PM_MONITOR", "007"}},
+         "PM_MONITOR=\"007\" is not a monitor: use 0 for the primary, 1 for the next, and so on"},
+        {{{"PM_HOST", "wallpaper"}, {"DISPLAY", ":1"}, {"PM_MONITOR", "-0"}},
+         "PM_MONITOR=\"-0\" is not a monitor: use 0 for the primary, 1 for the next, and so on"},
+        {{{"PM_HOST", "wallpaper"}, {"DISPLAY", ":1"}, {"PM_MONITOR", "1\x1b]0;x\a"}},
+         "PM_MONITOR=\"1\\x1b]0;x\\x07\" is not a monitor: use 0 for the primary, 1 for the "
+         "next, and so on"},
     };
     for (const auto& c : cases) {
         for (const auto& [n, v] : c.env) {

@@ -171,6 +171,12 @@ TEST(ScriptParser, BadLinesSayWhy) {
     // A key name holding a NUL is named whole.
     ScriptCommand got;
     std::string problem;
+    // One line types at most kMaxTypeChars characters.
+    EXPECT_EQ(ParseScriptLine("type " + std::string(kMaxTypeChars, 'a'), got, problem),
+              ScriptLine::Command);
+    ASSERT_EQ(ParseScriptLine("type " + std::string(kMaxTypeChars + 1, 'a'), got, problem),
+              ScriptLine::Bad);
+    EXPECT_NE(problem.find("at most 4096 characters"), std::string::npos) << problem;
     ASSERT_EQ(ParseScriptLine(std::string_view("key f1\0tail", 11), got, problem), ScriptLine::Bad);
     EXPECT_NE(problem.find("\"f1\\x00tail\""), std::string::npos) << problem;
 }

@@ -42,21 +42,49 @@ void PressKey(USHORT vkey, USHORT ch, USHORT shift) {
 }
 
 void ClickOn(HWND hwnd, int button) {
-    SWP s;
-    WinQueryWindowPos(hwnd, &s);
-    POINTL p{s.cx / 2, s.cy / 2};
-    WinMapWindowPoints(hwnd, HWND_DESKTOP, &p, 1);
+    const POINTL p = Centre(hwnd);
+    MoveTo(p);
+    InputEvent e;
+    e.kind = InputEvent::Kind::Button;
+    e.button = button;
+    e.x = p.x;
+    e.y = p.y;
+    e.down = true;
+    pm::win::PostInput(e);
+    e.down = false;
+    pm::win::PostInput(e);
+}
+
+void MoveTo(POINTL p) {
     InputEvent e;
     e.kind = InputEvent::Kind::Move;
     e.x = p.x;
     e.y = p.y;
     pm::win::PostInput(e);
+}
+
+void Button1(bool down, POINTL p) {
+    InputEvent e;
     e.kind = InputEvent::Kind::Button;
-    e.button = button;
-    e.down = true;
+    e.button = 1;
+    e.down = down;
+    e.x = p.x;
+    e.y = p.y;
     pm::win::PostInput(e);
-    e.down = false;
-    pm::win::PostInput(e);
+}
+
+void ClickAt(POINTL p) {
+    MoveTo(p);
+    Button1(true, p);
+    Button1(false, p);
+}
+
+POINTL Centre(HWND hwnd) {
+    SWP s;
+    WinQueryWindowPos(hwnd, &s);
+    POINTL p{s.cx / 2, s.cy / 2};
+    WinMapWindowPoints(hwnd, HWND_DESKTOP, &p, 1);
+    return p;
 }
 
 void Settle(HWND dlg) {

@@ -15,6 +15,12 @@ void KeyDown(USHORT vkey, USHORT ch = 0, USHORT shift = 0);
 void KeyUp(USHORT vkey, USHORT ch = 0, USHORT shift = 0);
 void PressKey(USHORT vkey, USHORT ch = 0, USHORT shift = 0);
 void ClickOn(HWND hwnd, int button = 1); // at the window's centre
+// The pointer moved to p, the first button at p, and both as a click.
+void MoveTo(POINTL p);
+void Button1(bool down, POINTL p);
+void ClickAt(POINTL p);
+// The centre of a window, in screen coordinates.
+POINTL Centre(HWND hwnd);
 // Every queue idle, or the dialog hidden (its loop is over).
 void Settle(HWND dlg = 0);
 

@@ -129,6 +129,26 @@ TEST_F(Frames, MinimiseAndRestoreTellTheClient) {
     EXPECT_EQ(Log(client, WM_MINMAXFRAME).size(), 1u);
 }
 
+TEST_F(Frames, RestoringAFrameMinimisedFromMaximisedMaximisesIt) {
+    HWND client;
+    HWND f = MakeFrame(&client);
+    WinSetWindowPos(f, 0, 0, 0, 0, 0, SWP_MAXIMIZE);
+    WinSetWindowPos(f, 0, 0, 0, 0, 0, SWP_MINIMIZE);
+    WinSetWindowPos(f, 0, 0, 0, 0, 0, SWP_RESTORE);
+    Pump();
+    SWP s;
+    WinQueryWindowPos(f, &s);
+    EXPECT_TRUE(s.fs & SWP_MAXIMIZE);
+    EXPECT_GE(s.cx, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN));
+    EXPECT_TRUE(WinIsWindowVisible(client));
+    // The next restore goes back to the normal placement.
+    WinSetWindowPos(f, 0, 0, 0, 0, 0, SWP_RESTORE);
+    WinQueryWindowPos(f, &s);
+    EXPECT_FALSE(s.fs & (SWP_MAXIMIZE | SWP_MINIMIZE));
+    EXPECT_EQ(s.x, 40);
+    EXPECT_EQ(s.cx, 200);
+}
+
 TEST_F(Frames, DoubleClickOnTheSystemMenuClosesTheClient) {
     HWND client;
     HWND f = MakeFrame(&client);

@@ -91,6 +91,15 @@ TEST_F(Menus, TheKeyboardWalksTheBarAndChoosesAnItem) {
     Pump();
     EXPECT_EQ(Commands(), std::vector<ULONG>{21});
     ClearLog();
+    // A bar item without a pull-down is chosen by Alt and its letter at once,
+    // as F10 and the letter choose it; the Escape after it finds no menu.
+    Key(0, 'h', KC_ALT);
+    Key(VK_ESC);
+    Key(VK_F10);
+    Key(0, 'h');
+    Pump();
+    EXPECT_EQ(Commands(WM_HELP), (std::vector<ULONG>{70, 70}));
+    ClearLog();
     // Escape backs out without a command.
     Key(VK_F10);
     Key(VK_DOWN);

@@ -1,6 +1,6 @@
-// Push buttons, check boxes and the message box, driven by injected input.
-// A message box runs on the test's thread; a second thread waits until the
-// box is up and then types, clicks and looks.
+// The message box, driven by injected input. A box runs on the test's
+// thread; a second thread waits until it is up and then types, clicks and
+// looks.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -11,65 +11,14 @@
 #include <thread>
 #include <unistd.h>
 
+#include "dialog_fixture.h"
 #include "platform/gpi/text/font.h"
 #include "platform/win/controls.h"
-#include "win_fixture.h"
 
 namespace wintest {
 namespace {
 
 using namespace std::chrono_literals;
-using pm::win::InputEvent;
-
-// ---- input -----------------------------------------------------------------------
-
-void KeyEvent(USHORT vkey, USHORT ch, bool down, USHORT shift = 0) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Key;
-    e.vkey = vkey;
-    e.ch = ch;
-    e.down = down;
-    e.shift = shift;
-    pm::win::PostInput(e);
-}
-
-void Key(USHORT vkey, USHORT ch = 0, USHORT shift = 0) {
-    KeyEvent(vkey, ch, true, shift);
-    KeyEvent(vkey, ch, false, shift);
-}
-
-void MoveTo(POINTL p) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Move;
-    e.x = p.x;
-    e.y = p.y;
-    pm::win::PostInput(e);
-}
-
-void Button1(bool down, POINTL p) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Button;
-    e.button = 1;
-    e.down = down;
-    e.x = p.x;
-    e.y = p.y;
-    pm::win::PostInput(e);
-}
-
-void ClickAt(POINTL p) {
-    MoveTo(p);
-    Button1(true, p);
-    Button1(false, p);
-}
-
-// The centre of a window, in screen coordinates.
-POINTL Centre(HWND hwnd) {
-    SWP s;
-    WinQueryWindowPos(hwnd, &s);
-    POINTL p{s.cx / 2, s.cy / 2};
-    WinMapWindowPoints(hwnd, HWND_DESKTOP, &p, 1);
-    return p;
-}
 
 // ---- finding and running a box ----------------------------------------------------
 
@@ -144,169 +93,6 @@ BoxRun RunBox(HMQ hmq, const BoxArgs& a, const std::function<void(HWND box)>& ac
     return run;
 }
 
-// ---- buttons ------------------------------------------------------------------------
-
-class Buttons : public WinFixture {
-  protected:
-    void SetUp() override {
-        WinFixture::SetUp();
-        owner = Make(HWND_DESKTOP, 0, 0, 200, 120, CLR_PALEGRAY);
-        Pump();
-    }
-    HWND MakeButton(ULONG style, const char* text, USHORT id = 42) {
-        HWND b = WinCreateWindow(owner, WC_BUTTON, text, WS_VISIBLE | style, 20, 20, 80, 24, owner,
-                                 HWND_TOP, id, nullptr, nullptr);
-        Pump();
-        ClearLog();
-        return b;
-    }
-    // What a click at screen point p sent the owner.
-    std::vector<Record> ClickAndLog(POINTL p, ULONG msg) {
-        ClearLog();
-        ClickAt(p);
-        Pump();
-        return Log(owner, msg);
-    }
-    HWND owner = 0;
-};
-
-TEST_F(Buttons, PushButtonCommandsTheOwnerOncePerClick) {
-    HWND b = MakeButton(BS_PUSHBUTTON, "~Go");
-    auto cmds = ClickAndLog(POINTL{60, 32}, WM_COMMAND);
-    ASSERT_EQ(cmds.size(), 1u);
-    EXPECT_EQ(cmds[0].mp1, 42u);
-    EXPECT_EQ(cmds[0].mp2, LONGFROMMP(MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE)));
-    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), 0u);
-    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), b); // a press takes the focus
-
-    // Space clicks on release; BM_CLICK clicks; neither comes from the pointer.
-    ClearLog();
-    KeyEvent(VK_SPACE, ' ', true);
-    Pump();
-    EXPECT_TRUE(WinSendMsg(b, BM_QUERYHILITE, nullptr, nullptr));
-    EXPECT_TRUE(Log(owner, WM_COMMAND).empty());
-    KeyEvent(VK_SPACE, ' ', false);
-    WinSendMsg(b, BM_CLICK, nullptr, nullptr);
-    Pump();
-    cmds = Log(owner, WM_COMMAND);
-    ASSERT_EQ(cmds.size(), 2u);
-    EXPECT_EQ(cmds[0].mp2, LONGFROMMP(MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE)));
-    EXPECT_FALSE(WinSendMsg(b, BM_QUERYHILITE, nullptr, nullptr));
-
-    // A Space that went down elsewhere does not click on its release.
-    ClearLog();
-    KeyEvent(VK_SPACE, ' ', false);
-    Pump();
-    EXPECT_TRUE(Log(owner, WM_COMMAND).empty());
-
-    // Disabled: neither the pointer nor BM_CLICK does anything.
-    WinEnableWindow(b, FALSE);
-    EXPECT_TRUE(ClickAndLog(POINTL{60, 32}, WM_COMMAND).empty());
-    WinSendMsg(b, BM_CLICK, nullptr, nullptr);
-    Pump();
-    EXPECT_TRUE(Log(owner, WM_COMMAND).empty());
-}
-
-TEST_F(Buttons, MovingOffUnpressesAndReleasingOffSendsNothing) {
-    HWND b = MakeButton(BS_PUSHBUTTON, "Go");
-    // The top-left pel: light when raised, dark when pressed.
-    auto topLeft = [&] { return Pel(20, 20 + 24 - 1); };
-    auto hilite = [&] { return WinSendMsg(b, BM_QUERYHILITE, nullptr, nullptr) != nullptr; };
-    EXPECT_EQ(topLeft(), 0xFFFFFFu);
-    const POINTL in{60, 32}, out{150, 90};
-    MoveTo(in);
-    Button1(true, in);
-    Pump();
-    EXPECT_TRUE(hilite());
-    EXPECT_EQ(topLeft(), 0x808080u);
-    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), b);
-    MoveTo(out);
-    Pump();
-    EXPECT_FALSE(hilite());
-    EXPECT_EQ(topLeft(), 0xFFFFFFu);
-    MoveTo(in);
-    Pump();
-    EXPECT_TRUE(hilite());
-    MoveTo(out);
-    Button1(false, out);
-    Pump();
-    EXPECT_FALSE(hilite());
-    EXPECT_TRUE(Log(owner, WM_COMMAND).empty());
-    EXPECT_TRUE(Log(owner, WM_BUTTON1UP).empty()); // the button had the pointer
-    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), 0u);
-}
-
-TEST_F(Buttons, LooksOfDefaultAndDisabledButtons) {
-    if (!pm::text::Available()) {
-        GTEST_SKIP() << "the system font is not installed: texts have no width";
-    }
-    HWND plain = MakeButton(BS_PUSHBUTTON, "WWW");
-    // The darkest pel of the text, in the middle of the face.
-    auto darkest = [&] {
-        ULONG least = 0xFF;
-        for (int y = 26; y < 38; ++y) {
-            for (int x = 40; x < 80; ++x) {
-                least = std::min(least, Pel(x, y) & 0xFF);
-            }
-        }
-        return least;
-    };
-    EXPECT_EQ(Pel(20, 20), 0x808080u); // the shadow edge
-    EXPECT_LT(darkest(), 0x40u);
-    WinEnableWindow(plain, FALSE);
-    Pump();
-    EXPECT_GE(darkest(), 0x70u); // grey text
-    EXPECT_LT(darkest(), 0xCCu); // but text
-    WinDestroyWindow(plain);
-    HWND def = MakeButton(BS_PUSHBUTTON | BS_DEFAULT, "WWW");
-    EXPECT_EQ(Pel(20, 20), 0x000000u);
-    EXPECT_EQ(Pel(20, 43), 0x000000u);
-    EXPECT_EQ(LONGFROMMR(WinSendMsg(def, WM_QUERYDLGCODE, nullptr, nullptr)),
-              DLGC_BUTTON | DLGC_PUSHBUTTON | DLGC_DEFAULT);
-    WinSendMsg(def, BM_SETDEFAULT, MPFROMSHORT(FALSE), nullptr);
-    Pump();
-    EXPECT_EQ(Pel(20, 20), 0x808080u);
-    EXPECT_EQ(LONGFROMMR(WinSendMsg(def, WM_QUERYDLGCODE, nullptr, nullptr)),
-              DLGC_BUTTON | DLGC_PUSHBUTTON);
-}
-
-TEST_F(Buttons, CheckBoxesNotifyAndAutoOnesFlipThemselves) {
-    const struct {
-        const char* what;
-        ULONG style;
-        USHORT afterOne, afterTwo;
-        ULONG dlgc;
-    } cases[] = {
-        {"check box", BS_CHECKBOX, 0, 0, DLGC_BUTTON | DLGC_CHECKBOX},
-        {"auto check box", BS_AUTOCHECKBOX, 1, 0, DLGC_BUTTON | DLGC_CHECKBOX},
-        {"auto radio button", BS_AUTORADIOBUTTON, 1, 1, DLGC_BUTTON | DLGC_RADIOBUTTON},
-    };
-    for (const auto& c : cases) {
-        HWND b = MakeButton(c.style, "~Restart", 601);
-        auto check = [&] { return SHORT1FROMMR(WinSendMsg(b, BM_QUERYCHECK, nullptr, nullptr)); };
-        auto ctl = ClickAndLog(POINTL{60, 32}, WM_CONTROL);
-        ASSERT_EQ(ctl.size(), 1u) << c.what;
-        EXPECT_EQ(ctl[0].mp1, LONGFROMMP(MPFROM2SHORT(601, BN_CLICKED))) << c.what;
-        EXPECT_EQ(ctl[0].mp2, b) << c.what;
-        EXPECT_TRUE(Log(owner, WM_COMMAND).empty()) << c.what;
-        EXPECT_EQ(check(), c.afterOne) << c.what;
-        // Space, with the focus the click gave it, is a second click.
-        ClearLog();
-        Key(VK_SPACE, ' ');
-        Pump();
-        EXPECT_EQ(Log(owner, WM_CONTROL).size(), 1u) << c.what;
-        EXPECT_EQ(check(), c.afterTwo) << c.what;
-        // BM_SETCHECK answers the previous state.
-        EXPECT_EQ(SHORT1FROMMR(WinSendMsg(b, BM_SETCHECK, MPFROMSHORT(1), nullptr)), c.afterTwo)
-            << c.what;
-        EXPECT_EQ(check(), 1) << c.what;
-        EXPECT_EQ(LONGFROMMR(WinSendMsg(b, WM_QUERYDLGCODE, nullptr, nullptr)), c.dlgc) << c.what;
-        WinDestroyWindow(b);
-    }
-}
-
-// ---- message boxes ------------------------------------------------------------------
-
 using MessageBox = WinFixture;
 
 TEST_F(MessageBox, KeysChooseTheAnswer) {
@@ -343,7 +129,7 @@ TEST_F(MessageBox, KeysChooseTheAnswer) {
         args.style = c.style;
         const BoxRun run = RunBox(hmq, args, [&](HWND) {
             for (const Stroke& k : c.keys) {
-                Key(k.vkey, k.ch, k.shift);
+                PressKey(k.vkey, k.ch, k.shift);
             }
         });
         EXPECT_TRUE(run.sawBox) << c.what;
@@ -362,14 +148,14 @@ TEST_F(MessageBox, DefaultEmphasisFollowsTheFocus) {
             return (WinQueryWindowULong(BoxButton(box, id), QWL_STYLE) & BS_DEFAULT) != 0;
         };
         yesFirst = isDefault(MBID_YES) && !isDefault(MBID_NO);
-        Key(VK_TAB, '\t');
+        PressKey(VK_TAB, '\t');
         for (int i = 0; i < 400 && WinQueryFocus(HWND_DESKTOP) != BoxButton(box, MBID_NO); ++i) {
             std::this_thread::sleep_for(5ms);
         }
         pm::win::WaitIdle(2s);
         noAfterTab = isDefault(MBID_NO);
         yesAfterTab = isDefault(MBID_YES);
-        Key(VK_ESC);
+        PressKey(VK_ESC);
     });
     EXPECT_EQ(run.result, MBID_CANCEL);
     EXPECT_TRUE(yesFirst);
@@ -422,7 +208,7 @@ TEST_F(MessageBox, CaptionIdAndPlace) {
             active = WinQueryActiveWindow(HWND_DESKTOP) == box;
             top = WinQueryWindow(HWND_DESKTOP, QW_TOP) == box;
             focus = WinQueryFocus(HWND_DESKTOP) == BoxButton(box, MBID_OK);
-            Key(VK_NEWLINE, '\r');
+            PressKey(VK_NEWLINE, '\r');
         });
         EXPECT_TRUE(run.sawBox) << c.shown;
         EXPECT_EQ(run.result, MBID_OK) << c.shown;
@@ -443,7 +229,7 @@ TEST_F(MessageBox, CaptionIdAndPlace) {
     SWP s{};
     RunBox(hmq, args, [&](HWND box) {
         WinQueryWindowPos(box, &s);
-        Key(VK_NEWLINE, '\r');
+        PressKey(VK_NEWLINE, '\r');
     });
     EXPECT_LE(std::abs(s.x + s.cx / 2 - 230), 1);
     EXPECT_LE(std::abs(s.y + s.cy / 2 - 160), 1);
@@ -459,7 +245,7 @@ TEST_F(MessageBox, TextIsWrappedToTheScreen) {
         SWP s{};
         RunBox(hmq, args, [&](HWND box) {
             WinQueryWindowPos(box, &s);
-            Key(VK_NEWLINE, '\r');
+            PressKey(VK_NEWLINE, '\r');
         });
         Pump();
         return s;
@@ -482,15 +268,15 @@ TEST_F(MessageBox, LogsWhatWasShownAndAnswered) {
     BoxArgs args;
     args.caption = "Cap";
     args.text = "two\nlines";
-    RunBox(hmq, args, [](HWND) { Key(VK_NEWLINE, '\r'); });
+    RunBox(hmq, args, [](HWND) { PressKey(VK_NEWLINE, '\r'); });
     args.caption = nullptr;
     args.text = "x";
     args.style = MB_OKCANCEL;
-    RunBox(hmq, args, [](HWND) { Key(VK_ESC); });
+    RunBox(hmq, args, [](HWND) { PressKey(VK_ESC); });
     // A log that cannot be written does not stop the box.
     setenv("PM_LOG", "/nonexistent-directory/log", 1);
     args.caption = "Still";
-    const BoxRun run = RunBox(hmq, args, [](HWND) { Key(VK_NEWLINE, '\r'); });
+    const BoxRun run = RunBox(hmq, args, [](HWND) { PressKey(VK_NEWLINE, '\r'); });
     unsetenv("PM_LOG");
     EXPECT_EQ(run.result, MBID_OK);
 
@@ -560,7 +346,7 @@ TEST_F(MessageBox, DisablesTheThreadsWindowsAndRestoresThem) {
         ClickAt(POINTL{260, 30});
         pm::win::WaitIdle(2s);
         boxStillActive = WinQueryActiveWindow(HWND_DESKTOP) == box;
-        Key(VK_NEWLINE, '\r');
+        PressKey(VK_NEWLINE, '\r');
     });
     EXPECT_EQ(run.result, MBID_OK);
     EXPECT_FALSE(frameOn);
@@ -599,7 +385,7 @@ TEST_F(MessageBox, TheThreadKeepsPaintingTimingAndAnswering) {
         WinUpdateWindow(a);
         updated = !Log(a, WM_PAINT).empty();
         answer = WinSendMsg(a, WM_USER, MPFROMLONG(7), nullptr);
-        Key(VK_NEWLINE, '\r');
+        PressKey(VK_NEWLINE, '\r');
     });
     WinStopTimer(hab, a, 3);
     EXPECT_EQ(run.result, MBID_OK);
@@ -669,7 +455,7 @@ TEST_F(MessageBox, IconsShowAndTheScreenComesBack) {
                     pels += Pel(x, y) == c.color;
                 }
             }
-            Key(VK_NEWLINE, '\r');
+            PressKey(VK_NEWLINE, '\r');
         });
         EXPECT_TRUE(covered);
         if (c.style & 0x00F0) {
@@ -701,7 +487,7 @@ TEST_F(MessageBox, MovableOnlyWhenAsked) {
             WinPostQueueMsg(hmq, WM_NULL, nullptr, nullptr);
             pm::win::WaitIdle(2s);
             WinQueryWindowPos(box, &after);
-            Key(VK_NEWLINE, '\r');
+            PressKey(VK_NEWLINE, '\r');
         });
         const bool moved = after.x != before.x || after.y != before.y;
         EXPECT_EQ(moved, (style & MB_MOVEABLE) != 0) << style;

@@ -1,4 +1,6 @@
 // The static control: its kinds, text placement and hit testing.
+#include <limits>
+
 #include "dialog_fixture.h"
 
 namespace wintest {
@@ -145,6 +147,7 @@ TEST_F(DrawText, CountsWhatALineUsesUp) {
         {"\nx", -1, 1000, DT_WORDBREAK, 1},
         {"~Ok", -1, 1000, DT_MNEMONIC, 3},
         {"", -1, 1000, DT_WORDBREAK, 0},
+        {"", -1, -5, DT_WORDBREAK, 0}, // nothing to use up, however narrow
     };
     for (const auto& c : cases) {
         RECTL r{0, 0, c.cx, 20};
@@ -158,6 +161,14 @@ TEST_F(DrawText, CountsWhatALineUsesUp) {
         WinDrawText(hps, -1, "Unbreakable", &narrow, 0, 0, DT_WORDBREAK | DT_QUERYEXTENT);
     EXPECT_GE(used, 1);
     EXPECT_LT(used, 11);
+    // A rectangle as wide as the coordinates go holds the whole line, and
+    // the centred line sits in its middle.
+    const LONG lMin = std::numeric_limits<LONG>::min(), lMax = std::numeric_limits<LONG>::max();
+    RECTL wide{lMin, 0, lMax, 20};
+    EXPECT_EQ(WinDrawText(hps, -1, "Hello world", &wide, 0, 0, DT_WORDBREAK | DT_QUERYEXTENT), 11);
+    wide = RECTL{lMin, 0, lMax, 20};
+    WinDrawText(hps, -1, "Hello", &wide, 0, 0, DT_CENTER | DT_QUERYEXTENT);
+    EXPECT_LE(std::abs(wide.xLeft + wide.xRight), 2);
     WinReleasePS(hps);
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/gpi/colors.h"
+#include "runtime_folder.h"
 
 namespace wintest {
 
@@ -37,8 +38,7 @@ MRESULT RecordingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 void WinFixture::SetUp() {
     // Windows of this process only: other tests' programs publish theirs
     // in folders of their own.
-    setenv("PM_RUNTIME_DIR",
-           (testing::TempDir() + "pm-runtime-" + std::to_string(getpid())).c_str(), 1);
+    pmtest::UseOwnRuntimeFolder();
     pm::win::StartSystem(kWidth, kHeight);
     ASSERT_TRUE(pm::desktop::Start());
     hab = WinInitialize(0);

@@ -112,6 +112,33 @@ TEST_F(WindowManager, SaveBitsPutTheScreenBackUnlessSomethingChangedBeneath) {
     EXPECT_TRUE(Log(child, WM_PAINT).empty());
 }
 
+TEST_F(WindowManager, DrawingBeneathSaveBitsIsPaintedAgainWhenTheyGo) {
+    HWND a = Make(HWND_DESKTOP, 0, 0, 200, 200, CLR_RED);
+    Pump();
+    HWND s = Make(HWND_DESKTOP, 40, 40, 60, 60, CLR_BLUE, WS_VISIBLE | WS_SAVEBITS);
+    Pump();
+    // A box drawn into a reaches under s's lower left quarter; the saver
+    // itself keeps its pels.
+    HPS hps = WinGetPS(a);
+    RECTL box{20, 20, 70, 70};
+    WinFillRect(hps, &box, CLR_GREEN);
+    WinReleasePS(hps);
+    EXPECT_EQ(Pel(30, 30), kGreen);
+    EXPECT_EQ(Pel(50, 50), kBlue);
+    ClearLog();
+    WinShowWindow(s, FALSE);
+    // The rest comes back from the saved bits at once; a paints the part
+    // drawn beneath.
+    EXPECT_EQ(Pel(80, 80), kRed);
+    Pump();
+    auto paints = Log(a, WM_PAINT);
+    ASSERT_EQ(paints.size(), 1u);
+    EXPECT_EQ(paints[0].paint.xLeft, 40);
+    EXPECT_EQ(paints[0].paint.yBottom, 40);
+    EXPECT_EQ(paints[0].paint.xRight, 70);
+    EXPECT_EQ(paints[0].paint.yTop, 70);
+}
+
 TEST_F(WindowManager, UpdateWindowFromAnotherThreadIsPaintedByTheOwner) {
     HWND a = Make(HWND_DESKTOP, 0, 0, 50, 50, CLR_RED);
     Pump();

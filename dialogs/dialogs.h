@@ -1,20 +1,17 @@
-// The dialog runner, the two layout routines every dialog uses, and the Help
-// and About dialogs.
-//
-// Every dialog of the program is modal and runs through RunDialog, which
-// keeps the paint thread suspended and the AutoRestart count frozen
-// (fInDialog) while the dialog is up, so the picture stays as it was and the
-// dialogs may change the settings and the shape table the frame reads.
+// What the program's dialogs share: their ids, what the program hands them,
+// the two layout routines every dialog uses, and the Help and About dialogs.
+// The program runs them through its dialog runner (shell/rundialog.h).
 #pragma once
 
 #include "core/types.h"
 #include "platform/pm.h"
+#include "resources/resources.h"
 
-// Dialog ids (resources/resources.h has the templates).
-inline constexpr USHORT IDD_ABOUT = 100;
-inline constexpr USHORT IDD_OPTIONS = 200;
-inline constexpr USHORT IDD_HELP = 503;
-inline constexpr USHORT IDD_SHAPES = 600;
+// Dialog ids: the ids of their templates.
+inline constexpr USHORT IDD_ABOUT = ID_DLGABOUT;
+inline constexpr USHORT IDD_OPTIONS = ID_DLGOPTIONS;
+inline constexpr USHORT IDD_HELP = ID_DLGHELP;
+inline constexpr USHORT IDD_SHAPES = ID_DLGSHAPES;
 
 // Item ids the dialogs share.
 inline constexpr USHORT IDC_CORNERICON = 602;
@@ -26,9 +23,20 @@ inline constexpr USHORT IDC_ABOUTICONRIGHT = 102;
 inline constexpr USHORT IDS_HELPFIRST = 586;
 inline constexpr USHORT IDS_HELPLAST = 613;
 
-// Runs dialog idDlg (one of the ids above) modally, owned by hwndOwner; any
-// other id is reported as "Bad Dialog Proc" and leaves the paint thread alone.
-void RunDialog(USHORT idDlg, HWND hwndOwner);
+// What the program hands its dialogs: the runner fills it in before each
+// dialog starts, so the dialogs never reach up into the program. The anchor
+// block; the client window, to which the dialogs post New Pattern and from
+// which Options takes the picture; the caption of the dialogs' message
+// boxes; and the default font's em height and average character width, by
+// which they lay themselves out.
+struct DLGENV {
+    HAB hab;
+    HWND hwndClient;
+    PCSZ pszTitle;
+    SHORT cyEm;
+    SHORT cxAveChar;
+};
+extern DLGENV dlgenv;
 
 // Centres the dialog over its owner and pulls it back onto the screen.
 void CenterDialog(HWND hwndDlg, HWND hwndOwner);
