@@ -17,7 +17,7 @@ unprivileged() {
         copies+=("$work/bin/$(basename "$p")")
     done
     cp "$script" "$work/test/dist/"
-    cp "$here/../support/xvfb.sh" "$work/test/support/"
+    cp "$here/../support/"*.sh "$here/../support/"*.supp "$work/test/support/"
     local as=()
     if [ "$(id -u)" -eq 0 ]; then
         chown -R 65534:65534 "$work"

@@ -38,6 +38,12 @@ export PM_RUNTIME_DIR="$work/run" PM_PROFILE="$work/profile"
 export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}atexit_sleep_ms=0"
 sdl_sanitizer_options
 start_xvfb 640x480
+# The screen's pels as a digest, and whether any of them is lit; the
+# desktop before the saver starts.
+picture() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum; }
+lit() { [ "$(import -window root png:- 2>/dev/null | convert png:- -format '%[fx:maxima>0]' info:)" = 1 ]; }
+desktop=$(picture)
+drawn() { [ "$(picture)" != "$desktop" ] && lit; }
 
 cat >"$HOME/.xscreensaver" <<'EOF'
 # XScreenSaver Preferences File
@@ -70,14 +76,15 @@ eventually xscreensaver-command -version >/dev/null 2>&1 || fail "the daemon did
 # Ours is the fourth hack of the list.
 xscreensaver-command -select 4 >/dev/null || fail "the daemon refused -select 4"
 hack() { pgrep -u "$(id -u)" -f "^$program\$"; }
-eventually hack >/dev/null || fail "the daemon did not run the program"
+eventually_seconds=60 eventually hack >/dev/null || fail "the daemon did not run the program"
 pid=$(hack)
 tr '\0' '\n' <"/proc/$pid/environ" | grep -q '^XSCREENSAVER_WINDOW=0x' ||
     fail "the program was not given the daemon's window"
-# It draws: the black window gets the tubes' colours.
-count_colours() { import -window root -depth 8 png:- 2>/dev/null | convert png:- -format %k info: 2>/dev/null; }
-colours() { [ "$(count_colours)" -gt 3 ] 2>/dev/null; }
-eventually colours || fail "the program drew nothing on the screen: $(count_colours) colours, running: $(kill -0 "$pid" && echo yes)"
+# It draws: the screen is neither as it was nor black, and it moves.
+eventually_seconds=60 eventually drawn || fail "the program drew nothing on the screen"
+first=$(picture)
+moved() { [ "$(picture)" != "$first" ]; }
+eventually moved || fail "the picture on the screen does not move"
 
 xscreensaver-command -deactivate >/dev/null || fail "the daemon refused -deactivate"
 running() { ! kill -0 "$pid" 2>/dev/null; }

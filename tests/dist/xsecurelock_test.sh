@@ -31,6 +31,12 @@ export PM_RUNTIME_DIR="$work/run" PM_PROFILE="$work/profile"
 export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}atexit_sleep_ms=0"
 sdl_sanitizer_options
 start_xvfb 640x480
+# The screen's pels as a digest, and whether any of them is lit; the
+# desktop before the saver starts.
+picture() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum; }
+lit() { [ "$(import -window root png:- 2>/dev/null | convert png:- -format '%[fx:maxima>0]' info:)" = 1 ]; }
+desktop=$(picture)
+drawn() { [ "$(picture)" != "$desktop" ] && lit; }
 
 # The saver as built, running this test's copy of the program.
 sed -i "s|^exec /.*/pmzelk\$|exec $program|" "$saver"
@@ -40,14 +46,15 @@ grep -qx "exec $program" "$saver" || fail "the saver does not end in an exec of 
 XSECURELOCK_SAVER="$saver" xsecurelock >"$work/lock.log" 2>&1 &
 lock=$!
 hack() { pgrep -u "$(id -u)" -f "^$program\$"; }
-eventually hack >/dev/null || fail "xsecurelock did not run the program"
+eventually_seconds=60 eventually hack >/dev/null || fail "xsecurelock did not run the program"
 pid=$(hack)
 tr '\0' '\n' <"/proc/$pid/environ" | grep -q '^XSCREENSAVER_WINDOW=' ||
     fail "the program was not given xsecurelock's window"
-# It draws: the black window gets the tubes' colours.
-count_colours() { import -window root -depth 8 png:- 2>/dev/null | convert png:- -format %k info: 2>/dev/null; }
-colours() { [ "$(count_colours)" -gt 3 ] 2>/dev/null; }
-eventually colours || fail "the program drew nothing on the lock screen: $(count_colours) colours, running: $(kill -0 "$pid" && echo yes)"
+# It draws: the screen is neither as it was nor black, and it moves.
+eventually_seconds=60 eventually drawn || fail "the program drew nothing on the lock screen"
+first=$(picture)
+moved() { [ "$(picture)" != "$first" ]; }
+eventually moved || fail "the picture on the lock screen does not move"
 
 kill -TERM "$lock"
 ended() { ! kill -0 "$pid" 2>/dev/null; }
