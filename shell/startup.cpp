@@ -16,7 +16,10 @@
 //   search are the plain enumeration. The user's start-up lock is held from
 //   the check for another copy until our own frame exists (and so can be
 //   found), so two copies started at the same moment never both run; every
-//   way out of those steps releases it before anything is shown.
+//   way out of those steps releases it before anything is shown. A start
+//   that cannot have the lock (another start holds it past its limit, or
+//   the runtime folder is unfit) ends with status 1 and the platform's one
+//   line, never running unchecked.
 #include "shell/startup.h"
 
 #include <cstring>
@@ -97,7 +100,11 @@ BOOL InitApp(int argc, char* argv[]) {
     // neither looks for another copy nor waits for one.
     const BOOL fSingle = usHostMode != HOSTMODE_MODULE;
     if (fSingle) {
-        WinRequestStartupLock(hab);
+        // Without the lock another copy may be starting unseen: the
+        // platform has said why in one line, and this start ends.
+        if (!WinRequestStartupLock(hab)) {
+            return FALSE;
+        }
         if (FindTopWindow(pszTitle)) {
             WinReleaseStartupLock(hab);
             fOtherCopy = 1;

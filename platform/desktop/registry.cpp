@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -25,8 +26,14 @@ namespace pm::desktop {
 
 namespace {
 
+using pm::EscapeForMessage;
+using pm::PrintLine;
+
 constexpr std::size_t MAX_TITLE = 4096;
 constexpr auto STARTUP_WAIT = std::chrono::seconds(10);
+// The longest folder path taken: the entries' names must still fit in a
+// path of PATH_MAX (4096) bytes.
+constexpr std::size_t MAX_DIR = 4000;
 
 struct Entry {
     int fd = -1;
@@ -50,17 +57,60 @@ Registry& TheRegistry() {
     return *r;
 }
 
-std::string ChooseDir() {
+// The folder, and the variable that named it (null: the fallback).
+std::string ChooseDir(const char*& from) {
     if (const char* d = std::getenv("PM_RUNTIME_DIR"); d && *d) {
+        from = "PM_RUNTIME_DIR";
         return d;
     }
     if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x) {
+        from = "XDG_RUNTIME_DIR";
         return std::string(x) + "/pm-windows";
     }
+    from = nullptr;
     return "/tmp/pm-windows-" + std::to_string(geteuid());
 }
 
-// The folder, made where need be, when it is safe to use (mutex held).
+// What makes the folder unfit for the registry, or "" when it is the user's
+// own: a real folder (no link), theirs, mode 0700, writable, with room for
+// the entries' names. Made, 0700 whatever the umask, when it is not there.
+std::string Unfit(const std::string& dir) {
+    char text[64];
+    if (dir.size() > MAX_DIR) {
+        std::snprintf(text, sizeof text, "its path is longer than %zu bytes", MAX_DIR);
+        return text;
+    }
+    if (mkdir(dir.c_str(), 0700) == 0) {
+        chmod(dir.c_str(), 0700);
+    }
+    const int made = errno;
+    struct stat st;
+    if (lstat(dir.c_str(), &st) != 0) {
+        return std::string("it cannot be made: ") + std::strerror(errno == ENOENT ? made : errno);
+    }
+    if (S_ISLNK(st.st_mode)) {
+        return "it is a symbolic link";
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return "it is not a folder";
+    }
+    if (st.st_uid != geteuid()) {
+        return "it belongs to another user";
+    }
+    if ((st.st_mode & 07777) != 0700) {
+        std::snprintf(text, sizeof text, "its mode is %04o, not 0700",
+                      static_cast<unsigned>(st.st_mode & 07777));
+        return text;
+    }
+    struct statvfs fs;
+    if (statvfs(dir.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY)) {
+        return "it is on a read-only filesystem";
+    }
+    return {};
+}
+
+// The folder, made where need be, when it is fit to use (mutex held). An
+// unfit one is said once, and the registry stays off.
 const std::string& Dir() {
     Registry& r = TheRegistry();
     if (r.checked) {
@@ -68,23 +118,12 @@ const std::string& Dir() {
     }
     r.checked = true;
     r.dir.clear();
-    const std::string dir = ChooseDir();
-    mkdir(dir.c_str(), 0700);
-    struct stat st;
-    const char* problem = nullptr;
-    if (lstat(dir.c_str(), &st) != 0) {
-        problem = std::strerror(errno);
-    } else if (!S_ISDIR(st.st_mode)) {
-        problem = "not a folder";
-    } else if (st.st_uid != geteuid()) {
-        problem = "owned by another user";
-    } else if (st.st_mode & (S_IWGRP | S_IWOTH)) {
-        problem = "others may write to it";
-    }
-    if (problem) {
-        PrintLine("the window registry \"%s\" cannot be used (%s); other programs' windows "
-                  "are not seen",
-                  EscapeForMessage(dir).c_str(), problem);
+    const char* from = nullptr;
+    const std::string dir = ChooseDir(from);
+    if (const std::string problem = Unfit(dir); !problem.empty()) {
+        PrintLine("the runtime folder \"%s\"%s%s%s cannot be used: %s",
+                  EscapeForMessage(dir).c_str(), from ? " (" : "", from ? from : "",
+                  from ? ")" : "", problem.c_str());
         return r.dir;
     }
     r.dir = dir;
@@ -272,16 +311,31 @@ BOOL WinRequestStartupLock(HAB hab) {
     if (dir.empty()) {
         return FALSE;
     }
-    const int fd =
-        open((dir + "/.startup").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const std::string path = dir + "/.startup";
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
+        pm::PrintLine("the start-up lock \"%s\" cannot be opened: %s",
+                      pm::EscapeForMessage(path).c_str(), std::strerror(errno));
         return FALSE;
     }
     guard.unlock();
     const auto until = std::chrono::steady_clock::now() + pm::desktop::STARTUP_WAIT;
     while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > until ||
-            pm::EndAsked()) {
+        if (pm::EndAsked()) {
+            close(fd); // a signal ends the start: nothing more to say
+            return FALSE;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            pm::PrintLine("the start-up lock \"%s\" cannot be taken: %s",
+                          pm::EscapeForMessage(path).c_str(), std::strerror(errno));
+            close(fd);
+            return FALSE;
+        }
+        if (std::chrono::steady_clock::now() > until) {
+            pm::PrintLine("the start-up lock \"%s\" was not free within %lld s: another start "
+                          "holds it, or was stopped while it held it",
+                          pm::EscapeForMessage(path).c_str(),
+                          static_cast<long long>(pm::desktop::STARTUP_WAIT.count()));
             close(fd);
             return FALSE;
         }

@@ -8,9 +8,11 @@
 // advisory lock on it for as long as the frame exists, so the file of a
 // process that crashed or was killed is unlocked: readers ignore it and
 // remove it. A title change writes a new file before the old one goes. The
-// folder must be a real folder of ours that nobody else may write to; when
-// it is not (or cannot be made), one line on standard error says so and the
-// registry stays off: no window is published and none is seen.
+// folder must be the user's own: a real folder (not a link) of theirs, of
+// mode 0700, on a filesystem that can be written, its path at most 4000
+// bytes; one that is not there is made 0700. When it is unfit, one line on
+// standard error names it and what is wrong, and the registry stays off: no
+// window is published, none is seen, and the start-up lock cannot be had.
 //
 // The desktop thread's own windows (the shell's) are never published.
 #pragma once

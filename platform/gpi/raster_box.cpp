@@ -89,6 +89,8 @@ class RoundedBox {
         return l <= r;
     }
 
+    bool Rounded() const { return rounded_; }
+
   private:
     int x0_, y0_, x1_, y1_;
     bool rounded_;
@@ -109,6 +111,24 @@ struct RowSpan {
 void DrawBoxInside(Canvas& c, const Rect& corners, RoundedBox& box, const Paint* fill,
                    std::uint32_t line) {
     const bool filled = fill != nullptr && fill->kind != Paint::Kind::NONE;
+    if (!box.Rounded()) {
+        // Square corners: the bottom and top rows are outline, every row
+        // between has one outline pel at each end.
+        const int x0 = corners.x0;
+        const int x1 = corners.x1;
+        FillPels(c.Row(corners.y0) + x0, x1 + 1 - x0, line);
+        for (int y = corners.y0 + 1; y < corners.y1; ++y) {
+            std::uint32_t* row = c.Row(y);
+            row[x0] = line;
+            row[x1] = line;
+            if (filled && x0 + 1 < x1) {
+                c.Store(y, x0 + 1, x1, *fill);
+            }
+        }
+        FillPels(c.Row(corners.y1) + x0, x1 + 1 - x0, line);
+        c.Touch({x0, corners.y0, x1 + 1, corners.y1 + 1});
+        return;
+    }
     int txMin = INT_MAX;
     int txMax = INT_MIN;
     int tyMin = INT_MAX;

@@ -26,8 +26,6 @@ namespace pm::win {
 
 namespace {
 
-int g_cascade = 0;
-
 HWND Control(HWND frame, ULONG id) {
     return WinWindowFromID(frame, id);
 }
@@ -512,7 +510,8 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
         const LONG sy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
         const LONG cx = sx * 3 / 4;
         const LONG cy = sy * 3 / 4;
-        const LONG step = 24 * (g_cascade++ % 5);
+        const LONG step =
+            24 * WithWindow(frame, 0, [](System& sys, Window&) { return sys.cascade++ % 5; });
         WinSetWindowPos(frame, 0, (sx - cx) / 2 + step, (sy - cy) / 2 - step, cx, cy,
                         SWP_MOVE | SWP_SIZE);
     }

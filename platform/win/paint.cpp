@@ -5,7 +5,8 @@
 // primitive, under the window-system lock; any thread may draw with it. A
 // window of a CS_PARENTCLIP class draws with its parent's clipping. The
 // presentation space of WinBeginPaint is clipped to the update region as well.
-#include <map>
+#include <algorithm>
+#include <optional>
 
 #include "platform/gpi/surface.h"
 #include "platform/win/drawbeneath.h"
@@ -61,17 +62,42 @@ class WindowSurface : public gpi::Surface {
     DrawBeneath beneath_; // used with the lock held
 };
 
-// Cached presentation spaces handed out by WinGetPS and WinBeginPaint, with
-// the device context each sits on.
-struct Cached {
-    HDC hdc = 0;
-    bool fromBeginPaint = false;
-    bool own = true; // made here (not the caller's presentation space)
-};
-std::mutex g_cacheMutex;
-// Never destroyed, like the handle tables: a thread of the program may still
-// paint while the process ends.
-std::map<HPS, Cached>& g_cached = *new std::map<HPS, Cached>;
+// Records a presentation space handed out for hwnd on its window; false
+// when the window is gone.
+bool Keep(HWND hwnd, const CachedPS& ps) {
+    return WithWindow(hwnd, false, [&](System&, Window& w) {
+        std::erase_if(w.cachedPS, [&](const CachedPS& c) { return c.hps == ps.hps; });
+        w.cachedPS.push_back(ps);
+        return true;
+    });
+}
+
+// Takes back the record of hps when it was handed out by WinBeginPaint
+// (fromBeginPaint) or by WinGetPS, from its window or, when the window has
+// been destroyed since, from the system.
+std::optional<CachedPS> TakeBack(HPS hps, bool fromBeginPaint) {
+    System* sys = Current();
+    if (!sys || !hps) {
+        return std::nullopt;
+    }
+    auto lock = LockSystem(*sys);
+    const auto take = [&](std::vector<CachedPS>& list) -> std::optional<CachedPS> {
+        auto it =
+            std::find_if(list.begin(), list.end(), [&](const CachedPS& c) { return c.hps == hps; });
+        if (it == list.end() || it->fromBeginPaint != fromBeginPaint) {
+            return std::nullopt;
+        }
+        const CachedPS c = *it;
+        list.erase(it);
+        return c;
+    };
+    for (auto& [h, w] : sys->windows) {
+        if (auto c = take(w->cachedPS)) {
+            return c;
+        }
+    }
+    return take(sys->orphanedPS);
+}
 
 HPS MakeCachedPS(System* sys, HWND hwnd, bool fromBeginPaint) {
     HDC hdc = gpi::CreateSurfaceDC(std::make_shared<WindowSurface>(sys, hwnd));
@@ -80,12 +106,13 @@ HPS MakeCachedPS(System* sys, HWND hwnd, bool fromBeginPaint) {
     }
     SIZEL size{0, 0};
     HPS hps = GpiCreatePS(0, hdc, &size, PU_PELS | GPIT_MICRO | GPIA_ASSOC);
-    if (!hps) {
+    if (!hps || !Keep(hwnd, CachedPS{hps, hdc, fromBeginPaint})) {
+        if (hps) {
+            GpiDestroyPS(hps);
+        }
         DevCloseDC(hdc);
         return 0;
     }
-    std::lock_guard guard(g_cacheMutex);
-    g_cached[hps] = Cached{hdc, fromBeginPaint, true};
     return hps;
 }
 
@@ -218,8 +245,7 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
     }
     if (hps) {
         gpi::SetClipRegion(hps, &clip);
-        std::lock_guard guard(g_cacheMutex);
-        g_cached[hps] = Cached{0, true, false};
+        Keep(hwnd, CachedPS{hps, 0, true});
         return hps;
     }
     hps = MakeCachedPS(sys, hwnd, true);
@@ -230,22 +256,16 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
 }
 
 BOOL WinEndPaint(HPS hps) {
-    Cached c;
-    {
-        std::lock_guard guard(g_cacheMutex);
-        auto it = g_cached.find(hps);
-        if (it == g_cached.end() || !it->second.fromBeginPaint) {
-            return FALSE;
-        }
-        c = it->second;
-        g_cached.erase(it);
+    const std::optional<CachedPS> c = TakeBack(hps, true);
+    if (!c) {
+        return FALSE;
     }
-    if (!c.own) {
+    if (!c->hdc) {
         gpi::SetClipRegion(hps, nullptr);
         return TRUE;
     }
     GpiDestroyPS(hps);
-    DevCloseDC(c.hdc);
+    DevCloseDC(c->hdc);
     return TRUE;
 }
 
@@ -277,17 +297,11 @@ HPS WinGetPS(HWND hwnd) {
 }
 
 BOOL WinReleasePS(HPS hps) {
-    Cached c;
-    {
-        std::lock_guard guard(g_cacheMutex);
-        auto it = g_cached.find(hps);
-        if (it == g_cached.end() || it->second.fromBeginPaint) {
-            return FALSE;
-        }
-        c = it->second;
-        g_cached.erase(it);
+    const std::optional<CachedPS> c = TakeBack(hps, false);
+    if (!c) {
+        return FALSE;
     }
     GpiDestroyPS(hps);
-    DevCloseDC(c.hdc);
+    DevCloseDC(c->hdc);
     return TRUE;
 }

@@ -6,18 +6,23 @@
 //   as "no entry", and a save refuses to replace it: the save fails and
 //   nothing is written, since writing our entries alone would lose whatever
 //   else the file held.
-// - A profile file we may not write to (made read-only) is not replaced,
-//   although the folder would let the rename through.
+// - A profile file we may not write to (made read-only; as root, one with
+//   no write permission at all) is not replaced, although the folder would
+//   let the rename through.
+// - A save that would make the file larger than a reading takes (16 MiB)
+//   is refused, so that a save never makes the profile unreadable.
+// - A refused save makes nothing: no folder, no lock file (none beside a
+//   device or a folder in the profile's place), and says its own reason.
 // - A profile that is a symbolic link is written through: the new file
 //   replaces the file the link names (a dangling link names where it will
 //   be), and the link stays a link.
-// - The lock is the file "<profile>.lock" beside the real file, waited for
-//   at most 5 s (a save never hangs the window); the new text goes to
-//   "<profile>.tmp", is synced, given the old file's permissions and renamed
-//   over it, and the folder is synced, so a process killed at any moment
-//   leaves the old file or the new one, whole. A "<profile>.tmp" that a
-//   killed save left behind is removed at the next start, once no writer
-//   holds the lock, and overwritten by the next save.
+// - The lock is the file "<profile>.lock" beside the real, regular file (or
+//   where it will be), waited for at most 5 s (a save never hangs the
+//   window); the new text goes to "<profile>.tmp", is synced, given the old
+//   file's permissions and renamed over it, and the folder is synced, so a
+//   process killed at any moment leaves the old file or the new one, whole.
+//   A "<profile>.tmp" that a killed save left behind is removed at the next
+//   start, once no writer holds the lock, and overwritten by the next save.
 // - Reading takes no lock: the rename replaces the file in one step.
 #include "platform/win/profile.h"
 
@@ -139,13 +144,18 @@ bool WriteAll(int fd, const std::string& s) {
     return true;
 }
 
-bool LockWithin(int fd) {
+bool LockWithin(int fd, std::string& why) {
     const auto until = std::chrono::steady_clock::now() + LOCK_WAIT;
     for (;;) {
         if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
             return true;
         }
-        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > until) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            why = std::string("its lock file cannot be taken: ") + std::strerror(errno);
+            return false;
+        }
+        if (std::chrono::steady_clock::now() > until) {
+            why = "another save held its lock file for 5 s";
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -168,42 +178,84 @@ struct Change {
     std::vector<BYTE> value;
 };
 
-// Replaces the text of `target` (its lock held) with the changes made.
-bool Replace(const std::string& target, const std::string& app,
-             const std::vector<Change>& changes) {
-    std::string old;
-    std::string why;
-    const ReadResult read = ReadProfile(target, old, &why);
+std::string Reason(const char* what, int err) {
+    return std::string(what) + ": " + std::strerror(err);
+}
+
+// The new text of `target` with the changes made, and the mode it gets.
+// False, with the reason, when the save must be refused: the target is no
+// regular file, cannot be read whole, is binary or read-only, or the new
+// text would be more than a reading takes. Touches nothing.
+bool Compose(const std::string& target, const std::string& app, const std::vector<Change>& changes,
+             std::string& out, mode_t& mode, std::string& why) {
+    struct stat st;
+    if (target.back() == '/') {
+        why = "it names a folder, not a file";
+        return false;
+    }
+    const bool exists = lstat(target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) {
+        why = std::strerror(errno);
+        return false;
+    }
+    if (exists && !S_ISREG(st.st_mode)) {
+        why = "it is not a regular file";
+        return false;
+    }
+    std::string old, reason;
+    const ReadResult read = ReadProfile(target, old, &reason);
     if (read == ReadResult::Failed) {
-        // The reason is the reading's, not a leftover of the steps before.
-        ReportUnreadable(target, why);
-        errno = 0;
+        ReportUnreadable(target, reason);
+        why = "it cannot be read whole (" + reason + ")";
         return false;
     }
     ProfileText text(old);
     if (text.Binary()) {
+        why = "it holds binary data, not the text of a profile";
         return false;
+    }
+    mode = 0600;
+    if (read == ReadResult::Ok && stat(target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+        // A profile the user made read-only is not replaced behind their
+        // back; root, whom access() lets through, goes by the mode alone.
+        if ((mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) {
+            why = "it is read-only";
+            return false;
+        }
     }
     for (const Change& c : changes) {
         text.Set(app, c.key, c.remove ? nullptr : &c.value);
     }
-    mode_t mode = 0600;
-    struct stat st;
-    if (read == ReadResult::Ok && stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-        // A profile the user made read-only is not replaced behind their back.
-        if (access(target.c_str(), W_OK) != 0) {
-            return false;
-        }
+    out = text.Format();
+    if (out.size() > MAX_PROFILE) {
+        // Written, it could never be read again.
+        why = "it would grow past 16 MiB, more than a profile may hold";
+        return false;
     }
+    return true;
+}
+
+// Replaces `target` (its lock held) with `text`, whole.
+bool Replace(const std::string& target, const std::string& text, mode_t mode, std::string& why) {
     const std::string tmp = target + ".tmp";
     const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
+        why = Reason("its temporary file cannot be made", errno);
         return false;
     }
-    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, text.Format()) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(tmp.c_str(), target.c_str()) == 0;
+    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+    if (!ok) {
+        why = Reason("its temporary file cannot be written", errno);
+    }
+    if (close(fd) != 0 && ok) {
+        why = Reason("its temporary file cannot be written", errno);
+        ok = false;
+    }
+    if (ok && rename(tmp.c_str(), target.c_str()) != 0) {
+        why = Reason("it cannot be replaced", errno);
+        ok = false;
+    }
     if (!ok) {
         unlink(tmp.c_str());
         return false;
@@ -216,39 +268,54 @@ bool Replace(const std::string& target, const std::string& app,
     return true;
 }
 
-bool Update(const std::string& app, const std::vector<Change>& changes) {
-    const std::string path = ProfilePath();
-    if (path.empty()) {
-        return false;
-    }
-    const std::string target = ResolveLinks(path);
-    if (target.empty() || !MakeDirs(target)) {
-        return false;
-    }
-    const std::string lockPath = target + ".lock";
-    const int lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (lockFd < 0) {
-        return false;
-    }
-    const bool ok = LockWithin(lockFd) && Replace(target, app, changes);
-    close(lockFd);
-    return ok;
-}
-
 // Says on standard error which file could not be written and why, so that
-// the user can mend it; the program shows its own message beside this. The
-// calls after the step that failed (close, unlink) succeed and leave errno
-// as that step set it.
-void ReportWriteFailure(int err) {
-    const std::string path = ProfilePath();
+// the user can mend it; the program shows its own message beside this.
+void ReportWriteFailure(const std::string& path, const std::string& why) {
     if (path.empty()) {
         PrintLine("cannot write the profile: set PM_PROFILE or HOME to say where it goes");
-    } else if (err) {
-        PrintLine("cannot write the profile %s: %s", pm::EscapeForMessage(path).c_str(),
-                  std::strerror(err));
     } else {
-        PrintLine("cannot write the profile %s", pm::EscapeForMessage(path).c_str());
+        PrintLine("cannot write the profile \"%s\": %s", pm::EscapeForMessage(path).c_str(),
+                  why.c_str());
     }
+}
+
+bool Update(const std::string& app, const std::vector<Change>& changes) {
+    const std::string path = ProfilePath();
+    std::string why;
+    const auto refuse = [&] {
+        ReportWriteFailure(path, why);
+        return false;
+    };
+    if (path.empty()) {
+        return refuse();
+    }
+    const std::string target = ResolveLinks(path);
+    if (target.empty()) {
+        why = "its symbolic links run in a loop";
+        return refuse();
+    }
+    // Refused before anything is made, so a refused save leaves no folder
+    // and no lock file behind (nor one beside a device); then composed again
+    // under the lock, since another writer may have changed the file.
+    std::string text;
+    mode_t mode = 0600;
+    if (!Compose(target, app, changes, text, mode, why)) {
+        return refuse();
+    }
+    if (!MakeDirs(target)) {
+        why = Reason("its folder cannot be made", errno);
+        return refuse();
+    }
+    const int lockFd =
+        open((target + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lockFd < 0) {
+        why = Reason("its lock file cannot be made", errno);
+        return refuse();
+    }
+    const bool ok = LockWithin(lockFd, why) && Compose(target, app, changes, text, mode, why) &&
+                    Replace(target, text, mode, why);
+    close(lockFd);
+    return ok || refuse();
 }
 
 // A save killed between writing "<profile>.tmp" and renaming it leaves the
@@ -351,12 +418,7 @@ BOOL WinWriteProfileEntries(HAB hab, PCSZ pszApp, const PRFENTRY* aEntries, ULON
     if (changes.empty()) {
         return TRUE;
     }
-    errno = 0;
-    if (!Update(pszApp, changes)) {
-        ReportWriteFailure(errno);
-        return FALSE;
-    }
-    return TRUE;
+    return Update(pszApp, changes) ? TRUE : FALSE;
 }
 
 BOOL WinWriteProfileData(HAB hab, PCSZ pszApp, PCSZ pszKey, const void* pData, ULONG cbData) {

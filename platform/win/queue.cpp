@@ -489,8 +489,7 @@ ULONG WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
         if (!q) {
             return 0;
         }
-        static ULONG nextFree = 0x8000;
-        idTimer = nextFree++;
+        idTimer = sys->nextTimerId++;
     }
     dtTimeout = std::max(dtTimeout, TIMER_TICK_MS);
     const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(dtTimeout);

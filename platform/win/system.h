@@ -24,6 +24,15 @@
 namespace pm::win {
 
 struct Queue;
+struct Dialog; // dialog/dialog.h
+
+// A presentation space that WinGetPS or WinBeginPaint handed out for a
+// window, until WinReleasePS or WinEndPaint.
+struct CachedPS {
+    HPS hps = 0;
+    HDC hdc = 0; // made with it; 0 for the caller's own (WinBeginPaint)
+    bool fromBeginPaint = false;
+};
 
 struct WindowClass {
     std::string name;
@@ -75,6 +84,11 @@ struct Window {
     const std::type_info* extraType = nullptr;
     // A frame: WM_FRAMEERASECLIENT is on its way (one at a time).
     bool erasePending = false;
+    // A dialog's record, kept apart from the frame's control state so that
+    // the dialog can still be ended while its frame is being destroyed.
+    std::shared_ptr<Dialog> dialog;
+    // The presentation spaces handed out for it (paint.cpp).
+    std::vector<CachedPS> cachedPS;
 };
 
 // Posted to a frame when part of its client is to be painted again: the frame
@@ -167,6 +181,13 @@ class System {
     HENUM nextEnum = 1;
 
     std::vector<LONG> sysValues;
+
+    ULONG nextTimerId = 0x8000; // of timers without a window
+    int cascade = 0;            // FCF_SHELLPOSITION frames placed so far
+
+    // Presentation spaces of windows destroyed before they were released:
+    // WinReleasePS and WinEndPaint still free them.
+    std::vector<CachedPS> orphanedPS;
 
     bool sendsAbandoned = false; // see AbandonSends
     // Set once the host asked every frame to close (a script's quit, the

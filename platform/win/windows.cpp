@@ -186,6 +186,8 @@ BOOL WinDestroyWindow(HWND hwnd) {
         }
         Window* d = it->second.get();
         d->destroyed = true;
+        // What was handed out for it can still be given back.
+        sys->orphanedPS.insert(sys->orphanedPS.end(), d->cachedPS.begin(), d->cachedPS.end());
         if (d->queue) {
             d->queue->needPaint.erase(h);
             auto& t = d->queue->timers;

@@ -5,7 +5,8 @@
 set -u
 program="$1"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+holder=""
+trap '[ -n "$holder" ] && kill "$holder" 2>/dev/null; rm -rf "$work"' EXIT
 . "$(dirname "$0")/process_lib.sh"
 
 # case: the environment, then the line expected on standard error
@@ -45,6 +46,24 @@ env PM_HOST=headless PM_PROFILE="$work/profile" PM_RUNTIME_DIR="$work/shared" \
 grep -q "shared" "$work/err" || fail "the unusable registry folder is not said"
 bad=$(grep -v '^pmzelk: ' "$work/err" | head -n 1)
 [ -z "$bad" ] || fail "the registry: a line without the program's name: $bad"
+
+# The one-copy rule cannot be kept in a runtime folder that is not the
+# user's own, nor while another start holds the start-up lock past its limit:
+# the start says which, and never runs unchecked.
+mkdir -m 777 "$work/open"
+check "$program" "pmzelk: the runtime folder \"$work/open\" (PM_RUNTIME_DIR) cannot be used: its mode is 0777, not 0700" \
+    PM_HOST=headless PM_RUNTIME_DIR="$work/open"
+mkdir -m 700 "$work/held"
+(flock 9 && exec sleep 600) 9>"$work/held/.startup" &
+holder=$!
+for _ in $(seq 400); do
+    flock -n "$work/held/.startup" true || break
+    sleep 0.05
+done
+check "$program" "pmzelk: the start-up lock \"$work/held/.startup\" was not free within 10 s: another start holds it, or was stopped while it held it" \
+    PM_HOST=headless PM_RUNTIME_DIR="$work/held"
+kill "$holder"
+holder=""
 
 # Started under another name, it speaks under that name.
 cp "$program" "$work/zelk-copy"

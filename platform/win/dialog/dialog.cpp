@@ -1,10 +1,8 @@
 // The dialog manager: dialogs made from templates, run modally, dismissed.
-// The records of the dialogs are the manager's own, apart from the windows'
+// A dialog's record lives on its frame, apart from the frame's control
 // state, so that a dialog can still be ended while its frame is being
 // destroyed.
 #include <algorithm>
-#include <map>
-#include <mutex>
 
 #include "platform/win/controls.h"
 #include "platform/win/dialog/dialog.h"
@@ -14,12 +12,8 @@ namespace pm::win {
 
 namespace {
 
-std::mutex g_dialogsMutex;
-std::map<HWND, std::shared_ptr<Dialog>> g_dialogs;
-
 void Remember(HWND hwnd, std::shared_ptr<Dialog> dlg) {
-    std::lock_guard<std::mutex> guard(g_dialogsMutex);
-    g_dialogs[hwnd] = std::move(dlg);
+    WithWindow(hwnd, 0, [&](System&, Window& w) { return w.dialog = std::move(dlg), 0; });
 }
 
 struct Units {
@@ -77,14 +71,12 @@ bool OwnedByThread(HWND hwnd) {
 } // namespace
 
 std::shared_ptr<Dialog> DialogOf(HWND hwndDlg) {
-    std::lock_guard<std::mutex> guard(g_dialogsMutex);
-    auto it = g_dialogs.find(hwndDlg);
-    return it == g_dialogs.end() ? nullptr : it->second;
+    return WithWindow(hwndDlg, std::shared_ptr<Dialog>(),
+                      [](System&, Window& w) { return w.dialog; });
 }
 
 void ForgetDialog(HWND hwndDlg) {
-    std::lock_guard<std::mutex> guard(g_dialogsMutex);
-    g_dialogs.erase(hwndDlg);
+    WithWindow(hwndDlg, 0, [](System&, Window& w) { return w.dialog.reset(), 0; });
 }
 
 bool IsTabStop(HWND hwnd) {
@@ -270,8 +262,7 @@ ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
         return DID_ERROR;
     }
     const ULONG result = WinProcessDlg(dlg);
-    WinDestroyWindow(dlg);
-    ForgetDialog(dlg);
+    WinDestroyWindow(dlg); // and its record with it
     return result;
 }
 

@@ -446,9 +446,8 @@ USHORT ShowBox(HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, USHORT idWindow, U
     const ULONG r = ProcessDialog(frame, &quit, alsoDisable);
     const USHORT result = quit ? box.dismiss : static_cast<USHORT>(r);
     if (WinIsWindow(0, frame)) {
-        WinDestroyWindow(frame);
+        WinDestroyWindow(frame); // and its record with it
     }
-    ForgetDialog(frame);
     AppendLog("msgbox-result " + std::to_string(result));
     return result;
 }

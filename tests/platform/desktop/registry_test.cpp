@@ -9,8 +9,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -151,18 +153,106 @@ TEST_F(Registry, ListsOtherProcessesFramesWhileTheirLockIsHeld) {
     EXPECT_NE(TopLevels().back().title, "PM Zelk! elsewhere");
 }
 
-TEST_F(Registry, StaysOffInAFolderOthersMayWriteTo) {
-    desktop_.reset();
-    fs::create_directories(dir_);
-    fs::permissions(dir_, fs::perms::all);
-    Peer("w-999991-5-1", "Planted");
-    desktop_ = std::make_unique<pm::HeadlessDesktop>();
-    Frame("Ours");
-    for (const Seen& s : TopLevels()) {
-        EXPECT_NE(s.title, "Planted");
+// Only the user's own folder of mode 0700 is used. An unfit one is named in
+// one line with what is wrong; no window is published or seen through it,
+// and the start-up lock cannot be had.
+TEST_F(Registry, StaysOffInAnUnfitFolder) {
+    struct Case {
+        const char* name;
+        std::function<fs::path(const fs::path&)> make; // the folder to name
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"world-writable",
+         [](const fs::path& d) {
+             fs::create_directories(d);
+             fs::permissions(d, fs::perms::all);
+             return d;
+         },
+         "its mode is 0777, not 0700"},
+        {"group-writable",
+         [](const fs::path& d) {
+             fs::create_directories(d);
+             chmod(d.c_str(), 0770);
+             return d;
+         },
+         "its mode is 0770, not 0700"},
+        {"readable by others",
+         [](const fs::path& d) {
+             fs::create_directories(d);
+             chmod(d.c_str(), 0755);
+             return d;
+         },
+         "its mode is 0755, not 0700"},
+        {"another user's", // can be made by root only; skipped otherwise
+         [](const fs::path& d) {
+             fs::create_directories(d);
+             chmod(d.c_str(), 0700);
+             return chown(d.c_str(), 65534, 65534) == 0 ? d : fs::path();
+         },
+         "it belongs to another user"},
+        {"a symbolic link",
+         [](const fs::path& d) {
+             fs::create_directories(d.string() + "-real");
+             chmod((d.string() + "-real").c_str(), 0700);
+             fs::create_directory_symlink(d.string() + "-real", d);
+             return d;
+         },
+         "it is a symbolic link"},
+        {"a file",
+         [](const fs::path& d) {
+             std::ofstream(d) << "";
+             return d;
+         },
+         "it is not a folder"},
+        {"too long a path",
+         [](const fs::path& d) { return fs::path(d.string() + "/" + std::string(4000, 'x')); },
+         "its path is longer than 4000 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop_.reset();
+        fs::remove_all(dir_);
+        fs::remove_all(dir_.string() + "-real");
+        const fs::path named = c.make(dir_);
+        if (named.empty()) {
+            continue;
+        }
+        setenv("PM_RUNTIME_DIR", named.c_str(), 1);
+        const bool folder = fs::is_directory(dir_);
+        if (folder) {
+            Peer("w-999991-5-1", "Planted");
+        }
+        testing::internal::CaptureStderr();
+        desktop_ = std::make_unique<pm::HeadlessDesktop>();
+        Frame("Ours");
+        for (const Seen& s : TopLevels()) {
+            EXPECT_NE(s.title, "Planted");
+        }
+        EXPECT_FALSE(WinRequestStartupLock(hab_));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, "desktop_test: the runtime folder \"" + named.string() +
+                           "\" (PM_RUNTIME_DIR) cannot be used: " + c.problem + "\n");
+        if (folder) {
+            EXPECT_EQ(Files(dir_).size(), 1u); // only the planted one
+        }
     }
-    EXPECT_EQ(Files(dir_).size(), 1u); // only the planted one
-    EXPECT_FALSE(WinRequestStartupLock(hab_));
+    fs::remove_all(dir_.string() + "-real");
+    setenv("PM_RUNTIME_DIR", dir_.c_str(), 1);
+}
+
+// A folder the registry makes is 0700 whatever the umask asks for.
+TEST_F(Registry, MakesItsFolderOwnerOnly) {
+    desktop_.reset();
+    fs::remove_all(dir_);
+    const mode_t before = umask(0277);
+    desktop_ = std::make_unique<pm::HeadlessDesktop>();
+    EXPECT_TRUE(WinRequestStartupLock(hab_));
+    umask(before);
+    struct stat st;
+    ASSERT_EQ(lstat(dir_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_TRUE(WinReleaseStartupLock(hab_));
 }
 
 TEST(StartupLock, IsHeldOnceAndReleased) {

@@ -142,5 +142,28 @@ TEST_F(DestructionTest, AWindowOnItsWayOutNeitherAdoptsNorOwnsNorLeaves) {
     Pump();
 }
 
+// The presentation spaces handed out for a window are given back the way
+// they came, once each, even after the window has gone.
+TEST_F(DestructionTest, PresentationSpacesAreGivenBackOnceEvenAfterTheirWindowHasGone) {
+    HWND w = MakeActing(HWND_DESKTOP);
+    HWND other = MakeActing(HWND_DESKTOP);
+    const HPS got = WinGetPS(w);
+    RECTL r;
+    const HPS painting = WinBeginPaint(w, 0, &r);
+    const HPS elsewhere = WinGetPS(other);
+    ASSERT_NE(got, 0u);
+    ASSERT_NE(painting, 0u);
+    ASSERT_NE(elsewhere, 0u);
+    EXPECT_FALSE(WinEndPaint(got));
+    EXPECT_FALSE(WinReleasePS(painting));
+    EXPECT_TRUE(WinDestroyWindow(w));
+    EXPECT_TRUE(WinReleasePS(got));
+    EXPECT_TRUE(WinEndPaint(painting));
+    EXPECT_FALSE(WinReleasePS(got));
+    EXPECT_FALSE(WinEndPaint(painting));
+    EXPECT_TRUE(WinReleasePS(elsewhere));
+    Pump();
+}
+
 } // namespace
 } // namespace wintest

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/win/profile.h"
@@ -77,6 +78,18 @@ TEST(ProfileText, SetChangesOnlyItsOwnLines) {
     EXPECT_EQ(t.Format(),
               "; a note\n[B]\nx=01\nnot a line\n\n[C]\ny=03\n[New %5Bapp%5D]\nk%0A=6869\n");
     EXPECT_EQ(*ProfileText(t.Format()).Find("New [app]", "k\n"), v);
+}
+
+// Every byte a name may hold comes back from the written text as it was.
+TEST(ProfileText, NamesRoundTrip) {
+    const auto v = Bytes("hi");
+    for (const char* name : {"=", "a=b", "k=", "%", "%41", "[x]", "]", "a\nb", "\r", " sp "}) {
+        ProfileText t("");
+        t.Set(name, name, &v);
+        const auto got = ProfileText(t.Format()).Find(name, name);
+        ASSERT_TRUE(got) << name << " in " << t.Format();
+        EXPECT_EQ(*got, v) << name;
+    }
 }
 
 class ProfileFile : public ::testing::Test {
@@ -205,6 +218,7 @@ TEST_F(ProfileFile, NeverReplacesWhatItCouldNotRead) {
             EXPECT_EQ(Read(path_), before) << c.name;
         }
         EXPECT_FALSE(fs::exists(dir_ / "user-profile.tmp")) << c.name;
+        EXPECT_FALSE(fs::exists(dir_ / "user-profile.lock")) << c.name;
         fs::permissions(path_, fs::perms::owner_all);
     }
 }
@@ -219,11 +233,56 @@ TEST_F(ProfileFile, FailsWhereNothingCanBeWritten) {
         fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
         EXPECT_FALSE(Store("k", "v"));
         fs::permissions(dir_ / "ro", fs::perms::owner_all);
-        Use(dir_ / "frozen");
-        Write(path_, "[A]\nk=41\n");
-        fs::permissions(path_, fs::perms::owner_read);
-        EXPECT_FALSE(Store("k", "v"));
-        EXPECT_EQ(Read(path_), "[A]\nk=41\n");
+    }
+    // Read-only for root as well, whom the folder would let replace it.
+    Use(dir_ / "frozen");
+    Write(path_, "[A]\nk=41\n");
+    fs::permissions(path_, fs::perms::owner_read);
+    EXPECT_FALSE(Store("k", "v"));
+    EXPECT_EQ(Read(path_), "[A]\nk=41\n");
+}
+
+// The writer refuses what the reader would: a file just under the 16 MiB a
+// reading takes stays as it is rather than grow past them.
+TEST_F(ProfileFile, NeverWritesWhatCouldNotBeReadBack) {
+    std::string big = "[Other]\n";
+    const std::string line = "x=" + std::string(1000, 'a') + "\n";
+    while (big.size() + line.size() <= (16u << 20)) {
+        big += line;
+    }
+    Write(path_, big);
+    EXPECT_EQ(Query("k"), "<none>");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Store("k", std::string(2 * line.size(), 'v').c_str()));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("it would grow past 16 MiB"), std::string::npos) << err;
+    EXPECT_TRUE(Read(path_) == big);
+    EXPECT_FALSE(fs::exists(dir_ / "user-profile.lock"));
+    // A change that keeps it within them is saved.
+    ASSERT_TRUE(Store("k", "v"));
+    EXPECT_EQ(Query("k"), "v");
+}
+
+// Two writers at once, each with keys of its own: every save holds the lock
+// from its reading to its rename, so none is lost to the other's.
+TEST_F(ProfileFile, TwoWritersAtOnceLoseNothing) {
+    constexpr int kSaves = 100;
+    const auto writer = [](const char* app) {
+        for (int i = 0; i < kSaves; ++i) {
+            const std::string key = "k" + std::to_string(i);
+            EXPECT_TRUE(WinWriteProfileData(0, app, key.c_str(), "v", 1)) << app << " " << key;
+        }
+    };
+    std::thread a(writer, "A"), b(writer, "B");
+    a.join();
+    b.join();
+    for (const char* app : {"A", "B"}) {
+        for (int i = 0; i < kSaves; ++i) {
+            const std::string key = "k" + std::to_string(i);
+            char c = 0;
+            ULONG cb = 1;
+            EXPECT_TRUE(WinQueryProfileData(0, app, key.c_str(), &c, &cb)) << app << " " << key;
+        }
     }
 }
 
