@@ -1,6 +1,7 @@
 #include "platform/win/screen.h"
 
 #include <algorithm>
+#include <new>
 
 namespace pm::win {
 
@@ -52,11 +53,17 @@ gpi::Region Screen::TakeDirty() {
     return taken;
 }
 
-void Screen::Resize(int width, int height) {
-    buffer_ = PixelBuffer(width, height);
+bool Screen::Resize(int width, int height) {
+    try {
+        PixelBuffer fresh(width, height);
+        buffer_ = std::move(fresh);
+    } catch (const std::bad_alloc&) {
+        return false; // the old buffer stays, whole
+    }
     dirty_ = gpi::Region();
     pending_.clear();
     MarkDirty(Rect{0, 0, width, height});
+    return true;
 }
 
 void Screen::SetDirtyListener(std::function<void()> listener) {

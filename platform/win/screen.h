@@ -34,8 +34,9 @@ class Screen {
     void MarkDirty(const Rect& r);
     // The changed region since the last call, now clean.
     gpi::Region TakeDirty();
-    // A new, black buffer of the new size; everything is dirty.
-    void Resize(int width, int height);
+    // A new, black buffer of the new size; everything is dirty. False, with
+    // the old buffer and size as they were, when there is no memory for it.
+    bool Resize(int width, int height);
 
     // Called (with the lock held) when the dirty region becomes non-empty, so
     // a host can wake up; the listener must not take the lock.
