@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "platform/gpi/raster.h"
@@ -102,9 +103,13 @@ void Canvas::Column(int y0, const int* x, int n, std::uint32_t pel) {
     if (n <= 0) {
         return;
     }
+    // The caller clips; a pel outside would land in another row or past the
+    // buffer, so debug builds check each one.
+    assert(extents_.y0 <= y0 && y0 + n <= extents_.y1);
     std::uint32_t* p = pixels_.Row(y0);
     int xMin = x[0], xMax = x[0];
     for (int i = 0; i < n; ++i, p += pixels_.stride) {
+        assert(extents_.x0 <= x[i] && x[i] < extents_.x1);
         p[x[i]] = pel;
         if (g_storeTrace != nullptr) {
             g_storeTrace->Stored(p + x[i], 1);
