@@ -157,7 +157,8 @@ TEST_F(Menus, AcceleratorsBecomeCommandsForTheClient) {
     WinSetFocus(HWND_DESKTOP, client);
     Ctrl('o');
     Key(VK_F1 + 4);
-    Ctrl('p'); // not in the table: an ordinary key
+    Key(VK_F1 + 4, 0, KC_ALT); // Alt+F5 is not F5
+    Ctrl('p');                 // not in the table: an ordinary key
     Pump();
     EXPECT_EQ(Commands(), (std::vector<ULONG>{11, 21}));
     for (const Record& r : Log(client, WM_COMMAND)) {
