@@ -14,6 +14,7 @@
 #include <shared_mutex>
 #include <unordered_map>
 
+#include "platform/base/mutex.h"
 #include "platform/base/pmdef.h"
 
 namespace pm::gpi {
@@ -69,7 +70,7 @@ class HandleTable {
     }
 
   private:
-    mutable std::shared_mutex mutex_;
+    mutable SharedMutex<LockRank::Handles> mutex_;
     std::unordered_map<LHANDLE, std::shared_ptr<T>> objects_;
 };
 

@@ -23,6 +23,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/base/mutex.h"
 #include "platform/host/host.h"
 #include "platform/host/operations.h"
 #include "platform/host/script.h"
@@ -47,8 +48,8 @@ class Headless final : public Driver, public Operations {
     void Tick();
 
     ScriptPlayer script_;
-    std::mutex mutex_;
-    std::condition_variable stop_;
+    Mutex<LockRank::HostDriver> mutex_;
+    CondVar stop_;
     bool stopping_ = false; // guarded by mutex_
     std::thread ticker_;
     std::shared_ptr<win::Clipboard> clipboard_;

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/mutex.h"
 #include "platform/host/sdl.h"
 #include "platform/host/sdl_clipboard.h"
 #include "platform/host/staging.h"
@@ -90,8 +91,8 @@ class Sdl::Impl {
     std::atomic<bool> lookChanged_{true}; // raised by the look's listener
 
     // Guarded by mutex_: the start handshake and read-back requests.
-    std::mutex mutex_;
-    std::condition_variable cv_;
+    Mutex<LockRank::SdlHost> mutex_;
+    CondVar cv_;
     bool openDone_ = false;
     bool openOk_ = false;
     std::string openError_;

@@ -8,6 +8,7 @@
 // then timers.
 #include <algorithm>
 
+#include "platform/base/mutex.h"
 #include "platform/kernel/dos.h"
 #include "platform/win/internal.h"
 
@@ -216,7 +217,7 @@ HAB WinInitialize(ULONG flOptions) {
 
 namespace {
 
-std::mutex g_terminateMutex;
+Mutex<LockRank::Terminate> g_terminateMutex;
 std::thread::id g_booter;
 void (*g_terminate)() = nullptr;
 
