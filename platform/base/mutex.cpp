@@ -9,6 +9,8 @@ const char* LockRankName(LockRank rank) {
     switch (rank) {
         case LockRank::Boot:
             return "Boot";
+        case LockRank::Signals:
+            return "Signals";
         case LockRank::DesktopThread:
             return "DesktopThread";
         case LockRank::Terminate:
@@ -51,8 +53,8 @@ const char* LockRankName(LockRank rank) {
             return "PublishedLook";
         case LockRank::Clipboard:
             return "Clipboard";
-        case LockRank::SdlClipboard:
-            return "SdlClipboard";
+        case LockRank::HostClipboard:
+            return "HostClipboard";
         case LockRank::Kernel:
             return "Kernel";
         case LockRank::MemoryBlocks:

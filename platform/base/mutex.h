@@ -21,6 +21,7 @@ namespace pm {
 // thread holds one at a time (or two through std::lock).
 enum class LockRank {
     Boot,              // boot.cpp: the threads the platform runs for the process
+    Signals,           // host/signals.cpp: a signal's action, once the program is ready
     DesktopThread,     // desktop/desktop.cpp: starting and stopping the desktop thread
     Terminate,         // win/queue.cpp: the action of the booting thread's WinTerminate
     SystemStart,       // win/system.cpp: starting and stopping the window system
@@ -43,7 +44,7 @@ enum class LockRank {
     SwitchList,        // win/switchlist.cpp
     PublishedLook,     // win/hostlook.cpp: the title, icon and pointer shown by the host
     Clipboard,         // win/clipboard.cpp: the clipboard the host installed
-    SdlClipboard,      // host/sdl_clipboard.h: the SDL thread's clipboard requests
+    HostClipboard,     // host/: the driver's own clipboard (headless, SDL)
     Kernel,            // kernel/threads.cpp: threads, semaphores, the display clock
     MemoryBlocks,      // kernel/memory.cpp
 };

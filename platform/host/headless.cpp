@@ -23,7 +23,7 @@ class MemoryClipboard final : public win::Clipboard {
     }
 
   private:
-    std::mutex mutex_;
+    Mutex<LockRank::HostClipboard> mutex_;
     std::optional<std::string> text_;
 };
 

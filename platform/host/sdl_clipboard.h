@@ -50,7 +50,7 @@ class SdlClipboard final : public win::Clipboard {
     bool Ask(const std::shared_ptr<Request>& r);
 
     std::function<void()> wake_;
-    Mutex<LockRank::SdlClipboard> mutex_;
+    Mutex<LockRank::HostClipboard> mutex_;
     CondVar cv_;
     std::deque<std::shared_ptr<Request>> requests_;
     bool closed_ = false;
