@@ -16,6 +16,8 @@ static ULONG QueryLibraryTime(void) {
 
 ULONG (*pfnCalendarTime)(void) = QueryLibraryTime;
 
+LONG lLastSeed = -1;
+
 inline constexpr LONG START_OFFSET = 32767;
 inline constexpr LONG MASS_SCALE = 100;
 inline constexpr SHORT START_SPEED_BOUND = 800;
@@ -98,7 +100,14 @@ static void RandomVelocities(BODY& body, BODY& partner) {
 void NewPattern() {
     ApplySpeed();
     ResetBodies(aBodies);
-    SeedRandom(static_cast<USHORT>(pfnCalendarTime()));
+    // Two patterns in one second would get the same seed, and New Pattern
+    // would show the pattern it replaces: the next seed is taken instead.
+    USHORT usSeed = static_cast<USHORT>(pfnCalendarTime());
+    if (usSeed == lLastSeed) {
+        usSeed = static_cast<USHORT>(usSeed + 1);
+    }
+    lLastSeed = usSeed;
+    SeedRandom(usSeed);
 
     cBodies = RandomCount();
     for (int i = 0; i < cBodies; i++) {

@@ -1,6 +1,6 @@
 // A new random pattern: the count, start positions, masses, shapes, colours and
 // start velocities, all drawn from the calling thread's freshly seeded
-// generator in a fixed order, so the clock and the settings fix the pattern.
+// generator in a fixed order, so the seed and the settings fix the pattern.
 #pragma once
 
 #include "core/types.h"
@@ -13,6 +13,12 @@ extern const LONG alPatterns[C_PATTERNS];
 // Whole seconds since 1970-01-01 00:00:00 UTC; only the low 16 bits seed a
 // pattern. The C library's clock unless the program points it elsewhere.
 extern ULONG (*pfnCalendarTime)(void);
+
+// The seed of the last pattern (-1: none yet). A pattern whose clock seed
+// equals it takes the next value instead, so two patterns in one second
+// differ; with the clock held still the seeds take turns between the
+// clock's and the next, the same in every run.
+extern LONG lLastSeed;
 
 LONG RandomPattern();
 

@@ -2,7 +2,7 @@
 // NULs), inside a headless desktop whose message boxes are answered as a
 // script answers them: the box comes up, the system settles, Enter. The
 // switches must leave settings the clamp can run, and ParseDecimal must
-// wrap as the 16-bit word it is.
+// take 1 to 5 digits and nothing else.
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -69,16 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     words.push_back(word);
     for (const std::string& w : words) {
-        // ParseDecimal of digits is their value modulo 2^16, as a SHORT.
-        bool digits = !w.empty() && w.size() < 18;
-        unsigned long long v = 0;
+        // ParseDecimal is the value of 1 to 5 digits up to 32767, else 0.
+        bool digits = !w.empty() && w.size() <= 5;
+        long v = 0;
         for (char c : w) {
             digits = digits && c >= '0' && c <= '9';
-            v = v * 10 + static_cast<unsigned>(c - '0');
+            v = v * 10 + (c - '0');
         }
-        if (digits) {
-            Check(ParseDecimal(w.c_str()) == static_cast<SHORT>(static_cast<USHORT>(v)));
-        }
+        Check(ParseDecimal(w.c_str()) == (digits && v <= 32767 ? v : 0));
     }
     std::vector<char*> argv;
     for (std::string& w : words) {

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -141,7 +142,17 @@ bool BootSystem() {
         PrintLine("%s", error.c_str());
         return false;
     }
-    System& sys = StartSystem(w, h);
+    System* started = nullptr;
+    try {
+        started = &StartSystem(w, h);
+    } catch (const std::bad_alloc&) {
+        const unsigned long long mib = (4ull * w * h + (1u << 20) - 1) >> 20;
+        PrintLine("PM_SCREEN=%dx%d asks for %llu MiB for the screen, more memory than can be had: "
+                  "set a smaller size",
+                  w, h, mib);
+        return false;
+    }
+    System& sys = *started;
     SetHostMode(choice.mode == host::HostMode::Module      ? HOSTMODE_MODULE
                 : choice.mode == host::HostMode::Wallpaper ? HOSTMODE_WALLPAPER
                                                            : HOSTMODE_WINDOW);
@@ -152,7 +163,7 @@ bool BootSystem() {
         ShutdownSystem();
         return false;
     }
-    auto driver = host::StartHost(sys.screen, choice, error);
+    auto driver = host::StartHost(host::Port(sys.screen), choice, error);
     if (!driver) {
         PrintLine("%s", error.c_str());
         desktop::Stop();

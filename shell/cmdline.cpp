@@ -4,6 +4,11 @@
 // Our choices:
 // - The message for an unknown switch is built in its 80-character buffer;
 //   an argument text longer than the 36 characters that fit is cut there.
+// - The restart time of /t: is 1 to 5 decimal digits worth 1 to 31999;
+//   anything else (a letter, a sign, a value past 16 bits) is message 719
+//   and the delay stays, rather than being taken digit by digit with a
+//   wrap at 16 bits, which turned "/t:1a" into 59 s and "/t:70000" into
+//   4464 s without a word.
 // - When Background Mode asked for by /b cannot be entered, the program is
 //   brought back to a normal window and SETTINGS.fBackground stays 0
 //   (EnterBackgroundAtStart), so a further /b tries again.
@@ -17,6 +22,7 @@
 namespace {
 
 constexpr USHORT CCH_MESSAGE = 80;
+constexpr int CCH_MAXDIGITS = 5; // the restart time's digits
 constexpr PCSZ PSZ_SWITCHCAPTION = "PM ZELK!";
 constexpr PCSZ PSZ_BADSWITCH = "Invalid command line switch - '";
 constexpr PCSZ PSZ_BADSWITCHEND = "' - See Help";
@@ -109,7 +115,7 @@ void Size(CHAR ch) {
 }
 
 void RestartTime(PCSZ pszText) {
-    const SHORT n = *pszText ? ParseDecimal(pszText) : 0;
+    const SHORT n = ParseDecimal(pszText);
     if (n >= 1 && n <= 31999) {
         SETTINGS.usRestartTime = n;
     } else {
@@ -222,15 +228,17 @@ void Argument(PCSZ psz) {
 } // namespace
 
 SHORT ParseDecimal(PCSZ pszText) {
-    if (!*pszText) {
-        return 0;
+    // Digits only, and no more than the delay's largest needs: a stray
+    // letter or a wrap at 16 bits would set a delay the user never typed.
+    LONG lValue = 0;
+    int cDigits = 0;
+    for (PCSZ p = pszText; *p; ++p, ++cDigits) {
+        if (*p < '0' || *p > '9' || cDigits == CCH_MAXDIGITS) {
+            return 0;
+        }
+        lValue = lValue * 10 + (*p - '0');
     }
-    // Every step wraps at 16 bits, as the value is a SHORT.
-    USHORT us = static_cast<USHORT>(pszText[0] - '0');
-    for (PCSZ p = pszText + 1; *p; ++p) {
-        us = static_cast<USHORT>(us * 10u + static_cast<USHORT>(*p - '0'));
-    }
-    return static_cast<SHORT>(us);
+    return lValue <= 32767 ? static_cast<SHORT>(lValue) : 0;
 }
 
 void ParseCommandLine(int argc, char* argv[]) {

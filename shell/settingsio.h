@@ -22,5 +22,7 @@ BOOL EnterBackgroundAtStart(void);
 // The command line (cmdline.cpp): argv[1] .. argv[argc - 1] amend the
 // settings for this run; never ends the program.
 void ParseCommandLine(int argc, char* argv[]);
-// Decimal text as a 16-bit value, wrapping; no character is refused.
+// The value of a text of 1 to 5 decimal digits when it fits a SHORT; 0 for
+// any other text (a sign, a blank, another character, more digits), which
+// no caller takes for a value.
 SHORT ParseDecimal(PCSZ pszText);

@@ -8,40 +8,24 @@
 #include <vector>
 
 #include "platform/gpi/gpi.h"
+#include "render/surfaces.h"
 
 namespace {
 
 constexpr int CX = 1024;
 constexpr int CY = 768;
 
+// A memory surface of the screen's size made and set up as the program makes
+// its Memory Pig surface (render/surfaces.h), its page viewport on the
+// whole bitmap.
 struct Surface {
-    Surface() {
-        hdc = DevOpenDC(0, OD_MEMORY, "*", 0, nullptr, 0);
-        SIZEL page{1200, 1200};
-        hps = GpiCreatePS(0, hdc, &page, PU_ARBITRARY | GPIT_MICRO | GPIA_ASSOC);
-        BITMAPINFOHEADER h{12, CX, CY, 1, 24};
-        hbm = GpiCreateBitmap(hps, &h, 0, nullptr, nullptr);
-        GpiSetBitmap(hps, hbm);
-        MATRIXLF m{};
-        GpiQueryModelTransformMatrix(hps, 9, &m);
-        m.lM31 = 600;
-        m.lM32 = 600;
-        GpiSetModelTransformMatrix(hps, 9, &m, TRANSFORM_REPLACE);
+    Surface() : hps(CreateMemorySurface(0, CX, CY)) {
+        SetUpSurface(hps);
         RECTL vp{0, 0, CX, CY};
         GpiSetPageViewport(hps, &vp);
-        GpiSetBackMix(hps, BM_OVERPAINT);
-        LINEBUNDLE line{CLR_BLACK, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-        GpiSetAttrs(hps, PRIM_LINE, LBB_COLOR, 0, &line);
     }
-    ~Surface() {
-        GpiSetBitmap(hps, 0);
-        GpiDeleteBitmap(hbm);
-        GpiDestroyPS(hps);
-        DevCloseDC(hdc);
-    }
-    HDC hdc;
+    ~Surface() { DestroyMemorySurface(hps); }
     HPS hps;
-    HBITMAP hbm;
 };
 
 struct Body {

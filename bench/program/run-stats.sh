@@ -12,11 +12,19 @@
 #                numbered names (llvmpipe-0, llvmpipe-1...) as one
 #   rss          resident memory at 1 s and at the end
 # When the gravity screen hack of xscreensaver-data-extra is installed, it
-# runs on the same Xvfb with 30 bodies, drawing as fast as it can; its frame
-# rate is counted as XSync calls per second (one per frame), and a picture
-# of the window with its own frame-rate overlay is kept for reading.
+# runs on the same Xvfb with 30 bodies, drawing as fast as it can, without
+# its -fps overlay (drawing the overlay costs it most of its frame rate); its
+# frames are counted as its XSync calls (one a frame) per second.
 #
 #   bench/program/run-stats.sh [build/bin/pmzelk] [seconds, default 60] [out dir]
+#
+# With RUN_STATS_PAIRS=N only the comparison with the hack runs, N times over,
+# interleaved so that the machine's load falls on both alike: the program in
+# the SDL window with Unlimited Frames, 30 tubes, no Memory Pig, then the
+# hack, each for the given seconds; RUN_STATS_ALSO="OTHER/pmzelk ..." adds
+# other builds to every round (an older build, for before and after in one
+# run). It ends with the medians of the frame rates and of each round's
+# ratio to the hack.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program="${1:-build/bin/pmzelk}"
@@ -103,6 +111,7 @@ run() {
     wait "$pid" || true
     local fps pres
     fps=$(sed -n 's/^pmzelk: \([0-9.]*\) frames\/s.*/\1/p' "$work/err" | tail -1)
+    last_fps=${fps:-0}
     pres=$(sed -n 's/^[^:]*: \([0-9.]*\) presents\/s.*/\1/p' "$work/err" | tail -1)
     local threads cpu
     # Per thread id: ticks at the end minus ticks at 1 s (a thread started
@@ -127,6 +136,56 @@ run() {
         "${fps:-?}" "${pres:--}" "$cpu" "$((rss1 / 1024))" "$((rss2 / 1024))" "$threads"
 }
 
+grav=/usr/libexec/xscreensaver/grav
+have_grav() { [ -n "$xvfb_pid" ] && [ -x "$grav" ] && command -v cc >/dev/null; }
+# One run of the hack; prints one line and sets grav_fps: the mean of its
+# XSync counts over the last half of the run.
+run_grav() {
+    [ -f "$work/xsync_count.so" ] ||
+        cc -shared -fPIC -O2 -o "$work/xsync_count.so" "$here/xsync_count.c" -ldl
+    DISPLAY="$display" LD_PRELOAD="$work/xsync_count.so" \
+        "$grav" -delay 0 -count 30 -trail -no-decay -geometry 1024x768 2>"$work/grav" &
+    local gpid=$!
+    sleep "$seconds"
+    kill "$gpid" 2>/dev/null || true
+    wait "$gpid" 2>/dev/null || true
+    grav_fps=$(sed -n 's/^xsync: \([0-9.]*\)\/s/\1/p' "$work/grav" | tail -"$((seconds / 2 + 1))" |
+        awk '{ s += $1; n++ } END { printf "%.1f", n ? s / n : 0 }')
+    echo "grav -delay 0 -count 30 -trail -no-decay -geometry 1024x768: $grav_fps frames/s" \
+        "(XSync calls per second, the mean of the last half)"
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+
+if [ -n "${RUN_STATS_PAIRS:-}" ]; then
+    start_xvfb || { echo "the comparison needs Xvfb"; exit 2; }
+    have_grav || { echo "the comparison needs $grav (xscreensaver-data-extra) and cc"; exit 2; }
+    programs=("$program")
+    for p in ${RUN_STATS_ALSO:-}; do
+        [ -x "$p" ] || { echo "no program at $p"; exit 2; }
+        programs+=("$p")
+    done
+    : >"$work/rounds"
+    for round in $(seq "$RUN_STATS_PAIRS"); do
+        echo "round $round"
+        run_grav
+        for i in "${!programs[@]}"; do
+            program=${programs[$i]}
+            printf '%s: ' "$program"
+            run sdl unlimited 30 0 0
+            echo "$i $last_fps $grav_fps" >>"$work/rounds"
+        done
+    done
+    echo
+    printf '%-40s %12s %12s %14s\n' program "frames/s" "hack fr/s" "ratio (median)"
+    for i in "${!programs[@]}"; do
+        ours=$(awk -v i="$i" '$1 == i { print $2 }' "$work/rounds" | median)
+        hack=$(awk -v i="$i" '$1 == i { print $3 }' "$work/rounds" | median)
+        ratio=$(awk -v i="$i" '$1 == i && $3 > 0 { print $2 / $3 }' "$work/rounds" | median)
+        printf '%-40s %12.1f %12.1f %14.2f\n' "${programs[$i]}" "$ours" "$hack" "$ratio"
+    done
+    exit 0
+fi
+
 hosts=(headless)
 if start_xvfb; then
     hosts+=(sdl)
@@ -146,22 +205,7 @@ if [ -n "$xvfb_pid" ]; then
     run sdl display 30 0 1
 fi
 
-grav=/usr/libexec/xscreensaver/grav
-if [ -n "$xvfb_pid" ] && [ -x "$grav" ] && command -v cc >/dev/null; then
-    cc -shared -fPIC -O2 -o "$work/xsync_count.so" "$here/xsync_count.c" -ldl
-    DISPLAY="$display" LD_PRELOAD="$work/xsync_count.so" \
-        "$grav" -delay 0 -count 30 -trail -no-decay -geometry 1024x768 -fps 2>"$work/grav" &
-    gpid=$!
-    sleep "$seconds"
-    if [ -n "$out" ] && command -v import >/dev/null; then
-        DISPLAY="$display" import -window root "$out/grav-overlay.png" 2>/dev/null || true
-    fi
-    kill "$gpid" 2>/dev/null || true
-    wait "$gpid" 2>/dev/null || true
-    gfps=$(sed -n 's/^xsync: \([0-9.]*\)\/s/\1/p' "$work/grav" | tail -"$((seconds / 2 + 1))" |
-        awk '{ s += $1; n++ } END { if (n) printf "%.1f", s / n }')
+if have_grav; then
     echo
-    echo "grav -delay 0 -count 30 -trail -no-decay -geometry 1024x768: ${gfps:-?} frames/s" \
-        "(XSync calls per second, the mean of the last half)"
-    [ -n "$out" ] && echo "its frame-rate overlay: $out/grav-overlay.png"
+    run_grav
 fi

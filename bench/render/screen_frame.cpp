@@ -8,6 +8,7 @@
 
 #include "core/settings.h"
 #include "platform/desktop/desktop.h"
+#include "platform/host/port.h"
 #include "platform/host/staging.h"
 #include "platform/win/input.h"
 #include "platform/win/system.h"
@@ -21,9 +22,6 @@ namespace {
 HAB g_hab = 0;
 HMQ g_hmq = 0;
 HWND g_hwnd = 0;
-HDC g_hdcClient = 0;
-HDC g_hdcMem = 0;
-HBITMAP g_hbmMem = 0;
 
 std::thread g_host;
 std::mutex g_hostMutex;
@@ -41,36 +39,16 @@ MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-void SetUp(HPS hps) {
-    MATRIXLF m;
-    GpiQueryModelTransformMatrix(hps, 9, &m);
-    m.lM31 = 600;
-    m.lM32 = 600;
-    GpiSetModelTransformMatrix(hps, 9, &m, TRANSFORM_REPLACE);
-    RECTL r{0, 0, CX, CY};
-    GpiSetPageViewport(hps, &r);
-    GpiSetBackMix(hps, BM_OVERPAINT);
-    LINEBUNDLE lb{};
-    lb.lColor = CLR_BLACK;
-    GpiSetAttrs(hps, PRIM_LINE, LBB_COLOR, 0, &lb);
-    GpiSetPattern(hps, PATSYM_NOSHADE);
-    WinFillRect(hps, &r, lBackColor);
-}
-
 // The SDL host's side of a refresh, without SDL: take the dirty region and
 // copy its pels, under the window-system lock, stepped 1/60 s apart.
 void HostMain() {
     pm::host::Staging staging;
-    pm::win::Screen& screen = pm::win::Current()->screen;
+    const pm::host::Port port(pm::win::Current()->screen);
     const auto interval = std::chrono::nanoseconds(1000000000 / 60);
     auto deadline = std::chrono::steady_clock::now() + interval;
     std::unique_lock lock(g_hostMutex);
     while (!g_hostStop.wait_until(lock, deadline, [] { return g_stopping; })) {
-        pm::host::Staging::Update u;
-        {
-            std::lock_guard screenLock(screen.Lock());
-            u = staging.Take(screen);
-        }
+        const pm::host::Staging::Update u = port.TakeChanges(staging);
         long c = 0;
         for (const pm::Rect& r : u.rects) {
             c += static_cast<long>(r.Width()) * r.Height();
@@ -97,13 +75,11 @@ bool Open(bool fMemPig, bool fHostTakes, std::string& strError) {
     WinRegisterClass(g_hab, "BenchClient", ClientProc, 0, 0);
     g_hwnd = WinCreateWindow(HWND_DESKTOP, "BenchClient", "", WS_VISIBLE, 0, 0, CX, CY, 0, HWND_TOP,
                              0, nullptr, nullptr);
-    g_hdcClient = g_hwnd ? WinOpenWindowDC(g_hwnd) : 0;
-    SIZEL page{1200, 1200};
-    hpsClient = g_hdcClient ? GpiCreatePS(g_hab, g_hdcClient, &page,
-                                          PU_ARBITRARY | GPIT_NORMAL | GPIA_ASSOC)
-                            : 0;
-    if (!hpsClient) {
-        strError = "no client window";
+    // The program's own client surfaces (render/surfaces.h), Memory Pig
+    // as large as the screen.
+    SETTINGS.fMemPig = fMemPig ? 1 : 0;
+    if (!g_hwnd || !CreateClientPS(g_hab, g_hwnd)) {
+        strError = fMemPig ? "no client window or Memory Pig bitmap" : "no client window";
         return false;
     }
     // Whatever the desktop painted first is done before drawing starts.
@@ -112,20 +88,9 @@ bool Open(bool fMemPig, bool fHostTakes, std::string& strError) {
         WinDispatchMsg(g_hab, &q);
     }
     pm::win::WaitIdle(std::chrono::seconds(5));
-    SetUp(hpsClient);
-    SETTINGS.fMemPig = 0;
-    if (fMemPig) {
-        g_hdcMem = DevOpenDC(g_hab, OD_MEMORY, "*", 0, nullptr, 0);
-        hpsMem = GpiCreatePS(g_hab, g_hdcMem, &page, PU_ARBITRARY | GPIT_MICRO | GPIA_ASSOC);
-        BITMAPINFOHEADER bmp{12, CX, CY, 1, 24};
-        g_hbmMem = hpsMem ? GpiCreateBitmap(hpsMem, &bmp, 0, nullptr, nullptr) : 0;
-        if (!g_hbmMem || GpiSetBitmap(hpsMem, g_hbmMem) == HBM_ERROR) {
-            strError = "no Memory Pig bitmap";
-            return false;
-        }
-        SetUp(hpsMem);
-        SETTINGS.fMemPig = 1;
-    }
+    ResetViewport(CX, CY);
+    RECTL r{0, 0, CX, CY};
+    WinFillRect(hpsClient, &r, lBackColor);
     g_takes = 0;
     g_pelsTaken = 0;
     if (fHostTakes) {
@@ -144,19 +109,16 @@ void Close() {
         g_hostStop.notify_all();
         g_host.join();
     }
-    if (hpsMem) {
-        GpiSetBitmap(hpsMem, 0);
-        GpiDeleteBitmap(g_hbmMem);
-        GpiDestroyPS(hpsMem);
-        DevCloseDC(g_hdcMem);
-        hpsMem = 0;
-        g_hbmMem = 0;
-        g_hdcMem = 0;
+    if (SETTINGS.fMemPig) {
+        DestroyMemPig();
     }
     SETTINGS.fMemPig = 0;
-    GpiDestroyPS(hpsClient);
-    hpsClient = 0;
-    DevCloseDC(g_hdcClient);
+    if (hpsClient) {
+        const HDC hdc = GpiQueryDevice(hpsClient);
+        GpiDestroyPS(hpsClient);
+        DevCloseDC(hdc);
+        hpsClient = 0;
+    }
     WinDestroyWindow(g_hwnd);
     WinDestroyMsgQueue(g_hmq);
     pm::desktop::Stop();

@@ -1,8 +1,7 @@
 // The program's client window as the program draws on it: a window of the
-// window system covering a 1024 x 768 screen, its presentation space set up
-// as the program sets up hpsClient (a 1200 x 1200 page, centred world
-// origin, the page viewport on the client), optionally the Memory Pig
-// bitmap of the screen's size as hpsMem, and, as the SDL host does, a host
+// window system covering a 1024 x 768 screen with the program's own client
+// surfaces (CreateClientPS: hpsClient and, optionally, the Memory Pig bitmap
+// of the screen's size as hpsMem), and, as the SDL host does, a host
 // thread that takes the screen's dirty region and copies those pels to its
 // staging picture 60 times a second. Without the host thread the dirty
 // region is never taken, as with the headless host.

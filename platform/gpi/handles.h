@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -45,9 +46,32 @@ class HandleTable {
     }
 
     std::shared_ptr<T> Find(LHANDLE h) const {
+        // Calls come in runs on one object (a frame's figures on one
+        // presentation space), so each thread keeps its last look-up while
+        // no handle has left the table since: a handle value is not given
+        // out again, so until a removal the answer cannot change.
+        struct Last {
+            const HandleTable* table = nullptr;
+            LHANDLE h = 0;
+            std::uint64_t removals = 0;
+            std::weak_ptr<T> object;
+        };
+        thread_local Last last;
+        if (last.table == this && last.h == h &&
+            last.removals == removals_.load(std::memory_order_acquire)) {
+            if (std::shared_ptr<T> object = last.object.lock()) {
+                return object;
+            }
+        }
         std::shared_lock lock(mutex_);
         auto it = objects_.find(h);
-        return it == objects_.end() ? nullptr : it->second;
+        if (it == objects_.end()) {
+            return nullptr;
+        }
+        // Removals happen under the exclusive lock, so the count read here
+        // belongs to the table as found.
+        last = {this, h, removals_.load(std::memory_order_relaxed), it->second};
+        return it->second;
     }
 
     // Removes the handle when `mayRemove(object)` agrees, deciding under the
@@ -62,6 +86,7 @@ class HandleTable {
         }
         std::shared_ptr<T> object = std::move(it->second);
         objects_.erase(it);
+        removals_.fetch_add(1, std::memory_order_release);
         return object;
     }
 
@@ -71,6 +96,7 @@ class HandleTable {
 
   private:
     mutable SharedMutex<LockRank::Handles> mutex_;
+    std::atomic<std::uint64_t> removals_{0};
     std::unordered_map<LHANDLE, std::shared_ptr<T>> objects_;
 };
 

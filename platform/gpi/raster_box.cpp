@@ -20,11 +20,12 @@ std::uint64_t ISqrt(std::uint64_t n) {
     return s;
 }
 
+// An arithmetic shift rounds toward minus infinity.
 long long FloorDiv2(long long n) {
-    return n >= 0 ? n / 2 : -((-n + 1) / 2);
+    return n >> 1;
 }
 long long CeilDiv2(long long n) {
-    return -FloorDiv2(-n);
+    return -((-n) >> 1);
 }
 
 // The rows of a rounded box, in doubled coordinates so that pel centres and
@@ -89,6 +90,8 @@ class RoundedBox {
         return l <= r;
     }
 
+    bool Rounded() const { return rounded_; }
+
   private:
     int x0_, y0_, x1_, y1_;
     bool rounded_;
@@ -109,6 +112,24 @@ struct RowSpan {
 void DrawBoxInside(Canvas& c, const Rect& corners, RoundedBox& box, const Paint* fill,
                    std::uint32_t line) {
     const bool filled = fill != nullptr && fill->kind != Paint::Kind::NONE;
+    if (!box.Rounded()) {
+        // Square corners: the bottom and top rows are outline, every row
+        // between has one outline pel at each end.
+        const int x0 = corners.x0;
+        const int x1 = corners.x1;
+        FillPels(c.Row(corners.y0) + x0, x1 + 1 - x0, line);
+        for (int y = corners.y0 + 1; y < corners.y1; ++y) {
+            std::uint32_t* row = c.Row(y);
+            row[x0] = line;
+            row[x1] = line;
+            if (filled && x0 + 1 < x1) {
+                c.Store(y, x0 + 1, x1, *fill);
+            }
+        }
+        FillPels(c.Row(corners.y1) + x0, x1 + 1 - x0, line);
+        c.Touch({x0, corners.y0, x1 + 1, corners.y1 + 1});
+        return;
+    }
     int txMin = INT_MAX;
     int txMax = INT_MIN;
     int tyMin = INT_MAX;

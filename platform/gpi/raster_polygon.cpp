@@ -172,12 +172,133 @@ void FillRows(Canvas& c, const PolygonRows& rows, const Paint& paint) {
     }
 }
 
+// A figure whose points rise from one lowest point to one highest and fall
+// back (every convex figure, and some others) crosses each row once going
+// up and once coming down: one edge of each chain a row, no table, no sort.
+// Both rules fill between the two crossings. False when the figure is not
+// of that kind; nothing is drawn then.
+bool FillTwoChains(Canvas& c, std::span<const Point> points, const Paint& paint,
+                   PolygonScratch& scratch) {
+    const std::size_t n = points.size();
+    if (n < 3) {
+        return false;
+    }
+    // The number of turns between rising and falling, round the figure.
+    std::size_t lowest = 0;
+    int turns = 0;
+    int last = 0; // +1 rising, -1 falling, 0 not yet known
+    int first = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const Point p = points[k];
+        const Point q = points[k + 1 < n ? k + 1 : 0];
+        if (p.y < points[lowest].y) {
+            lowest = k;
+        }
+        const int dir = q.y > p.y ? 1 : (q.y < p.y ? -1 : 0);
+        if (dir == 0) {
+            continue;
+        }
+        if (last == 0) {
+            first = dir;
+        } else if (dir != last) {
+            ++turns;
+        }
+        last = dir;
+    }
+    if (last == 0) {
+        return true; // flat: no row is crossed
+    }
+    turns += last != first ? 1 : 0;
+    if (turns != 2) {
+        return false;
+    }
+    // The rising chain from the lowest point forwards, the falling one
+    // backwards, each as its edges from the bottom up.
+    const Point o = c.Origin();
+    std::vector<PolygonEdge>& edges = scratch.edges;
+    edges.clear();
+    std::size_t k = lowest;
+    for (std::size_t i = 0; i < n; ++i, k = k + 1 < n ? k + 1 : 0) {
+        const Point p = points[k];
+        const Point q = points[k + 1 < n ? k + 1 : 0];
+        if (q.y < p.y) {
+            break;
+        }
+        AddEdge(edges, {p.x + o.x, p.y + o.y}, {q.x + o.x, q.y + o.y});
+    }
+    const std::size_t cRising = edges.size();
+    k = lowest;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t prev = k > 0 ? k - 1 : n - 1;
+        const Point p = points[k];
+        const Point q = points[prev];
+        if (q.y < p.y) {
+            break;
+        }
+        AddEdge(edges, {p.x + o.x, p.y + o.y}, {q.x + o.x, q.y + o.y});
+        k = prev;
+    }
+    if (cRising == 0 || edges.size() == cRising) {
+        return false;
+    }
+    PolygonEdge* a = edges.data();
+    PolygonEdge* b = a + cRising;
+    const int yFirst = a->yMin;
+    const int yStop = edges[cRising - 1].yEnd;
+    int xMin = INT_MAX;
+    int xMax = INT_MIN;
+    for (const Point& p : points) {
+        xMin = std::min(xMin, p.x);
+        xMax = std::max(xMax, p.x);
+    }
+    if (b->yMin != yFirst || edges.back().yEnd != yStop ||
+        !c.Holds({xMin + o.x, yFirst, xMax + o.x + 1, yStop})) {
+        return false;
+    }
+    StartEdge(*a, yFirst);
+    StartEdge(*b, yFirst);
+    int txMin = INT_MAX;
+    int txMax = INT_MIN;
+    int tyMin = INT_MAX;
+    int tyMax = INT_MIN;
+    for (int y = yFirst; y < yStop; ++y) {
+        if (y >= a->yEnd) {
+            ++a;
+            StartEdge(*a, y);
+        }
+        if (y >= b->yEnd) {
+            ++b;
+            StartEdge(*b, y);
+        }
+        const int xa = static_cast<int>(a->x0 + a->q);
+        const int xb = static_cast<int>(b->x0 + b->q);
+        StepEdge(*a);
+        StepEdge(*b);
+        const int l = std::min(xa, xb);
+        const int r = std::max(xa, xb);
+        if (l < r) {
+            c.Store(y, l, r, paint);
+            txMin = std::min(txMin, l);
+            txMax = std::max(txMax, r);
+            tyMin = std::min(tyMin, y);
+            tyMax = y;
+        }
+    }
+    if (txMin < txMax) {
+        c.Touch({txMin, tyMin, txMax, tyMax + 1});
+    }
+    return true;
+}
+
 } // namespace
 
 void FillPolygon(Canvas& c, std::span<const Point> points, std::span<const std::uint32_t> figures,
                  bool winding, const Paint& paint, PolygonScratch& scratch) {
     const Rect& ext = c.Extents();
     if (ext.Empty() || paint.kind == Paint::Kind::NONE || points.empty()) {
+        return;
+    }
+    if (figures.size() == 1 && figures[0] == 0 && FillTwoChains(c, points, paint, scratch)) {
         return;
     }
     const Point o = c.Origin();

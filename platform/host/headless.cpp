@@ -4,13 +4,12 @@
 #include <mutex>
 
 #include "platform/base/threadname.h"
-#include "platform/kernel/dos.h"
 
 namespace pm::host {
 
 namespace {
 
-class MemoryClipboard final : public win::Clipboard {
+class MemoryClipboard final : public Clipboard {
   public:
     bool SetText(std::string_view text) override {
         std::lock_guard guard(mutex_);
@@ -30,9 +29,10 @@ class MemoryClipboard final : public win::Clipboard {
 constexpr std::chrono::nanoseconds kRefresh{1000000000 / 60};
 } // namespace
 
-Headless::Headless(win::Screen& screen)
-    : Operations(screen), script_(*this), clipboard_(std::make_shared<MemoryClipboard>()) {
-    win::SetClipboard(clipboard_);
+Headless::Headless(Port port)
+    : Operations(port), script_(*this), port_(port),
+      clipboard_(std::make_shared<MemoryClipboard>()) {
+    port_.ProvideClipboard(clipboard_);
     ticker_ = std::thread(&Headless::Tick, this);
     NameThread(ticker_, "tick");
 }
@@ -41,7 +41,7 @@ void Headless::Tick() {
     auto deadline = std::chrono::steady_clock::now() + kRefresh;
     std::unique_lock lock(mutex_);
     while (!stop_.wait_until(lock, deadline, [this] { return stopping_; })) {
-        kernel::DisplayTick();
+        port_.Tick();
         // Stepped from the last deadline, so the rate holds however late the
         // thread woke; deadlines missed altogether (a stopped machine) are
         // skipped rather than made up with a burst.
@@ -64,13 +64,13 @@ void Headless::Stop() {
     }
     Operations::Stop();
     if (clipboard_) {
-        win::RemoveClipboard(clipboard_.get());
+        port_.WithdrawClipboard(clipboard_.get());
         clipboard_ = nullptr;
     }
 }
 
-std::unique_ptr<Headless> StartHeadless(win::Screen& screen) {
-    return std::make_unique<Headless>(screen);
+std::unique_ptr<Headless> StartHeadless(Port port) {
+    return std::make_unique<Headless>(port);
 }
 
 } // namespace pm::host

@@ -1,4 +1,5 @@
-// The headless driver: no display at all. The screen is only drawn into and
+// The headless driver: no display at all, and the tests' hooks: it is the
+// scripted user's Operations itself. The screen is only drawn into and
 // read back; input comes from a script (PM_SCRIPT) or, inside a test or a
 // benchmark, from the Operations this driver is made of:
 //
@@ -26,20 +27,20 @@
 #include "platform/base/mutex.h"
 #include "platform/host/host.h"
 #include "platform/host/operations.h"
+#include "platform/host/port.h"
 #include "platform/host/script.h"
-#include "platform/win/clipboard.h"
 
 namespace pm::host {
 
 class Headless final : public Driver, public Operations {
   public:
-    explicit Headless(win::Screen& screen);
+    explicit Headless(Port port);
     ~Headless() override { Stop(); }
 
     // Plays a script file on its own thread (script.h); false, with one line
     // on standard error, when the file cannot be read or has a bad line.
     bool PlayScript(const std::string& path) { return script_.Play(path); }
-    ScriptPlayer& Script() { return script_; }
+    ScriptPlayer* Script() override { return &script_; }
 
     // Stops the script and the clock, then every operation does nothing.
     void Stop() override;
@@ -52,9 +53,10 @@ class Headless final : public Driver, public Operations {
     CondVar stop_;
     bool stopping_ = false; // guarded by mutex_
     std::thread ticker_;
-    std::shared_ptr<win::Clipboard> clipboard_;
+    Port port_;
+    std::shared_ptr<Clipboard> clipboard_;
 };
 
-std::unique_ptr<Headless> StartHeadless(win::Screen& screen);
+std::unique_ptr<Headless> StartHeadless(Port port);
 
 } // namespace pm::host

@@ -19,16 +19,20 @@
 #include "platform/host/sdl_clipboard.h"
 #include "platform/host/staging.h"
 #include "platform/host/x11_wallpaper.h"
-#include "platform/win/hostlook.h"
 
 namespace pm::host {
 
 using SdlClock = std::chrono::steady_clock;
 
+constexpr int kMinScreen = 32; // the smallest screen a window resize may ask for
+
+// What SDL says went wrong, after `what`.
+std::string SdlError(const char* what);
+
 class Sdl::Impl {
   public:
-    Impl(win::Screen& screen, const SdlOptions& options)
-        : ops(screen), script(ops), screen_(screen), options_(options) {}
+    Impl(Port port, const SdlOptions& options)
+        : ops(port), script(ops), port_(port), options_(options) {}
 
     Operations ops;
     ScriptPlayer script;
@@ -79,7 +83,7 @@ class Sdl::Impl {
     // Any thread.
     void Wake();
 
-    win::Screen& screen_;
+    Port port_;
     const SdlOptions options_;
     std::thread thread_;
 
@@ -118,11 +122,13 @@ class Sdl::Impl {
     Point asked_;               // the screen size last asked for or adopted
     std::deque<Point> pending_; // HostSize events posted, not yet seen
     bool modDown_[3][2] = {};   // shift, ctrl, alt; left and right
-    win::HostLook lookShown_;   // what ApplyLook last gave the window
+    HostLook lookShown_;        // what ApplyLook last gave the window
     bool lookApplied_ = false;
-    SDL_Cursor* cursors_[6] = {};       // by win::PointerShape, made when first shown
+    SDL_Cursor* cursors_[6] = {};       // by PointerShape, made when first shown
     SdlClock::time_point statsSince_{}; // PM_HOST_STATS: the last report
     std::uint64_t statsPresents_ = 0;
+    std::uint64_t pelsChanged_ = 0; // since the last report
+    std::uint64_t pelsUploaded_ = 0;
 };
 
 } // namespace pm::host

@@ -15,8 +15,6 @@
 #include "platform/base/threadname.h"
 #include "platform/host/staging.h"
 #include "platform/host/x11_target.h"
-#include "platform/kernel/dos.h"
-#include "platform/win/input.h"
 
 namespace pm::host {
 
@@ -28,7 +26,7 @@ constexpr int kLookAgainMs = 1000; // unseen: how often to see whether that chan
 
 class Module final : public Driver {
   public:
-    explicit Module(win::Screen& screen) : screen_(screen) {}
+    explicit Module(Port port) : port_(port) {}
     ~Module() override { Stop(); }
 
     bool Start(unsigned long window, std::string& error) {
@@ -54,10 +52,7 @@ class Module final : public Driver {
         if (!thread_.joinable()) {
             return;
         }
-        {
-            std::lock_guard lock(screen_.Lock());
-            screen_.SetDirtyListener(nullptr);
-        }
+        port_.WatchScreen(nullptr);
         quit_.store(true);
         Wake();
         thread_.join();
@@ -83,19 +78,13 @@ class Module final : public Driver {
         cv_.notify_all();
         if (target_) {
             AskScreen(target_->Size());
-            {
-                std::lock_guard lock(screen_.Lock());
-                screen_.SetDirtyListener([this] {
-                    if (!dirty_.exchange(true)) {
-                        Wake();
-                    }
-                });
-            }
+            port_.WatchScreen([this] {
+                if (!dirty_.exchange(true)) {
+                    Wake();
+                }
+            });
             Loop();
-            {
-                std::lock_guard lock(screen_.Lock());
-                screen_.SetDirtyListener(nullptr);
-            }
+            port_.WatchScreen(nullptr);
         }
         target_.reset();
     }
@@ -104,18 +93,15 @@ class Module final : public Driver {
     // give it; start-up waits for it, so the program's windows are placed on
     // the screen they will be shown on.
     void AskScreen(Point size) {
-        win::InputEvent e;
-        e.kind = win::InputEvent::Kind::HostSize;
+        InputEvent e;
+        e.kind = InputEvent::Kind::HostSize;
         e.width = size.x;
         e.height = size.y;
-        win::PostInput(e);
+        port_.Post(e);
         const auto deadline = Clock::now() + std::chrono::seconds(2);
         while (Clock::now() < deadline) {
-            {
-                std::lock_guard lock(screen_.Lock());
-                if (screen_.Width() == size.x && screen_.Height() == size.y) {
-                    return;
-                }
+            if (port_.ScreenSize() == size) {
+                return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -142,17 +128,17 @@ class Module final : public Driver {
             const X11Target::Events ev = target_->Take();
             if (ev.destroyed) {
                 // The screen saver is done with the window: end as if closed.
-                win::InputEvent e;
-                e.kind = win::InputEvent::Kind::CloseAll;
-                win::PostInput(e);
+                InputEvent e;
+                e.kind = InputEvent::Kind::CloseAll;
+                port_.Post(e);
                 return;
             }
             if (ev.resized) {
-                win::InputEvent e;
-                e.kind = win::InputEvent::Kind::HostSize;
+                InputEvent e;
+                e.kind = InputEvent::Kind::HostSize;
                 e.width = ev.size.x;
                 e.height = ev.size.y;
-                win::PostInput(e);
+                port_.Post(e);
             }
             showAll_ = showAll_ || ev.exposed;
             const bool wasSeen = seen;
@@ -163,7 +149,7 @@ class Module final : public Driver {
             }
             if (seen && Clock::now() >= next) {
                 Frame();
-                kernel::DisplayTick();
+                port_.Tick();
                 const auto now = Clock::now();
                 do {
                     next += kInterval;
@@ -174,11 +160,7 @@ class Module final : public Driver {
 
     void Frame() {
         if (dirty_.exchange(false)) {
-            Staging::Update u;
-            {
-                std::lock_guard lock(screen_.Lock());
-                u = staging_.Take(screen_);
-            }
+            const Staging::Update u = port_.TakeChanges(staging_);
             if (u.resized) {
                 showAll_ = true;
             } else if (!showAll_ && !u.rects.empty()) {
@@ -194,7 +176,7 @@ class Module final : public Driver {
         }
     }
 
-    win::Screen& screen_;
+    Port port_;
     std::thread thread_;
     int wake_ = -1;
     std::atomic<bool> quit_{false};
@@ -214,8 +196,8 @@ class Module final : public Driver {
 
 } // namespace
 
-std::unique_ptr<Driver> StartModule(win::Screen& screen, unsigned long window, std::string& error) {
-    auto module = std::make_unique<Module>(screen);
+std::unique_ptr<Driver> StartModule(Port port, unsigned long window, std::string& error) {
+    auto module = std::make_unique<Module>(port);
     if (!module->Start(window, error)) {
         return nullptr;
     }

@@ -31,19 +31,22 @@ class Screen {
     // Cheap enough for every drawing call: the rectangle is kept as it is
     // and merged into the region only when the host takes it, since a
     // region union per call costs more than most primitives. When many
-    // gather before the host looks, they become their bounds.
+    // gather before the host looks, they go into the region a batch at a
+    // time.
     void MarkDirty(const Rect& r);
     // The changed region since the last call, now clean.
     gpi::Region TakeDirty();
-    // A new, black buffer of the new size; everything is dirty.
-    void Resize(int width, int height);
+    // A new, black buffer of the new size; everything is dirty. False, with
+    // the old buffer and size as they were, when there is no memory for it.
+    bool Resize(int width, int height);
 
     // Called (with the lock held) when the dirty region becomes non-empty, so
     // a host can wake up; the listener must not take the lock.
     void SetDirtyListener(std::function<void()> listener);
 
   private:
-    static constexpr std::size_t kMaxPending = 64;
+    static constexpr std::size_t kMaxPending = 512;
+    static constexpr std::size_t kMaxDirtyRects = 4096;
     void Fold();
 
     Mutex<LockRank::WindowSystem> mutex_;

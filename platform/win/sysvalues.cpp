@@ -9,9 +9,11 @@
 // with a change of its own is never told about that second change later, when
 // it could no longer tell the two apart. Other threads are not waited for.
 // A new screen size first moves the top-level windows so they stay in reach
-// (reach.cpp).
+// (reach.cpp); a size there is no memory for leaves the screen as it was.
+#include <atomic>
 #include <thread>
 
+#include "platform/base/printline.h"
 #include "platform/gpi/colors.h"
 #include "platform/win/frame.h"
 #include "platform/win/internal.h"
@@ -57,7 +59,18 @@ void ResizeScreen(System& sys, Lock& lock, int width, int height) {
     }
     const int oldHeight = sys.screen.Height();
     const RegionSnapshot before = SnapshotVisible(sys);
-    sys.screen.Resize(width, height);
+    if (!sys.screen.Resize(width, height)) {
+        // The host asked for more than can be had: the screen keeps its
+        // size, and the user hears of it once, not at every step of a drag.
+        static std::atomic<bool> said{false};
+        if (!said.exchange(true)) {
+            pm::PrintLine(
+                "the screen stays %dx%d: %dx%d needs %llu MiB, more memory than can be had",
+                sys.screen.Width(), sys.screen.Height(), width, height,
+                (4ull * width * height + (1u << 20) - 1) >> 20);
+        }
+        return;
+    }
     sys.sysValues[SV_CXSCREEN] = width;
     sys.sysValues[SV_CYSCREEN] = height;
     sys.desktop->cx = width;

@@ -173,9 +173,36 @@ TEST_F(PatternTest, SameLowSixteenBitsOfTimeSamePatternOnAnyThread) {
     SHORT cFirst = cBodies;
 
     ulTestTime = 12345 + 65536;
+    lLastSeed = -1; // as in a run of its own
     std::thread(NewPattern).join();
     EXPECT_EQ(cBodies, cFirst);
     EXPECT_EQ(std::memcmp(aFirst.data(), aBodies, sizeof aBodies), 0);
+}
+
+// Two patterns in the same second (Ctrl+R twice) differ: the second takes
+// the seed after the clock's, wrapping at 16 bits, and is the pattern that
+// seed gives in a run of its own.
+TEST_F(PatternTest, TwoPatternsInOneSecondDiffer) {
+    SETTINGS.cMaxTubes = 30;
+    Derive();
+    const struct {
+        ULONG ulTime;
+        ULONG ulNextSeed;
+    } aCases[] = {{1, 2}, {65535, 0}};
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.ulTime);
+        lLastSeed = -1;
+        ulTestTime = c.ulTime;
+        NewPattern();
+        const std::vector<BODY> aFirst(aBodies, aBodies + C_BODIES_MAX);
+        NewPattern();
+        const std::vector<BODY> aSecond(aBodies, aBodies + C_BODIES_MAX);
+        EXPECT_NE(std::memcmp(aFirst.data(), aSecond.data(), sizeof aBodies), 0);
+        lLastSeed = -1;
+        ulTestTime = c.ulNextSeed;
+        NewPattern();
+        EXPECT_EQ(std::memcmp(aSecond.data(), aBodies, sizeof aBodies), 0);
+    }
 }
 
 // A record that skipped the clamp (a cancelled dialog can leave the minimum

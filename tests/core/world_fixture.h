@@ -20,6 +20,7 @@ class WorldTest : public ::testing::Test {
     void SetUp() override {
         ulTestTime = 1;
         pfnCalendarTime = QueryTestTime;
+        lLastSeed = -1;
         std::memset(aBodies, 0, sizeof aBodies);
         cBodies = 0;
         fEscaped = 0;

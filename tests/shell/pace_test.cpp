@@ -2,6 +2,8 @@
 // (item 35) to go without, and the PACE entry that keeps the choice.
 #include <thread>
 
+#include "render/surfaces.h"
+#include "resources/commands.h"
 #include "shell/app.h"
 #include "shell/paintthread.h"
 #include "zelk_fixture.h"
@@ -94,6 +96,31 @@ TEST_F(Pace, TheDefaultIsOneFramePerDisplayTick) {
     EXPECT_EQ(CountOver(10).frames, 0u);
     ResumePainting();
     EXPECT_GT(CountOver(10).frames, 0u);
+    EXPECT_EQ(Stop(), 0);
+}
+
+// The bracket takes semDraw before it suspends the thread, so when it
+// returns no frame is in progress (semDraw is free) and none can start.
+// Large frames back to back keep the thread inside one most of the time, so
+// a bracket without semDraw soon returns in the middle of a frame.
+TEST_F(Pace, NoFrameIsBeingDrawnWhenTheSuspensionReturns) {
+    SETTINGS.cMinTubes = 30;
+    SETTINGS.cMaxTubes = 30;
+    SETTINGS.idSize = IDM_HUNKIN;
+    StoreSettings();
+    Start();
+    Command(IDM_UNLIMITEDFRAMES);
+    ASSERT_EQ(fUnlimitedFrames, 1);
+    for (int i = 0; i < 200; ++i) {
+        WaitFrames(1);
+        SuspendPainting();
+        const bool fFree = DosSemRequest(&semDraw, 0) == NO_ERROR;
+        if (fFree) {
+            DosSemClear(&semDraw);
+        }
+        ResumePainting();
+        ASSERT_TRUE(fFree) << "a frame was being drawn after suspension " << i << " returned";
+    }
     EXPECT_EQ(Stop(), 0);
 }
 

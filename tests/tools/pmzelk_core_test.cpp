@@ -142,10 +142,16 @@ TEST(PmzelkCore, AnEscapeIsPrintedWithTheNewPattern) {
     const std::string& strEscape = run.astrLines[1];
     EXPECT_NE(strEscape.find("\"escaped\":true"), std::string::npos);
     EXPECT_EQ(Values(strEscape, "frame"), std::vector<long>{84});
-    // The clock stands still, so the new pattern is the first one again.
-    EXPECT_EQ(Values(strEscape, "lX"), Values(run.astrLines[0], "lX"));
-    EXPECT_EQ(Values(strEscape, "lVZ"), Values(run.astrLines[0], "lVZ"));
-    EXPECT_EQ(Values(strEscape, "lColor"), Values(run.astrLines[0], "lColor"));
+    // The clock stands still, so the new pattern takes the seed after the
+    // first one's: it is what a run from the next second starts with.
+    ToolRun next = RunTool({"--frames", "0", "--seed", "2", "--speed", "34", "--min-mass", "500",
+                            "--max-mass", "500"});
+    ASSERT_EQ(next.iStatus, 0) << next.strError;
+    ASSERT_FALSE(next.astrLines.empty());
+    EXPECT_NE(Values(strEscape, "lX"), Values(run.astrLines[0], "lX"));
+    EXPECT_EQ(Values(strEscape, "lX"), Values(next.astrLines[0], "lX"));
+    EXPECT_EQ(Values(strEscape, "lVZ"), Values(next.astrLines[0], "lVZ"));
+    EXPECT_EQ(Values(strEscape, "lColor"), Values(next.astrLines[0], "lColor"));
 }
 
 TEST(PmzelkCore, BadOptionsExitWithStatusTwo) {

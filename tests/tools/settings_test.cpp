@@ -161,9 +161,16 @@ TEST(CommandLine, EverySwitchAsTheUserTypesIt) {
         {{"/t:32000"}, {BAD_TIME}, {{RESTART, 90}}},
         {{"/t:0"}, {BAD_TIME}, {{RESTART, 90}}},
         {{"/t:"}, {BAD_TIME}, {{RESTART, 90}}},
-        {{"/t:70000"}, {}, {{RESTART, 4464}}},
         {{"/t:40000"}, {BAD_TIME}, {{RESTART, 90}}},
-        {{"/t:1a"}, {}, {{RESTART, 59}}},
+        // Decimal digits only, 1 to 5 of them: nothing wraps at 16 bits, and
+        // no other character counts as a digit.
+        {{"/t:70000"}, {BAD_TIME}, {{RESTART, 90}}},
+        {{"/t:1a"}, {BAD_TIME}, {{RESTART, 90}}},
+        {{"/t:+5"}, {BAD_TIME}, {{RESTART, 90}}},
+        {{"/t: 5"}, {BAD_TIME}, {{RESTART, 90}}},
+        {{"/t:000030"}, {BAD_TIME}, {{RESTART, 90}}},
+        {{"/t:00030"}, {}, {{RESTART, 30}}},
+        {{"/t:1"}, {}, {{RESTART, 1}}},
         {{"-p"}, {}, {{PLAID, 1}}},
         {{"/plaid"}, {}, {{PLAID, 1}}},
         {{"p"}, {}, {{PLAID, 0}}},

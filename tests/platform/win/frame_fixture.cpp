@@ -53,6 +53,44 @@ std::optional<pmtest::ListedWindow> MenuListing(const std::string& item, int hil
     return std::nullopt;
 }
 
+// The menu windows now, one a line, for a failure's message.
+std::string Menus() {
+    pmtest::WindowList list;
+    std::string error;
+    if (!list.Parse(pm::win::WindowList(), error)) {
+        return " (no window list: " + error + ")";
+    }
+    std::string out;
+    for (const pmtest::ListedWindow& w : list.All()) {
+        if (w.cls != "#menu") {
+            continue;
+        }
+        out += "\n  menu " + std::to_string(w.hwnd) + (w.visible ? " visible" : " hidden") + ":";
+        for (const std::string& text : Texts(w, "items")) {
+            out += " \"" + text + "\"";
+        }
+        auto lit = w.fields.find("hilite");
+        if (lit != w.fields.end()) {
+            out += ", lit " + std::to_string(static_cast<int>(lit->second.number));
+        }
+    }
+    return out.empty() ? " none" : out;
+}
+
+// Asks every menu to leave menu mode (those not in it ignore it).
+void EndMenus() {
+    pmtest::WindowList list;
+    std::string error;
+    if (!list.Parse(pm::win::WindowList(), error)) {
+        return;
+    }
+    for (const pmtest::ListedWindow& w : list.All()) {
+        if (w.cls == "#menu") {
+            WinPostMsg(static_cast<HWND>(w.hwnd), MM_ENDMENUMODE, nullptr, nullptr);
+        }
+    }
+}
+
 } // namespace
 
 std::vector<std::string> Texts(const pmtest::ListedWindow& w, const char* field) {
@@ -108,36 +146,71 @@ void FrameFixture::Keys(std::initializer_list<const char*> keys) {
 std::vector<pmtest::ListedWindow> FrameFixture::Watch(const std::function<void()>& start,
                                                       const std::vector<Step>& steps) {
     std::vector<pmtest::ListedWindow> seen;
-    std::atomic<bool> done{false};
+    std::string missed;             // which step never showed, and the menus then
+    std::atomic<bool> out{false};   // the watcher has ended
+    std::atomic<bool> taken{false}; // every step taken, or one missed
+    std::atomic<bool> left{false};  // this thread came out of the menus after that
+    // What opens the menus goes in before the watcher's first keys: a step
+    // may be met at once (the menu bar lists its items before it lights),
+    // and its keys must still come after these.
+    start();
     std::thread watcher([&] {
-        for (const Step& step : steps) {
+        for (std::size_t n = 0; n < steps.size(); ++n) {
+            const Step& step = steps[n];
             std::optional<pmtest::ListedWindow> w;
-            for (int i = 0; i < 1000 && !w; ++i) {
-                w = MenuListing(step.item, step.hilite);
-                if (!w) {
-                    std::this_thread::sleep_for(10ms);
-                }
+            // However slow the machine, a menu that a key opens shows well
+            // within this; one that does not show never will.
+            const auto deadline = std::chrono::steady_clock::now() + 30s;
+            while (!(w = MenuListing(step.item, step.hilite)) &&
+                   std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(10ms);
             }
-            if (w) {
-                seen.push_back(*w);
-            }
-            step.then();
             if (!w) {
+                missed = "step " + std::to_string(n + 1) + " of " + std::to_string(steps.size()) +
+                         ": no visible menu listed \"" + step.item + "\"" +
+                         (step.hilite >= 0 ? " with item " + std::to_string(step.hilite) + " lit"
+                                           : std::string()) +
+                         "; the menus then:" + Menus();
                 break;
             }
+            seen.push_back(*w);
+            step.then();
         }
-        done = true;
+        taken = true;
+        if (missed.empty()) {
+            // The last step's keys close the menus.
+            const auto deadline = std::chrono::steady_clock::now() + 30s;
+            while (!left && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(10ms);
+            }
+            if (!left) {
+                missed = "after the last step the menus stayed up:" + Menus();
+            }
+        }
+        if (!missed.empty()) {
+            // The menu loop runs on in the test's thread: end it, and any
+            // menu that a key still on its way opens after it.
+            const auto deadline = std::chrono::steady_clock::now() + 30s;
+            while (!left && std::chrono::steady_clock::now() < deadline) {
+                EndMenus();
+                std::this_thread::sleep_for(50ms);
+            }
+        }
+        out = true;
     });
-    start();
-    // The menus run inside this; the watcher's keys end them.
-    for (int i = 0; i < 2000 && !done; ++i) {
-        Pump();
-        if (!done) {
-            std::this_thread::sleep_for(5ms);
+    // The menus run inside this; the watcher's keys end them, or the watcher
+    // itself when a step is missed. Each of its waits has a limit.
+    while (!out) {
+        const bool after = taken;
+        Pump(); // returns only once no menu loop runs in it
+        if (after) {
+            left = true;
         }
+        std::this_thread::sleep_for(5ms);
     }
     watcher.join();
     Pump();
+    EXPECT_TRUE(missed.empty()) << missed;
     return seen;
 }
 

@@ -46,8 +46,10 @@ class FrameFixture : public WinFixture {
     };
     // Does `start`, then serves this thread's messages (the menus run
     // inside them) while another thread takes the steps one after the
-    // other. The menus seen, in order; a step whose menu never showed ends
-    // the watch (the last `then` is still done, so the menus close).
+    // other. The menus seen, in order. A step whose menu never shows fails
+    // the test, saying which step it was and what menus there were, and
+    // ends the watch: the watcher then ends menu mode itself, so the test
+    // goes on to its next checks instead of hanging in the menu's loop.
     std::vector<pmtest::ListedWindow> Watch(const std::function<void()>& start,
                                             const std::vector<Step>& steps);
 

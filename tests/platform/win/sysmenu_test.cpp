@@ -93,6 +93,67 @@ TEST_F(SystemMenu, LeftAndRightCrossBetweenItAndTheMenuBar) {
     EXPECT_EQ(sys[0].mp1 & 0xFFFF, SC_SIZE);
 }
 
+// Keys typed in a burst, faster than the menus change, are each taken in
+// order by the menu that is up when its turn comes: none is lost while menu
+// mode passes from one menu to the next, and none goes to a menu that has
+// just ended. Each burst ends in a choice that only that order makes.
+TEST_F(SystemMenu, KeysTypedAheadAreTakenInOrderAcrossTheMenus) {
+    MakeFrame();
+    HWND popup = WinLoadMenu(client, 0, 77);
+    ASSERT_NE(popup, 0u);
+    WinSetOwner(popup, client);
+    WinSetParent(popup, HWND_DESKTOP, FALSE);
+    WinSetWindowPos(popup, HWND_TOP, 150, 150, 0, 0, SWP_MOVE | SWP_SHOW);
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::vector<Step> steps; // empty: the burst comes with the keys that open
+        ULONG command;
+    };
+    auto burst = [&](std::vector<const char*> keys) {
+        return [this, keys] {
+            for (const char* k : keys) {
+                ASSERT_TRUE(ops->Key(k)) << k;
+            }
+        };
+    };
+    const Case cases[] = {
+        // Right to the bar's File, Left back, Left to its View: Plaid.
+        {"from the system menu",
+         [&] { Keys({"alt+space"}); },
+         {{"~Restore", burst({"right", "left", "left", "enter"})}},
+         21},
+        // Left to the system menu, Right to File's pull-down, Down to Quit.
+        {"from the menu bar",
+         [&] { Keys({"f10"}); },
+         {{"~File", burst({"left", "right", "down", "enter"}), 0}},
+         13},
+        {"before the system menu shows",
+         burst({"alt+space", "right", "left", "left", "enter"}),
+         {},
+         21},
+        {"before the menu bar lights", burst({"f10", "left", "right", "down", "enter"}), {}, 13},
+        // In a pop-up menu Right and Left go round its own items.
+        {"in a pop-up menu",
+         [&] { WinPostMsg(popup, MM_STARTMENUMODE, MPFROM2SHORT(TRUE, FALSE), nullptr); },
+         {{"~Open", burst({"right", "left", "down", "enter"})}},
+         13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WinSetActiveWindow(HWND_DESKTOP, frame);
+        Pump();
+        ClearLog();
+        Watch(c.open, c.steps);
+        std::vector<ULONG> commands;
+        for (const Record& r : Log(client, WM_COMMAND)) {
+            commands.push_back(r.mp1 & 0xFFFF);
+        }
+        EXPECT_EQ(commands, std::vector<ULONG>{c.command});
+    }
+    WinDestroyWindow(popup);
+}
+
 TEST_F(SystemMenu, WithoutAMenuBarLeftAndRightStayInIt) {
     MakeFrame(kFcf);
     // Down after them still steps through the same menu.
