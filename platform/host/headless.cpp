@@ -44,8 +44,7 @@ Headless::Headless(Port port)
     NameThread(ticker_, "tick");
 }
 
-// The kernel's lock is never taken with mutex_ held: the clock's listener
-// takes them the other way round.
+// The kernel's lock is never taken with mutex_ held.
 void Headless::Tick() {
     using Clock = std::chrono::steady_clock;
     auto deadline = Clock::now() + kRefresh;
