@@ -162,7 +162,7 @@ bool BootSystem() {
         ShutdownSystem();
         return false;
     }
-    auto driver = host::StartHost(sys.screen, choice, error);
+    auto driver = host::StartHost(host::Port(sys.screen), choice, error);
     if (!driver) {
         PrintLine("%s", error.c_str());
         desktop::Stop();

@@ -8,6 +8,7 @@
 
 #include "core/settings.h"
 #include "platform/desktop/desktop.h"
+#include "platform/host/port.h"
 #include "platform/host/staging.h"
 #include "platform/win/input.h"
 #include "platform/win/system.h"
@@ -42,16 +43,12 @@ MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 // copy its pels, under the window-system lock, stepped 1/60 s apart.
 void HostMain() {
     pm::host::Staging staging;
-    pm::win::Screen& screen = pm::win::Current()->screen;
+    const pm::host::Port port(pm::win::Current()->screen);
     const auto interval = std::chrono::nanoseconds(1000000000 / 60);
     auto deadline = std::chrono::steady_clock::now() + interval;
     std::unique_lock lock(g_hostMutex);
     while (!g_hostStop.wait_until(lock, deadline, [] { return g_stopping; })) {
-        pm::host::Staging::Update u;
-        {
-            std::lock_guard screenLock(screen.Lock());
-            u = staging.Take(screen);
-        }
+        const pm::host::Staging::Update u = port.TakeChanges(staging);
         long c = 0;
         for (const pm::Rect& r : u.rects) {
             c += static_cast<long>(r.Width()) * r.Height();

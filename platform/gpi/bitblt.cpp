@@ -134,7 +134,11 @@ LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LO
     EffectiveClip tclip;
     EffectiveClip sclip;
     tclip.Compute(tt, tps->hasClip ? &tps->clip : nullptr);
-    sclip.Compute(st, sps->hasClip ? &sps->clip : nullptr);
+    DrawTarget readFrom = st;
+    if (st.readClip != nullptr) {
+        readFrom.clip = st.readClip;
+    }
+    sclip.Compute(readFrom, sps->hasClip ? &sps->clip : nullptr);
 
     const int tx0 = ClampDevice(p[0].x) + tt.origin.x;
     const int ty0 = ClampDevice(p[0].y) + tt.origin.y;

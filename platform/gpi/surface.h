@@ -21,6 +21,9 @@ struct DrawTarget {
     Point origin;                 // buffer position of device point (0, 0)
     const Region* clip = nullptr; // in buffer coordinates; null: the whole buffer
     int bitCount = 24;            // 1 for a monochrome bitmap, else 24
+    // Where pels may be read from (as a bit-block transfer's source), when
+    // that is less than the clip; null: the clip.
+    const Region* readClip = nullptr;
 };
 
 class Surface {

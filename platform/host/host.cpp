@@ -21,18 +21,17 @@ bool Set(const char* name) {
 
 } // namespace
 
-std::unique_ptr<Driver> StartHost(win::Screen& screen, std::string& error) {
+std::unique_ptr<Driver> StartHost(Port port, std::string& error) {
     HostChoice choice;
     if (!ChooseHost(choice, error)) {
         return nullptr;
     }
-    return StartHost(screen, choice, error);
+    return StartHost(port, choice, error);
 }
 
-std::unique_ptr<Driver> StartHost(win::Screen& screen, const HostChoice& choice,
-                                  std::string& error) {
+std::unique_ptr<Driver> StartHost(Port port, const HostChoice& choice, std::string& error) {
     if (choice.mode == HostMode::Module) {
-        return StartModule(screen, choice.window, error);
+        return StartModule(port, choice.window, error);
     }
     std::string name;
     if (EnvName("PM_HOST", {"sdl", "headless", "wallpaper"}, name, error) == EnvRead::Bad) {
@@ -53,30 +52,24 @@ std::unique_ptr<Driver> StartHost(win::Screen& screen, const HostChoice& choice,
         (!script.empty() && !LoadScript(script, commands, error))) {
         return nullptr;
     }
-    const auto play = [&](ScriptPlayer& player) {
-        if (script.empty()) {
-            return;
-        }
-        player.SetOnFailure([] {
-            MarkRunFailed();
-            CloseEveryFrame();
-        });
-        player.PlayCommands(script, std::move(commands));
-    };
+    std::unique_ptr<Driver> driver;
     if (name == "headless") {
-        auto driver = StartHeadless(screen);
-        play(driver->Script());
-        return driver;
+        driver = StartHeadless(port);
+    } else {
+        SdlOptions options;
+        if (!SdlOptionsFromEnvironment(options, error)) {
+            return nullptr;
+        }
+        options.wallpaper = choice.mode == HostMode::Wallpaper;
+        options.monitor = choice.monitor;
+        driver = StartSdl(port, options, error);
     }
-    SdlOptions options;
-    if (!SdlOptionsFromEnvironment(options, error)) {
-        return nullptr;
-    }
-    options.wallpaper = choice.mode == HostMode::Wallpaper;
-    options.monitor = choice.monitor;
-    auto driver = StartSdl(screen, options, error);
-    if (driver) {
-        play(driver->Script());
+    if (driver && driver->Script() && !script.empty()) {
+        driver->Script()->SetOnFailure([] {
+            MarkRunFailed();
+            Port::CloseEveryFrame();
+        });
+        driver->Script()->PlayCommands(script, std::move(commands));
     }
     return driver;
 }

@@ -5,7 +5,7 @@
 #include <charconv>
 
 #include "platform/base/envvalue.h"
-#include "platform/win/win.h"
+#include "platform/base/vkeys.h"
 
 namespace pm::host {
 

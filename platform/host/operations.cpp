@@ -5,21 +5,19 @@
 #include <vector>
 
 #include "platform/gpi/png.h"
-#include "platform/win/inspect.h"
-#include "platform/win/win.h"
 
 namespace pm::host {
 
 namespace {
 
-using Kind = win::InputEvent::Kind;
+using Kind = InputEvent::Kind;
 
 bool ValidButton(int button) {
     return button >= 1 && button <= 3;
 }
 
-win::InputEvent ModifierEvent(USHORT vkey, bool down) {
-    win::InputEvent e;
+InputEvent ModifierEvent(USHORT vkey, bool down) {
+    InputEvent e;
     e.kind = Kind::Key;
     e.vkey = vkey;
     e.down = down;
@@ -28,9 +26,9 @@ win::InputEvent ModifierEvent(USHORT vkey, bool down) {
 
 } // namespace
 
-void Operations::PostLocked(const win::InputEvent& e) {
+void Operations::PostLocked(const InputEvent& e) {
     if (!stopped_.load()) {
-        win::PostInput(e);
+        port_.Post(e);
     }
 }
 
@@ -38,7 +36,7 @@ void Operations::Move(int x, int y) {
     std::lock_guard guard(mutex_);
     x_ = x;
     y_ = y;
-    win::InputEvent e;
+    InputEvent e;
     e.kind = Kind::Move;
     e.x = x;
     e.y = y;
@@ -65,7 +63,7 @@ bool Operations::DoubleClick(int button, int x, int y) {
 
 void Operations::Wheel(int notches) {
     std::lock_guard guard(mutex_);
-    win::InputEvent e;
+    InputEvent e;
     e.kind = Kind::Wheel;
     e.notches = notches;
     PostLocked(e);
@@ -78,7 +76,7 @@ bool Operations::Presses(int button, const Point* at, int clicks, bool down) {
         return false;
     }
     std::lock_guard guard(mutex_);
-    win::InputEvent e;
+    InputEvent e;
     if (at) {
         x_ = at->x;
         y_ = at->y;
@@ -118,7 +116,7 @@ void Operations::KeyLocked(const KeyStroke& key) {
     if (alt) {
         PostLocked(ModifierEvent(VK_ALT, true));
     }
-    win::InputEvent e;
+    InputEvent e;
     e.kind = Kind::Key;
     e.vkey = key.vkey;
     e.ch = key.ch;
@@ -198,17 +196,11 @@ void Operations::ReleaseShift() {
 
 void Operations::HostSize(int width, int height) {
     std::lock_guard guard(mutex_);
-    win::InputEvent e;
+    InputEvent e;
     e.kind = Kind::HostSize;
     e.width = width;
     e.height = height;
     PostLocked(e);
-}
-
-void CloseEveryFrame() {
-    win::InputEvent e;
-    e.kind = Kind::CloseAll;
-    win::PostInput(e);
 }
 
 void Operations::Quit() {
@@ -219,13 +211,13 @@ void Operations::Quit() {
 }
 
 bool Operations::WaitIdle(std::chrono::milliseconds timeout) {
-    return !stopped_.load() && win::WaitIdle(timeout);
+    return !stopped_.load() && port_.WaitIdle(timeout);
 }
 
 HWND Operations::WaitMessageBox(HWND after, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!stopped_.load()) {
-        if (const HWND box = win::NewestMessageBox(); box > after) {
+        if (const HWND box = port_.NewestMessageBox(); box > after) {
             return box;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -240,15 +232,7 @@ PixelBuffer Operations::Shot() {
     if (stopped_.load()) {
         return {};
     }
-    std::lock_guard lock(screen_.Lock());
-    const PixelView src = screen_.Pixels();
-    PixelBuffer copy(src.width, src.height);
-    const PixelView dst = copy.View();
-    const std::size_t bytes = static_cast<std::size_t>(src.width) * sizeof(std::uint32_t);
-    for (int y = 0; y < src.height; ++y) {
-        std::memcpy(dst.Row(y), src.Row(y), bytes);
-    }
-    return copy;
+    return port_.CopyScreen();
 }
 
 bool Operations::SavePng(const std::string& path) {
@@ -257,7 +241,7 @@ bool Operations::SavePng(const std::string& path) {
 }
 
 bool Operations::Dump(const std::string& path) {
-    return !stopped_.load() && win::WriteWindowList(path);
+    return !stopped_.load() && port_.WriteWindowList(path);
 }
 
 } // namespace pm::host

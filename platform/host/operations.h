@@ -20,18 +20,18 @@
 
 #include "platform/base/pixels.h"
 #include "platform/host/keys.h"
-#include "platform/win/input.h"
-#include "platform/win/screen.h"
+#include "platform/host/port.h"
 
 namespace pm::host {
 
-// What closing the host window does: every frame gets WM_CLOSE, so the
-// program ends through its normal path. Thread-safe.
-void CloseEveryFrame();
+// What closing the host window does (port.h).
+inline void CloseEveryFrame() {
+    Port::CloseEveryFrame();
+}
 
 class Operations {
   public:
-    explicit Operations(win::Screen& screen) : screen_(screen) {}
+    explicit Operations(Port port) : port_(port) {}
     Operations(const Operations&) = delete;
     Operations& operator=(const Operations&) = delete;
 
@@ -92,11 +92,11 @@ class Operations {
     bool Stopped() const { return stopped_.load(); }
 
   private:
-    void PostLocked(const win::InputEvent& e);
+    void PostLocked(const InputEvent& e);
     bool Presses(int button, const Point* at, int clicks, bool down);
     void KeyLocked(const KeyStroke& key);
 
-    win::Screen& screen_;
+    Port port_;
     std::mutex mutex_; // one call's events stay together
     int x_ = 0;
     int y_ = 0;

@@ -14,10 +14,6 @@
 #include "platform/base/threadname.h"
 #include "platform/host/sdl_impl.h"
 #include "platform/host/x11_lost.h"
-#include "platform/kernel/dos.h"
-#include "platform/win/clipboard.h"
-#include "platform/win/input.h"
-#include "platform/win/win.h"
 
 namespace pm::host {
 
@@ -26,11 +22,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kMaxScale = 8;
-constexpr int kMinScreen = 32; // the smallest screen a window resize may ask for
-
-std::string SdlError(const char* what) {
-    return std::string(what) + ": " + SDL_GetError();
-}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -80,6 +71,10 @@ std::string DisplayNamed() {
 
 } // namespace
 
+std::string SdlError(const char* what) {
+    return std::string(what) + ": " + SDL_GetError();
+}
+
 bool SdlOptionsFromEnvironment(SdlOptions& out, std::string& error) {
     SdlOptions o;
     unsigned long long scale = 0;
@@ -125,15 +120,19 @@ void Sdl::Impl::Stop() {
     if (!thread_.joinable()) {
         return;
     }
-    {
-        // From here no drawing thread calls into SDL.
-        std::lock_guard lock(screen_.Lock());
-        screen_.SetDirtyListener(nullptr);
-    }
-    win::SetLookListener(nullptr);
+    // From here no drawing thread calls into SDL.
+    port_.WatchScreen(nullptr);
+    port_.WatchLook(nullptr);
+    port_.UnwatchClock(clockWatch_);
     quit_.store(true);
     Wake();
     thread_.join();
+}
+
+void Sdl::Impl::WakeIfSleeping() {
+    if (sleeping_.exchange(false)) {
+        Wake();
+    }
 }
 
 void Sdl::Impl::Wake() {
@@ -194,10 +193,7 @@ bool Sdl::Impl::Open(std::string& error) {
         return OpenWallpaper(error);
     }
 
-    {
-        std::lock_guard lock(screen_.Lock());
-        asked_ = {screen_.Width(), screen_.Height()};
-    }
+    asked_ = port_.ScreenSize();
     const int s = options_.scale;
     const Point fit = FitDisplay(asked_);
     Uint32 flags = SDL_WINDOW_RESIZABLE;
@@ -223,37 +219,6 @@ bool Sdl::Impl::Open(std::string& error) {
     return OpenSurface(error);
 }
 
-bool Sdl::Impl::OpenWallpaper(std::string& error) {
-    const int monitors = SDL_GetNumVideoDisplays();
-    if (options_.monitor >= monitors) {
-        error = "PM_MONITOR=" + std::to_string(options_.monitor) + ": the display has " +
-                std::to_string(std::max(monitors, 0)) + " monitor(s), numbered from 0";
-        return false;
-    }
-    SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(options_.monitor, &bounds) != 0) {
-        error = SdlError("cannot learn the monitor's size");
-        return false;
-    }
-    // Hidden until the properties are on it: a window manager reads them as
-    // the window is mapped.
-    window_ = SDL_CreateWindow("PM", bounds.x, bounds.y, bounds.w, bounds.h,
-                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN);
-    if (!window_) {
-        error = SdlError("cannot open the wallpaper window");
-        return false;
-    }
-    if (!OpenSurface(error) || !MarkAsWallpaper(window_, error)) {
-        return false;
-    }
-    SDL_ShowWindow(window_);
-    SDL_SetWindowPosition(window_, bounds.x, bounds.y); // some managers place on mapping
-    watch_ = WallpaperWatch::Start(window_);
-    const int s = options_.scale;
-    AskScreen({std::max(kMinScreen, bounds.w / s), std::max(kMinScreen, bounds.h / s)});
-    return true;
-}
-
 bool Sdl::Impl::OpenSurface(std::string& error) {
     if (!SDL_GetWindowSurface(window_)) {
         error = SdlError("cannot draw into the host window");
@@ -262,19 +227,21 @@ bool Sdl::Impl::OpenSurface(std::string& error) {
     SDL_StopTextInput(); // characters come from the key events
     QueryRefresh();
     clipboard_ = std::make_shared<SdlClipboard>([this] { Wake(); });
-    win::SetClipboard(clipboard_);
+    port_.ProvideClipboard(clipboard_);
 
-    win::SetLookListener([this] {
+    port_.WatchLook([this] {
         if (!lookChanged_.exchange(true)) {
             Wake();
         }
     });
     lookChanged_.store(true);
-    std::lock_guard lock(screen_.Lock());
-    screen_.SetDirtyListener([this] {
-        if (!dirty_.exchange(true)) {
-            Wake();
-        }
+    port_.WatchScreen([this] {
+        dirty_.store(true);
+        WakeIfSleeping();
+    });
+    clockWatch_ = port_.WatchClock([this] {
+        clockWanted_.store(true);
+        WakeIfSleeping();
     });
     dirty_.store(true);
     return true;
@@ -298,11 +265,8 @@ void Sdl::Impl::AskScreen(Point size) {
     ops.HostSize(size.x, size.y);
     const auto deadline = SdlClock::now() + std::chrono::seconds(2);
     for (;;) {
-        {
-            std::lock_guard lock(screen_.Lock());
-            if (screen_.Width() == size.x && screen_.Height() == size.y) {
-                return;
-            }
+        if (port_.ScreenSize() == size) {
+            return;
         }
         if (SdlClock::now() >= deadline) {
             return; // no window system routes input yet: it comes later
@@ -312,11 +276,10 @@ void Sdl::Impl::AskScreen(Point size) {
 }
 
 void Sdl::Impl::Close() {
-    {
-        std::lock_guard lock(screen_.Lock());
-        screen_.SetDirtyListener(nullptr);
-    }
-    win::SetLookListener(nullptr);
+    port_.WatchScreen(nullptr);
+    port_.WatchLook(nullptr);
+    port_.UnwatchClock(clockWatch_);
+    port_.SetShown(true); // no driver hides the screen any more
     FreeLook();
     {
         // A read-back still waiting gets its answer.
@@ -330,7 +293,7 @@ void Sdl::Impl::Close() {
     cv_.notify_all();
     watch_.reset();
     if (clipboard_) {
-        win::RemoveClipboard(clipboard_.get());
+        port_.WithdrawClipboard(clipboard_.get());
         clipboard_->Close();
         clipboard_ = nullptr;
     }
@@ -357,15 +320,26 @@ void Sdl::Impl::Loop() {
     FollowVisibility();
     nextRefresh_ = Clock::now() + interval_;
     while (!quit_.load()) {
-        // Shown: wake for the next refresh. Hidden: only an event (a show,
-        // a read-back, the stop) wakes the thread; no present, no tick.
-        int timeout = watch_ ? 1000 : -1; // a watch is asked again, events or none
-        if (shown_) {
+        // Shown with something to do (pels to present, somebody waiting for
+        // the clock): wake for the next refresh. Otherwise only an event (a
+        // change, a waiter, a show, a read-back, the stop) wakes the thread:
+        // no present, no tick. A watch is asked again once a second, and the
+        // statistics come once a second, events or none.
+        int timeout = watch_ || options_.stats ? 1000 : -1;
+        if (forceFrame_.load()) {
+            timeout = 0;
+        } else if (shown_ && Busy()) {
             const auto left =
                 std::chrono::ceil<std::chrono::milliseconds>(nextRefresh_ - Clock::now());
             timeout = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 250));
-        } else if (forceFrame_.load()) {
-            timeout = 0;
+        } else {
+            // The listeners wake the thread from here on; what they said
+            // before is seen here.
+            sleeping_.store(true);
+            if (Busy() && shown_) {
+                sleeping_.store(false);
+                continue;
+            }
         }
         SDL_Event ev;
         if (SDL_WaitEventTimeout(&ev, timeout)) {
@@ -374,6 +348,7 @@ void Sdl::Impl::Loop() {
                 Handle(ev);
             }
         }
+        sleeping_.store(false);
         clipboard_->Serve();
         if (quit_.load()) {
             break;
@@ -388,19 +363,29 @@ void Sdl::Impl::Loop() {
             Refresh();
         } else if (!shown_ && forceFrame_.load()) {
             Frame(); // a read-back is answered even while hidden
+        } else if (options_.stats && !Busy()) {
+            ReportPresents(Clock::now());
         }
     }
 }
 
+bool Sdl::Impl::Busy() const {
+    return dirty_.load() || clockWanted_.load() || needPresent_;
+}
+
 // One refresh of the display: present what changed, then tick the display
-// clock. The next deadline is stepped from this one, so the pace holds
-// however late the thread woke; refreshes missed altogether are skipped, not
-// made up.
+// clock if anybody waits for it. The next deadline is stepped from this one,
+// so the pace holds however late the thread woke; refreshes missed
+// altogether are skipped, not made up.
 void Sdl::Impl::Refresh() {
     if (dirty_.load() || needPresent_ || forceFrame_.load()) {
         Frame();
     }
-    kernel::DisplayTick();
+    // Cleared first: a waiter that comes after the question raises it again.
+    clockWanted_.store(false);
+    if (port_.ClockWanted()) {
+        port_.Tick();
+    }
     const auto now = Clock::now();
     if (options_.stats) {
         ReportPresents(now);
@@ -408,22 +393,6 @@ void Sdl::Impl::Refresh() {
     do {
         nextRefresh_ += interval_;
     } while (nextRefresh_ <= now);
-}
-
-void Sdl::Impl::ReportPresents(Clock::time_point now) {
-    if (statsSince_ == Clock::time_point{}) {
-        statsSince_ = now;
-        statsPresents_ = presents_.load();
-        return;
-    }
-    const std::chrono::duration<double> s = now - statsSince_;
-    if (s.count() < 1.0) {
-        return;
-    }
-    const std::uint64_t n = presents_.load();
-    PrintLine("%.1f presents/s", static_cast<double>(n - statsPresents_) / s.count());
-    statsSince_ = now;
-    statsPresents_ = n;
 }
 
 void Sdl::Impl::FollowVisibility() {
@@ -434,189 +403,11 @@ void Sdl::Impl::FollowVisibility() {
         needPresent_ = true;
         nextRefresh_ = Clock::now() + interval_;
     }
+    if (shown != shown_ || !shownSaid_) {
+        port_.SetShown(shown);
+        shownSaid_ = true;
+    }
     shown_ = shown;
-}
-
-// ---- presenting -----------------------------------------------------------------
-
-void Sdl::Impl::ScreenResized() {
-    const Point size{staging_.Width(), staging_.Height()};
-    needPresent_ = true;
-    const auto it = std::find(pending_.begin(), pending_.end(), size);
-    if (it != pending_.end()) {
-        pending_.erase(pending_.begin(), it + 1); // the window's own size
-        return;
-    }
-    // Resized from elsewhere: the window follows, unless the user has given
-    // it a size of the display's.
-    asked_ = size;
-    if (!fullscreen_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
-        SDL_SetWindowSize(window_, size.x * options_.scale, size.y * options_.scale);
-    }
-}
-
-namespace {
-
-// The window surfaces whose pels are ours as they stand (0x00RRGGBB in 32
-// bits); any other format is converted rect by rect.
-bool SameFormat(const SDL_Surface* s) {
-    return s->format->format == SDL_PIXELFORMAT_RGB888 ||
-           s->format->format == SDL_PIXELFORMAT_ARGB8888;
-}
-
-} // namespace
-
-void Sdl::Impl::Blit(SDL_Surface* s, const Rect& r, std::vector<SDL_Rect>& updated) {
-    const int k = options_.scale;
-    // The host pels of r that the window has: the window may be smaller
-    // than the screen for a moment while a resize goes round.
-    const Rect d = Rect{r.x0 * k, r.y0 * k, r.x1 * k, r.y1 * k}.Intersect({0, 0, s->w, s->h});
-    if (d.Empty()) {
-        return;
-    }
-    const bool same = SameFormat(s);
-    const int w = d.Width();
-    rowScaled_.resize(static_cast<std::size_t>(w));
-    auto* base = static_cast<std::uint8_t*>(s->pixels);
-    for (int y = d.y0; y < d.y1; ++y) {
-        auto* dst =
-            reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * s->pitch) +
-            d.x0;
-        const std::uint32_t* src = staging_.Row(y / k);
-        if (k == 1 && same) {
-            std::memcpy(dst, src + d.x0, static_cast<std::size_t>(w) * sizeof(std::uint32_t));
-            continue;
-        }
-        if (same && y % k != 0 && y > d.y0) {
-            // The same screen row as the host row above.
-            std::memcpy(dst, reinterpret_cast<std::uint8_t*>(dst) - s->pitch,
-                        static_cast<std::size_t>(w) * sizeof(std::uint32_t));
-            continue;
-        }
-        std::uint32_t* row = same ? dst : rowScaled_.data();
-        for (int x = 0; x < w; ++x) {
-            row[x] = src[(d.x0 + x) / k];
-        }
-        if (!same) {
-            SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_RGB888, row, w * 4, s->format->format,
-                              base + static_cast<std::ptrdiff_t>(y) * s->pitch +
-                                  d.x0 * s->format->BytesPerPixel,
-                              s->pitch);
-        }
-    }
-    updated.push_back({d.x0, d.y0, w, d.Height()});
-}
-
-void Sdl::Impl::Frame() {
-    const bool forced = forceFrame_.exchange(false);
-    Staging::Update u;
-    if (dirty_.exchange(false)) {
-        {
-            std::lock_guard lock(screen_.Lock());
-            u = staging_.Take(screen_);
-        }
-        if (u.resized) {
-            ScreenResized();
-        }
-    }
-    // A new window surface (the window changed size) holds nothing yet.
-    SDL_Surface* s = SDL_GetWindowSurface(window_);
-    if (!s) {
-        return;
-    }
-    if (s != surface_ || s->w != surfaceSize_.x || s->h != surfaceSize_.y) {
-        surface_ = s;
-        surfaceSize_ = {s->w, s->h};
-        needPresent_ = true;
-    }
-    if (u.rects.empty() && !needPresent_ && !forced) {
-        return;
-    }
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
-        return;
-    }
-    updated_.clear();
-    const bool whole = needPresent_ || forced;
-    if (whole) {
-        // Beyond the screen (a window larger than it) the window is black.
-        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-        Blit(s, {0, 0, staging_.Width(), staging_.Height()}, updated_);
-    } else {
-        for (const Rect& r : u.rects) {
-            Blit(s, r, updated_);
-        }
-    }
-    // Read before presenting, answer after, so that the frame read is
-    // already counted.
-    HostFrame read;
-    bool readOk = false;
-    const bool asked = ReadIfAsked(s, read, readOk);
-    if (SDL_MUSTLOCK(s)) {
-        SDL_UnlockSurface(s);
-    }
-    if (whole) {
-        SDL_UpdateWindowSurface(window_);
-    } else if (!updated_.empty()) {
-        SDL_UpdateWindowSurfaceRects(window_, updated_.data(), static_cast<int>(updated_.size()));
-    }
-    needPresent_ = false;
-    presents_.fetch_add(1);
-    if (asked) {
-        Answer(std::move(read), readOk);
-    }
-}
-
-bool Sdl::Impl::ReadIfAsked(const SDL_Surface* s, HostFrame& f, bool& ok) {
-    {
-        std::lock_guard lock(mutex_);
-        if (!readAsked_) {
-            return false;
-        }
-    }
-    f.width = s->w;
-    f.height = s->h;
-    f.pels.assign(static_cast<std::size_t>(f.width) * static_cast<std::size_t>(f.height), 0);
-    ok = SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch,
-                           SDL_PIXELFORMAT_RGB888, f.pels.data(),
-                           f.width * static_cast<int>(sizeof(std::uint32_t))) == 0;
-    for (std::uint32_t& p : f.pels) {
-        p &= 0x00FFFFFF; // the unused byte is the surface's to fill
-    }
-    return true;
-}
-
-void Sdl::Impl::Answer(HostFrame&& f, bool ok) {
-    {
-        std::lock_guard lock(mutex_);
-        read_ = std::move(f);
-        readOk_ = ok;
-        readDone_ = true;
-        readAsked_ = false;
-    }
-    cv_.notify_all();
-}
-
-bool Sdl::Impl::ReadBack(HostFrame& out, std::chrono::milliseconds timeout) {
-    if (!thread_.joinable() || quit_.load()) {
-        return false;
-    }
-    {
-        std::lock_guard lock(mutex_);
-        readAsked_ = true;
-        readDone_ = false;
-    }
-    forceFrame_.store(true);
-    Wake();
-    std::unique_lock lock(mutex_);
-    if (!cv_.wait_for(lock, timeout, [&] { return readDone_; })) {
-        readAsked_ = false;
-        return false;
-    }
-    if (!readOk_) {
-        return false;
-    }
-    out = std::move(read_);
-    return true;
 }
 
 // ---- the driver -----------------------------------------------------------------
@@ -631,8 +422,8 @@ Operations& Sdl::Ops() {
     return impl_->ops;
 }
 
-ScriptPlayer& Sdl::Script() {
-    return impl_->script;
+ScriptPlayer* Sdl::Script() {
+    return &impl_->script;
 }
 
 bool Sdl::PlayScript(const std::string& path) {
@@ -651,10 +442,10 @@ bool Sdl::ReadBack(HostFrame& out, std::chrono::milliseconds timeout) {
     return impl_->ReadBack(out, timeout);
 }
 
-std::unique_ptr<Sdl> StartSdl(win::Screen& screen, const SdlOptions& options, std::string& error) {
+std::unique_ptr<Sdl> StartSdl(Port port, const SdlOptions& options, std::string& error) {
     SdlOptions o = options;
     o.scale = std::clamp(o.scale, 1, kMaxScale);
-    auto impl = std::make_unique<Sdl::Impl>(screen, o);
+    auto impl = std::make_unique<Sdl::Impl>(port, o);
     if (!impl->Start(error)) {
         return nullptr;
     }

@@ -32,7 +32,8 @@
 //     publishes (platform/win/hostlook.h): the active program's title and
 //     icon, the sizing arrows over a frame's sizing border.
 //   - the window system's clipboard is the system's (sdl_clipboard.h).
-//   - with PM_HOST_STATS=1, once a second a line "pmzelk: N presents/s" on
+//   - with PM_HOST_STATS=1, once a second a line "pmzelk: N presents/s, C pels changed and U
+//   uploaded a present" on
 //     standard error, for measuring the present path.
 //
 // As a wallpaper (PM_HOST=wallpaper, hostmode.h) the window is the real
@@ -88,7 +89,7 @@ class Sdl final : public Driver {
     // The script player and operations, as the headless driver has them.
     Operations& Ops();
     bool PlayScript(const std::string& path);
-    ScriptPlayer& Script();
+    ScriptPlayer* Script() override;
 
     // Stops the script, closes the window and ends SDL's thread.
     void Stop() override;
@@ -102,13 +103,13 @@ class Sdl final : public Driver {
     class Impl;
 
   private:
-    friend std::unique_ptr<Sdl> StartSdl(win::Screen&, const SdlOptions&, std::string&);
+    friend std::unique_ptr<Sdl> StartSdl(Port, const SdlOptions&, std::string&);
     explicit Sdl(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
 
 // Opens the window on SDL's own thread; null, with a one-line message in
 // `error`, when SDL cannot start (no display it can reach, for instance).
-std::unique_ptr<Sdl> StartSdl(win::Screen& screen, const SdlOptions& options, std::string& error);
+std::unique_ptr<Sdl> StartSdl(Port port, const SdlOptions& options, std::string& error);
 
 } // namespace pm::host

@@ -16,14 +16,14 @@
 #include <optional>
 #include <string>
 
-#include "platform/win/clipboard.h"
+#include "platform/host/port.h"
 
 namespace pm::host {
 
 std::string Latin1ToUtf8(std::string_view text);
 std::string Utf8ToLatin1(std::string_view text);
 
-class SdlClipboard final : public win::Clipboard {
+class SdlClipboard final : public Clipboard {
   public:
     // wake makes SDL's thread look at its requests; it is called with the
     // clipboard's lock held and never after Close.

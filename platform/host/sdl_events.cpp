@@ -4,14 +4,12 @@
 
 #include "platform/host/sdl_impl.h"
 #include "platform/host/sdl_keys.h"
-#include "platform/win/input.h"
-#include "platform/win/win.h"
 
 namespace pm::host {
 
 namespace {
 
-using Kind = win::InputEvent::Kind;
+using Kind = InputEvent::Kind;
 
 int FloorDiv(int a, int b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
@@ -27,9 +25,9 @@ Point Sdl::Impl::ToScreen(int x, int y) const {
 void Sdl::Impl::Handle(const SDL_Event& ev) {
     switch (ev.type) {
         case SDL_QUIT: {
-            win::InputEvent e;
+            InputEvent e;
             e.kind = Kind::CloseAll;
-            win::PostInput(e);
+            port_.Post(e);
             break;
         }
         case SDL_WINDOWEVENT:
@@ -37,11 +35,11 @@ void Sdl::Impl::Handle(const SDL_Event& ev) {
             break;
         case SDL_MOUSEMOTION: {
             const Point p = ToScreen(ev.motion.x, ev.motion.y);
-            win::InputEvent e;
+            InputEvent e;
             e.kind = Kind::Move;
             e.x = p.x;
             e.y = p.y;
-            win::PostInput(e);
+            port_.Post(e);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -56,10 +54,10 @@ void Sdl::Impl::Handle(const SDL_Event& ev) {
                 notches = -notches;
             }
             if (notches != 0) {
-                win::InputEvent e;
+                InputEvent e;
                 e.kind = Kind::Wheel;
                 e.notches = notches;
-                win::PostInput(e);
+                port_.Post(e);
             }
             break;
         }
@@ -86,11 +84,11 @@ void Sdl::Impl::HandleWindow(const SDL_WindowEvent& ev) {
             if (pending_.size() > 8) {
                 pending_.pop_front(); // sizes the window system refused
             }
-            win::InputEvent e;
+            InputEvent e;
             e.kind = Kind::HostSize;
             e.width = size.x;
             e.height = size.y;
-            win::PostInput(e);
+            port_.Post(e);
             break;
         }
         case SDL_WINDOWEVENT_EXPOSED:
@@ -112,9 +110,9 @@ void Sdl::Impl::HandleWindow(const SDL_WindowEvent& ev) {
             ReleaseModifiers();
             break;
         case SDL_WINDOWEVENT_CLOSE: {
-            win::InputEvent e;
+            InputEvent e;
             e.kind = Kind::CloseAll;
-            win::PostInput(e);
+            port_.Post(e);
             break;
         }
         default:
@@ -139,24 +137,24 @@ void Sdl::Impl::PostButton(const SDL_MouseButtonEvent& ev, bool down) {
     }
     // ev.clicks is ignored: the window system decides double clicks.
     const Point p = ToScreen(ev.x, ev.y);
-    win::InputEvent e;
+    InputEvent e;
     e.kind = Kind::Button;
     e.x = p.x;
     e.y = p.y;
     e.button = button;
     e.down = down;
-    win::PostInput(e);
+    port_.Post(e);
 }
 
 void Sdl::Impl::PostKey(USHORT vkey, USHORT ch, USHORT shift, UCHAR scan, bool down) {
-    win::InputEvent e;
+    InputEvent e;
     e.kind = Kind::Key;
     e.vkey = vkey;
     e.ch = ch;
     e.shift = shift;
     e.scan = scan;
     e.down = down;
-    win::PostInput(e);
+    port_.Post(e);
 }
 
 bool Sdl::Impl::HandleModifier(SDL_Keycode sym, bool down) {

@@ -18,16 +18,20 @@
 #include "platform/host/sdl_clipboard.h"
 #include "platform/host/staging.h"
 #include "platform/host/x11_wallpaper.h"
-#include "platform/win/hostlook.h"
 
 namespace pm::host {
 
 using SdlClock = std::chrono::steady_clock;
 
+constexpr int kMinScreen = 32; // the smallest screen a window resize may ask for
+
+// What SDL says went wrong, after `what`.
+std::string SdlError(const char* what);
+
 class Sdl::Impl {
   public:
-    Impl(win::Screen& screen, const SdlOptions& options)
-        : ops(screen), script(ops), screen_(screen), options_(options) {}
+    Impl(Port port, const SdlOptions& options)
+        : ops(port), script(ops), port_(port), options_(options) {}
 
     Operations ops;
     ScriptPlayer script;
@@ -75,10 +79,16 @@ class Sdl::Impl {
     void AskScreen(Point size);
     Point ToScreen(int x, int y) const;
 
+    // Whether the loop has anything to do at the next refresh.
+    bool Busy() const;
+
     // Any thread.
     void Wake();
+    // The listeners': wakes the loop only when it sleeps without a deadline,
+    // so that at pace the refresh's own deadline is the one wake-up.
+    void WakeIfSleeping();
 
-    win::Screen& screen_;
+    Port port_;
     const SdlOptions options_;
     std::thread thread_;
 
@@ -87,7 +97,9 @@ class Sdl::Impl {
     std::atomic<bool> forceFrame_{false};
     std::atomic<Uint32> wakeEvent_{0};
     std::atomic<std::uint64_t> presents_{0};
-    std::atomic<bool> lookChanged_{true}; // raised by the look's listener
+    std::atomic<bool> lookChanged_{true};  // raised by the look's listener
+    std::atomic<bool> clockWanted_{false}; // a thread started to wait for the clock
+    std::atomic<bool> sleeping_{false};    // the loop waits without a deadline
 
     // Guarded by mutex_: the start handshake and read-back requests.
     std::mutex mutex_;
@@ -110,18 +122,22 @@ class Sdl::Impl {
     std::shared_ptr<SdlClipboard> clipboard_; // installed while SDL runs
     bool needPresent_ = true;
     bool fullscreen_ = false;
-    bool shown_ = true; // neither hidden nor minimised by the host's window manager
+    bool shown_ = true;      // neither hidden nor minimised by the host's window manager
+    bool shownSaid_ = false; // shown_ has been told to the port
+    int clockWatch_ = 0;
     std::unique_ptr<WallpaperWatch> watch_; // the wallpaper's: covered, blanked
     SdlClock::time_point nextRefresh_{};
     std::chrono::microseconds interval_{16667};
     Point asked_;               // the screen size last asked for or adopted
     std::deque<Point> pending_; // HostSize events posted, not yet seen
     bool modDown_[3][2] = {};   // shift, ctrl, alt; left and right
-    win::HostLook lookShown_;   // what ApplyLook last gave the window
+    HostLook lookShown_;        // what ApplyLook last gave the window
     bool lookApplied_ = false;
-    SDL_Cursor* cursors_[6] = {};       // by win::PointerShape, made when first shown
+    SDL_Cursor* cursors_[6] = {};       // by PointerShape, made when first shown
     SdlClock::time_point statsSince_{}; // PM_HOST_STATS: the last report
     std::uint64_t statsPresents_ = 0;
+    std::uint64_t pelsChanged_ = 0; // since the last report
+    std::uint64_t pelsUploaded_ = 0;
 };
 
 } // namespace pm::host

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/win/win.h"
+#include "platform/base/vkeys.h"
 
 namespace pm::host {
 

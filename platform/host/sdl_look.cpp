@@ -11,19 +11,19 @@ namespace pm::host {
 
 namespace {
 
-SDL_SystemCursor CursorFor(win::PointerShape shape) {
+SDL_SystemCursor CursorFor(PointerShape shape) {
     switch (shape) {
-        case win::PointerShape::SizeWE:
+        case PointerShape::SizeWE:
             return SDL_SYSTEM_CURSOR_SIZEWE;
-        case win::PointerShape::SizeNS:
+        case PointerShape::SizeNS:
             return SDL_SYSTEM_CURSOR_SIZENS;
-        case win::PointerShape::SizeNWSE:
+        case PointerShape::SizeNWSE:
             return SDL_SYSTEM_CURSOR_SIZENWSE;
-        case win::PointerShape::SizeNESW:
+        case PointerShape::SizeNESW:
             return SDL_SYSTEM_CURSOR_SIZENESW;
-        case win::PointerShape::Move:
+        case PointerShape::Move:
             return SDL_SYSTEM_CURSOR_SIZEALL;
-        case win::PointerShape::Arrow:
+        case PointerShape::Arrow:
         default:
             return SDL_SYSTEM_CURSOR_ARROW;
     }
@@ -32,7 +32,7 @@ SDL_SystemCursor CursorFor(win::PointerShape shape) {
 } // namespace
 
 void Sdl::Impl::ApplyLook() {
-    const win::HostLook look = win::CurrentLook();
+    const HostLook look = port_.Look();
     if (!look.title.empty() && (!lookApplied_ || look.title != lookShown_.title)) {
         SDL_SetWindowTitle(window_, look.title.c_str());
     }

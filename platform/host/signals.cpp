@@ -14,7 +14,7 @@
 #include "platform/base/endasked.h"
 #include "platform/base/printline.h"
 #include "platform/base/threadname.h"
-#include "platform/host/operations.h"
+#include "platform/host/port.h"
 
 namespace pm::host {
 
@@ -124,7 +124,7 @@ class Watch final : public SignalWatch {
         if (fAtOnce.load()) {
             _exit(0);
         }
-        CloseEveryFrame();
+        Port::CloseEveryFrame();
     }
 
     void Run() {

@@ -14,8 +14,6 @@
 #include "platform/base/threadname.h"
 #include "platform/host/staging.h"
 #include "platform/host/x11_target.h"
-#include "platform/kernel/dos.h"
-#include "platform/win/input.h"
 
 namespace pm::host {
 
@@ -27,7 +25,7 @@ constexpr int kLookAgainMs = 1000; // unseen: how often to see whether that chan
 
 class Module final : public Driver {
   public:
-    explicit Module(win::Screen& screen) : screen_(screen) {}
+    explicit Module(Port port) : port_(port) {}
     ~Module() override { Stop(); }
 
     bool Start(unsigned long window, std::string& error) {
@@ -53,10 +51,7 @@ class Module final : public Driver {
         if (!thread_.joinable()) {
             return;
         }
-        {
-            std::lock_guard lock(screen_.Lock());
-            screen_.SetDirtyListener(nullptr);
-        }
+        port_.WatchScreen(nullptr);
         quit_.store(true);
         Wake();
         thread_.join();
@@ -82,19 +77,20 @@ class Module final : public Driver {
         cv_.notify_all();
         if (target_) {
             AskScreen(target_->Size());
-            {
-                std::lock_guard lock(screen_.Lock());
-                screen_.SetDirtyListener([this] {
-                    if (!dirty_.exchange(true)) {
-                        Wake();
-                    }
-                });
-            }
+            port_.WatchScreen([this] {
+                if (!dirty_.exchange(true)) {
+                    Wake();
+                }
+            });
+            const int clock = port_.WatchClock([this] {
+                if (!clockWanted_.exchange(true)) {
+                    Wake();
+                }
+            });
             Loop();
-            {
-                std::lock_guard lock(screen_.Lock());
-                screen_.SetDirtyListener(nullptr);
-            }
+            port_.WatchScreen(nullptr);
+            port_.UnwatchClock(clock);
+            port_.SetShown(true);
         }
         target_.reset();
     }
@@ -103,18 +99,15 @@ class Module final : public Driver {
     // give it; start-up waits for it, so the program's windows are placed on
     // the screen they will be shown on.
     void AskScreen(Point size) {
-        win::InputEvent e;
-        e.kind = win::InputEvent::Kind::HostSize;
+        InputEvent e;
+        e.kind = InputEvent::Kind::HostSize;
         e.width = size.x;
         e.height = size.y;
-        win::PostInput(e);
+        port_.Post(e);
         const auto deadline = Clock::now() + std::chrono::seconds(2);
         while (Clock::now() < deadline) {
-            {
-                std::lock_guard lock(screen_.Lock());
-                if (screen_.Width() == size.x && screen_.Height() == size.y) {
-                    return;
-                }
+            if (port_.ScreenSize() == size) {
+                return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -123,9 +116,12 @@ class Module final : public Driver {
     void Loop() {
         auto next = Clock::now() + kInterval;
         bool seen = target_->Seen();
+        port_.SetShown(seen);
         while (!quit_.load()) {
             int timeout = kLookAgainMs;
-            if (seen) {
+            // Nothing to show and nobody waiting for the clock: sleep until
+            // something changes.
+            if (seen && (dirty_.load() || clockWanted_.load() || showAll_)) {
                 const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
                 timeout = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 250));
             }
@@ -141,28 +137,34 @@ class Module final : public Driver {
             const X11Target::Events ev = target_->Take();
             if (ev.destroyed) {
                 // The screen saver is done with the window: end as if closed.
-                win::InputEvent e;
-                e.kind = win::InputEvent::Kind::CloseAll;
-                win::PostInput(e);
+                InputEvent e;
+                e.kind = InputEvent::Kind::CloseAll;
+                port_.Post(e);
                 return;
             }
             if (ev.resized) {
-                win::InputEvent e;
-                e.kind = win::InputEvent::Kind::HostSize;
+                InputEvent e;
+                e.kind = InputEvent::Kind::HostSize;
                 e.width = ev.size.x;
                 e.height = ev.size.y;
-                win::PostInput(e);
+                port_.Post(e);
             }
             showAll_ = showAll_ || ev.exposed;
             const bool wasSeen = seen;
             seen = target_->Seen();
+            if (seen != wasSeen) {
+                port_.SetShown(seen);
+            }
             if (seen && !wasSeen) {
                 showAll_ = true;
                 next = Clock::now() + kInterval;
             }
             if (seen && Clock::now() >= next) {
                 Frame();
-                kernel::DisplayTick();
+                clockWanted_.store(false);
+                if (port_.ClockWanted()) {
+                    port_.Tick();
+                }
                 const auto now = Clock::now();
                 do {
                     next += kInterval;
@@ -173,11 +175,7 @@ class Module final : public Driver {
 
     void Frame() {
         if (dirty_.exchange(false)) {
-            Staging::Update u;
-            {
-                std::lock_guard lock(screen_.Lock());
-                u = staging_.Take(screen_);
-            }
+            const Staging::Update u = port_.TakeChanges(staging_);
             if (u.resized) {
                 showAll_ = true;
             } else if (!showAll_ && !u.rects.empty()) {
@@ -193,11 +191,12 @@ class Module final : public Driver {
         }
     }
 
-    win::Screen& screen_;
+    Port port_;
     std::thread thread_;
     int wake_ = -1;
     std::atomic<bool> quit_{false};
     std::atomic<bool> dirty_{true};
+    std::atomic<bool> clockWanted_{true};
 
     std::mutex mutex_;
     std::condition_variable cv_;
@@ -213,8 +212,8 @@ class Module final : public Driver {
 
 } // namespace
 
-std::unique_ptr<Driver> StartModule(win::Screen& screen, unsigned long window, std::string& error) {
-    auto module = std::make_unique<Module>(screen);
+std::unique_ptr<Driver> StartModule(Port port, unsigned long window, std::string& error) {
+    auto module = std::make_unique<Module>(port);
     if (!module->Start(window, error)) {
         return nullptr;
     }

@@ -22,6 +22,6 @@ namespace pm::host {
 
 // Null, with one line in `error`, when the display or the window cannot be
 // used.
-std::unique_ptr<Driver> StartModule(win::Screen& screen, unsigned long window, std::string& error);
+std::unique_ptr<Driver> StartModule(Port port, unsigned long window, std::string& error);
 
 } // namespace pm::host

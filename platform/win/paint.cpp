@@ -34,6 +34,8 @@ class WindowSurface : public gpi::Surface {
         t.origin = ScreenOrigin(w);
         const bool parentClip = w->cls && (w->cls->style & CS_PARENTCLIP);
         t.clip = parentClip ? &ParentClipRegion(*sys_, w) : &VisibleRegion(*sys_, w);
+        // What a transfer reads must be there to see.
+        t.readClip = t.clip;
         t.clip = beneath_.Begin(*sys_, w, parentClip, t.clip);
         t.bitCount = 24;
         return true;

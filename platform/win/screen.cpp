@@ -20,19 +20,15 @@ void Screen::MarkDirty(const Rect& r) {
         return;
     }
     if (pending_.size() >= kMaxPending) {
-        // So many changes between two looks of the host are shown as their
-        // bounds anyway (staging.h): gather them into one rectangle, which
-        // keeps marking free of region arithmetic however fast frames come.
-        Rect b = c;
-        for (const Rect& p : pending_) {
-            b = {std::min(b.x0, p.x0), std::min(b.y0, p.y0), std::max(b.x1, p.x1),
-                 std::max(b.y1, p.y1)};
+        // Between two looks of the host the marks go into the region a batch
+        // at a time, so that the host can still upload only what changed;
+        // a region grown that complex is shown as its bounds anyway.
+        Fold();
+        if (dirty_.RectCount() > static_cast<int>(kMaxDirtyRects)) {
+            dirty_ = gpi::Region(dirty_.Bounds());
         }
-        pending_.clear();
-        pending_.push_back(b);
-    } else {
-        pending_.push_back(c);
     }
+    pending_.push_back(c);
     if (wasClean && listener_) {
         listener_();
     }

@@ -30,7 +30,8 @@ class Screen {
     // Cheap enough for every drawing call: the rectangle is kept as it is
     // and merged into the region only when the host takes it, since a
     // region union per call costs more than most primitives. When many
-    // gather before the host looks, they become their bounds.
+    // gather before the host looks, they go into the region a batch at a
+    // time.
     void MarkDirty(const Rect& r);
     // The changed region since the last call, now clean.
     gpi::Region TakeDirty();
@@ -43,7 +44,8 @@ class Screen {
     void SetDirtyListener(std::function<void()> listener);
 
   private:
-    static constexpr std::size_t kMaxPending = 64;
+    static constexpr std::size_t kMaxPending = 512;
+    static constexpr std::size_t kMaxDirtyRects = 4096;
     void Fold();
 
     std::mutex mutex_;

@@ -3,10 +3,10 @@
 # refuses a bad number with its message and closes on Escape; in Active
 # Shapes, Space toggles the focused preview and a click another, keypad Enter
 # is Ok; the saved settings then hold the new shapes. Skipped (exit 77) when
-# Xvfb, xdotool or ImageMagick is missing.
+# Xvfb, xdotool, xprop or ImageMagick is missing.
 set -u
 program="$1"
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null || exit 77
+for tool in Xvfb xdotool xprop import; do command -v "$tool" >/dev/null || exit 77; done
 work=$(mktemp -d)
 xvfb=""
 pid=""
@@ -34,23 +34,6 @@ logged() {
     [ "${n:-0}" -ge "${2:-1}" ]
 }
 
-# Options: Min Tubes "1" is refused; the box goes with Enter, the dialog with
-# Escape. Keys are sent again until the dialog's answer shows, since the
-# program may still be starting when the first arrives.
-try_options() {
-    xdotool key ctrl+o
-    sleep 0.5
-    xdotool type 1
-    xdotool key Return
-    for _ in $(seq 20); do logged "msgbox PM Zelk!: Invalid Minimum Number of Tubes" && return 0; sleep 0.1; done
-    xdotool key Escape Escape
-    return 1
-}
-eventually try_options || fail "Options did not refuse Min Tubes 1"
-xdotool key Return
-eventually logged "msgbox-result 1" || fail "the message box did not close"
-xdotool key Escape
-
 # A pel of the screen, y from the bottom as the program counts.
 pel() {
     import -window root "$work/shot.png" 2>/dev/null || return 1
@@ -58,17 +41,37 @@ pel() {
         grep -o '#[0-9A-F]\{6\}'
 }
 is() { [ "$(pel "$1" "$2")" = "$3" ]; }
-# Active Shapes is up: the dialog's grey between the Rectangle's and the
-# Star's previews and the white inside the Star's, where the dump of the
-# headless run at this screen size puts them.
+# Each dialog is up when pels of it show where the dump of the headless run
+# at this screen size puts them: for Options the dialog's grey below its
+# Color Cycle field and the white inside Min Mass's; for Active Shapes the
+# grey between the Rectangle's and the Star's previews and the white inside
+# the Star's.
+options_up() { is 220 200 "#CCCCCC" && is 540 346 "#FFFFFF"; }
+options_gone() { ! options_up; }
 shapes_up() { is 278 310 "#CCCCCC" && is 292 333 "#FFFFFF"; }
-try_shapes() {
-    xdotool key ctrl+s
-    for _ in $(seq 20); do shapes_up && return 0; sleep 0.1; done
-    xdotool key Escape
-    return 1
-}
-eventually try_shapes || fail "Active Shapes did not open"
+shapes_gone() { ! shapes_up; }
+
+# The program takes keys once its frame is active: the host window then
+# bears the program's title. Each key below is sent once, when the state
+# before it shows.
+named() { xprop -id "$win" WM_NAME 2>/dev/null | grep -qx 'WM_NAME(STRING) = "PM Zelk!"'; }
+eventually named || fail "the program's frame did not become active"
+
+# Options: Min Tubes "1" is refused; the box goes with Enter, the dialog with
+# Escape.
+xdotool key ctrl+o
+eventually options_up || fail "Ctrl+O did not open Options"
+xdotool type 1
+xdotool key Return
+eventually logged "msgbox PM Zelk!: Invalid Minimum Number of Tubes" ||
+    fail "Options did not refuse Min Tubes 1"
+xdotool key Return
+eventually logged "msgbox-result 1" || fail "the message box did not close"
+xdotool key Escape
+eventually options_gone || fail "Escape did not close Options"
+
+xdotool key ctrl+s
+eventually shapes_up || fail "Active Shapes did not open"
 # Space on the focused Rectangle, a click on the Star (the screen is shown
 # 1:1, y flipped): each shows inverted, dark green turned to FF7FFF.
 xdotool key space
@@ -76,7 +79,6 @@ eventually is 237 310 "#FF7FFF" || fail "Space did not toggle the Rectangle"
 xdotool mousemove --window "$win" 318 $((599 - 310)) click 1
 eventually is 318 310 "#FF7FFF" || fail "the click did not toggle the Star"
 xdotool key KP_Enter
-shapes_gone() { ! shapes_up; }
 eventually shapes_gone || fail "keypad Enter did not close Active Shapes"
 xdotool key ctrl+w
 saved() { grep -q '^PMZELK!=' "$work/profile" 2>/dev/null; }

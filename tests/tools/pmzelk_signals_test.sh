@@ -49,7 +49,11 @@ mkdir -m 700 "$work/run"
 exec 7>"$work/run/.startup"
 flock 7
 start_headless "$program" 7>&-
-waiting() { ls -l "/proc/$pid/fd" 2>/dev/null | grep -q '/\.startup$'; }
+# The program's own threads first: until it has them, the descriptor may be
+# the shell's copy in the child it forked.
+waiting() {
+    thread_names "$pid" | grep -qx desktop && ls -l "/proc/$pid/fd" 2>/dev/null | grep -q '/\.startup$'
+}
 for _ in $(seq 400); do waiting && break; sleep 0.05; done
 waiting || fail "the program does not wait for the start-up lock"
 kill -TERM "$pid"

@@ -126,18 +126,18 @@ rate=$(rate_after 2)
 [ "$rate" -ge 20 ] || fail "uncovered, the wallpaper drew $rate frames/s"
 
 # Shift+right click: the pop-up menu, at the pointer. Its last item is Quit.
+# Sent once the wallpaper has the keyboard, so that it hears the Shift.
 menu=""
-for _ in $(seq 20); do
-    xdotool mousemove 400 300
-    xdotool windowfocus "$win" 2>/dev/null
-    xdotool keydown shift click 3 keyup shift
-    for _ in $(seq 40); do
-        menu=$(grep '"class":"#menu","id":66,' "$work/windows" | grep '"visible":true' | grep -v '"cx":0,')
-        [ -n "$menu" ] && break 2
-        sleep 0.05
-    done
-done
-[ -n "$menu" ] || fail "no pop-up menu"
+xdotool mousemove 400 300
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ]; }
+xdotool windowfocus "$win" 2>/dev/null
+eventually focused || fail "the wallpaper did not get the keyboard focus"
+xdotool keydown shift click 3 keyup shift
+menu_up() {
+    menu=$(grep '"class":"#menu","id":66,' "$work/windows" | grep '"visible":true' | grep -v '"cx":0,')
+    [ -n "$menu" ]
+}
+eventually menu_up || fail "no pop-up menu"
 x=$(echo "$menu" | sed 's/.*"x":\([-0-9]*\),.*/\1/')
 y=$(echo "$menu" | sed 's/.*"y":\([-0-9]*\),.*/\1/')
 # Screen coordinates rise from the bottom; X's fall from the top.

@@ -54,7 +54,7 @@ for how in windowkill server; do
     start
     win=""
     eventually visible_window || fail "$how: no SDL window"
-    presenting() { grep -q ' presents/s$' "$work/err"; }
+    presenting() { grep -q ' presents/s, ' "$work/err"; }
     eventually presenting || fail "$how: no statistics of the presents"
     if [ "$how" = windowkill ]; then
         xdotool windowkill "$win"

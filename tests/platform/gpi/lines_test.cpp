@@ -127,6 +127,36 @@ TEST(Lines, ClippingKeepsThePels) {
     EXPECT_TRUE(Black(d).empty());
 }
 
+// A line that leaves the bitmap keeps, inside it, exactly the pels of the
+// whole line: those it sets when drawn shifted onto a bitmap that holds it.
+TEST(Lines, ClippedLinesKeepThePelsOfTheWholeLine) {
+    const struct {
+        POINTL a, b;
+    } cases[] = {
+        {{5, -7}, {20, 23}},  // steep, out through the right
+        {{20, -3}, {-2, 25}}, // steep, in from the right, out through the left
+        {{-7, 3}, {23, 12}},  // flat, out on both sides
+    };
+    constexpr int kShift = 32;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k.a.x) + "," + std::to_string(k.a.y) + " - " +
+                     std::to_string(k.b.x) + "," + std::to_string(k.b.y));
+        MemoryCanvas clipped;
+        MemoryCanvas whole(80, 80);
+        GpiSetColor(clipped.hps, CLR_BLACK);
+        GpiSetColor(whole.hps, CLR_BLACK);
+        Line(clipped.hps, k.a, k.b);
+        Line(whole.hps, {k.a.x + kShift, k.a.y + kShift}, {k.b.x + kShift, k.b.y + kShift});
+        std::set<std::pair<int, int>> expected;
+        for (auto [x, y] : Black(whole)) {
+            if (x >= kShift && x < kShift + 16 && y >= kShift && y < kShift + 16) {
+                expected.insert({x - kShift, y - kShift});
+            }
+        }
+        EXPECT_EQ(Black(clipped), expected);
+    }
+}
+
 TEST(Lines, Refusals) {
     MemoryCanvas c;
     POINTL p{1, 1};

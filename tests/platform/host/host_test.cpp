@@ -138,7 +138,7 @@ TEST_F(Env, ScriptIsPlayed) {
     ASSERT_NE(driver, nullptr) << error;
     auto* headless = dynamic_cast<Headless*>(driver.get());
     ASSERT_NE(headless, nullptr);
-    ASSERT_TRUE(headless->Script().WaitFinished(std::chrono::seconds(60)));
+    ASSERT_TRUE(headless->Script()->WaitFinished(std::chrono::seconds(60)));
     std::filesystem::remove(file);
     EXPECT_EQ(desk.Take({WM_BUTTON1DOWN, WM_CLOSE}).size(), 2u);
     driver->Stop();

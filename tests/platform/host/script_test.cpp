@@ -202,7 +202,7 @@ TEST(ScriptParser, WholeScriptsNumberTheirLines) {
 class ScriptPlay : public ::testing::Test {
   protected:
     ScriptPlay() : host(StartHeadless(desk.Screen())) {
-        host->Script().SetReport([this](const std::string& line) {
+        host->Script()->SetReport([this](const std::string& line) {
             std::lock_guard guard(mutex);
             reports.push_back(line);
         });
@@ -246,7 +246,7 @@ TEST_F(ScriptPlay, FilePlaysToTheEnd) {
                "quit\n";
     }
     ASSERT_TRUE(host->PlayScript(file.string()));
-    ASSERT_TRUE(host->Script().WaitFinished(std::chrono::seconds(60)));
+    ASSERT_TRUE(host->Script()->WaitFinished(std::chrono::seconds(60)));
     std::filesystem::remove(file);
 
     std::vector<ULONG> buttons;
@@ -283,7 +283,7 @@ TEST_F(ScriptPlay, FilePlaysToTheEnd) {
 }
 
 TEST_F(ScriptPlay, BadLineIsReportedAndNothingPlays) {
-    EXPECT_FALSE(host->Script().PlayText("demo.txt", "click 1 50 40\n\nbogus 1\nquit\n"));
+    EXPECT_FALSE(host->Script()->PlayText("demo.txt", "click 1 50 40\n\nbogus 1\nquit\n"));
     EXPECT_EQ(Reports(), (std::vector<std::string>{"demo.txt:3: unknown command \"bogus\""}));
     EXPECT_TRUE(desk.Take({WM_BUTTON1DOWN, WM_CLOSE}).empty());
 }
@@ -334,8 +334,8 @@ TEST_F(ScriptPlay, FailedWriteStopsTheScript) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        ASSERT_TRUE(host->Script().PlayText("s", std::string(c.line) + "\nclick 1 50 40\nquit\n"));
-        ASSERT_TRUE(host->Script().WaitFinished(std::chrono::seconds(60)));
+        ASSERT_TRUE(host->Script()->PlayText("s", std::string(c.line) + "\nclick 1 50 40\nquit\n"));
+        ASSERT_TRUE(host->Script()->WaitFinished(std::chrono::seconds(60)));
         EXPECT_EQ(Reports(), (std::vector<std::string>{c.report}));
         EXPECT_TRUE(desk.Take({WM_BUTTON1DOWN, WM_CLOSE}).empty());
         std::lock_guard guard(mutex);
@@ -348,8 +348,8 @@ TEST_F(ScriptPlay, FailedWriteStopsTheScript) {
 // window.
 TEST_F(ScriptPlay, DumpListsTheWindowsInZOrder) {
     const auto file = Temp("windows");
-    ASSERT_TRUE(host->Script().PlayText("s", "idle\ndump " + file.string() + "\n"));
-    ASSERT_TRUE(host->Script().WaitFinished(std::chrono::seconds(60)));
+    ASSERT_TRUE(host->Script()->PlayText("s", "idle\ndump " + file.string() + "\n"));
+    ASSERT_TRUE(host->Script()->WaitFinished(std::chrono::seconds(60)));
     EXPECT_TRUE(Reports().empty());
     pmtest::WindowList list;
     std::string error;
@@ -389,8 +389,8 @@ TEST_F(ScriptPlay, DumpListsTheWindowsInZOrder) {
 }
 
 TEST_F(ScriptPlay, WithoutQuitTheHostRunsOn) {
-    ASSERT_TRUE(host->Script().PlayText("s", "click 1 50 40\n"));
-    ASSERT_TRUE(host->Script().WaitFinished(std::chrono::seconds(60)));
+    ASSERT_TRUE(host->Script()->PlayText("s", "click 1 50 40\n"));
+    ASSERT_TRUE(host->Script()->WaitFinished(std::chrono::seconds(60)));
     const auto got = desk.Take({WM_BUTTON1DOWN, WM_CLOSE});
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].msg, WM_BUTTON1DOWN);
@@ -400,10 +400,10 @@ TEST_F(ScriptPlay, WithoutQuitTheHostRunsOn) {
 }
 
 TEST_F(ScriptPlay, StopInterruptsAWait) {
-    ASSERT_TRUE(host->Script().PlayText("s", "wait 100000000\nclick 1 50 40\n"));
-    EXPECT_FALSE(host->Script().WaitFinished(std::chrono::milliseconds(50)));
+    ASSERT_TRUE(host->Script()->PlayText("s", "wait 100000000\nclick 1 50 40\n"));
+    EXPECT_FALSE(host->Script()->WaitFinished(std::chrono::milliseconds(50)));
     host->Stop(); // returns well before the wait would end
-    EXPECT_TRUE(host->Script().WaitFinished(std::chrono::milliseconds(0)));
+    EXPECT_TRUE(host->Script()->WaitFinished(std::chrono::milliseconds(0)));
     EXPECT_TRUE(desk.Take({WM_BUTTON1DOWN}).empty());
 }
 

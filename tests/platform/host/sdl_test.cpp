@@ -14,6 +14,7 @@
 #include "platform/host/sdl_clipboard.h"
 #include "platform/host/staging.h"
 #include "platform/win/clipboard.h"
+#include "platform/win/screen.h"
 
 namespace pm::host {
 namespace {
@@ -35,49 +36,58 @@ void Paint(win::Screen& screen, const Rect& r, std::uint32_t colour) {
 
 TEST(Staging, CopiesTheDirtyPelsTopDown) {
     win::Screen screen(8, 6);
+    const Port port(screen);
     Staging staging;
-    {
-        std::lock_guard lock(screen.Lock());
-        const Staging::Update first = staging.Take(screen);
-        EXPECT_TRUE(first.resized);
-        EXPECT_EQ(first.rects, (std::vector<Rect>{{0, 0, 8, 6}}));
-    }
+    const Staging::Update first = port.TakeChanges(staging);
+    EXPECT_TRUE(first.resized);
+    EXPECT_EQ(first.rects, (std::vector<Rect>{{0, 0, 8, 6}}));
     Paint(screen, {1, 0, 3, 2}, 0x123456); // the bottom rows
-    std::lock_guard lock(screen.Lock());
-    const Staging::Update u = staging.Take(screen);
+    const Staging::Update u = port.TakeChanges(staging);
     EXPECT_FALSE(u.resized);
     EXPECT_EQ(u.rects, (std::vector<Rect>{{1, 4, 3, 6}})); // rows 4 and 5 from the top
+    EXPECT_EQ(u.changed, 4u);
+    EXPECT_EQ(u.copied, 4u);
     EXPECT_EQ(staging.Row(5)[1], 0x123456u);
     EXPECT_EQ(staging.Row(4)[2], 0x123456u);
     EXPECT_EQ(staging.Row(3)[1], 0u);
     EXPECT_EQ(staging.Row(5)[0], 0u);
-    EXPECT_TRUE(staging.Take(screen).rects.empty()); // taken: clean now
+    EXPECT_TRUE(port.TakeChanges(staging).rects.empty()); // taken: clean now
 }
 
-TEST(Staging, ManyRectanglesBecomeTheirBounds) {
-    win::Screen screen(64, 8);
-    Staging staging;
-    {
-        std::lock_guard lock(screen.Lock());
-        staging.Take(screen);
-    }
+// Rectangles stay rectangles until their bounds cost less than they do.
+TEST(Staging, RectanglesBecomeTheirBoundsOnlyWhereThatIsCheaper) {
+    std::vector<Rect> many;
     for (int i = 0; i <= Staging::kMaxRects; ++i) {
-        Paint(screen, {i * 3, 2, i * 3 + 1, 3}, 0xFFFFFF);
+        many.push_back({i * 100, 0, i * 100 + 1, 1});
     }
-    std::lock_guard lock(screen.Lock());
-    const Staging::Update u = staging.Take(screen);
-    ASSERT_EQ(u.rects.size(), 1u);
-    EXPECT_EQ(u.rects[0], (Rect{0, 5, Staging::kMaxRects * 3 + 1, 6}));
-    EXPECT_EQ(staging.Row(5)[Staging::kMaxRects * 3], 0xFFFFFFu);
+    const struct {
+        const char* what;
+        std::vector<Rect> dirty;
+        std::vector<Rect> chosen;
+    } cases[] = {
+        {"two tubes far apart",
+         {{0, 0, 20, 20}, {900, 700, 920, 720}},
+         {{0, 0, 20, 20}, {900, 700, 920, 720}}},
+        {"two halves of one box", {{0, 0, 20, 10}, {0, 10, 20, 20}}, {{0, 0, 20, 20}}},
+        {"a gap smaller than a rectangle's cost", {{0, 0, 10, 1}, {20, 0, 30, 1}}, {{0, 0, 30, 1}}},
+        {"one", {{5, 5, 6, 6}}, {{5, 5, 6, 6}}},
+        {"too many", many, {{0, 0, Staging::kMaxRects * 100 + 1, 1}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Staging::Choose(c.dirty), c.chosen) << c.what;
+    }
 }
 
 TEST(Staging, AResizedScreenIsCopiedWhole) {
     win::Screen screen(8, 6);
+    const Port port(screen);
     Staging staging;
-    std::lock_guard lock(screen.Lock());
-    staging.Take(screen);
-    screen.Resize(10, 4);
-    const Staging::Update u = staging.Take(screen);
+    port.TakeChanges(staging);
+    {
+        std::lock_guard lock(screen.Lock());
+        screen.Resize(10, 4);
+    }
+    const Staging::Update u = port.TakeChanges(staging);
     EXPECT_TRUE(u.resized);
     EXPECT_EQ(staging.Width(), 10);
     EXPECT_EQ(staging.Height(), 4);

@@ -95,6 +95,19 @@ MRESULT PushLikeStaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return g_oldStatic(hwnd, msg, mp1, mp2);
 }
 
+// A button that notes each BM_CLICK it is sent, as the command kClicked,
+// whatever it then does with it: a program's own control need not check
+// that it is enabled.
+constexpr USHORT kClicked = 0xC11C;
+PFNWP g_oldButton = nullptr;
+MRESULT ClickNotingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == BM_CLICK) {
+        std::lock_guard guard(g_seen.mutex);
+        g_seen.commands.push_back(kClicked);
+    }
+    return g_oldButton(hwnd, msg, mp1, mp2);
+}
+
 constexpr ULONG FL_FRAME = WS_VISIBLE | WS_CLIPSIBLINGS | WS_SAVEBITS | FS_DLGBORDER;
 constexpr ULONG FL_PUSH = WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP;
 
@@ -231,6 +244,7 @@ TEST_F(Dialogs, TheKeyboardMovesTheFocusAndPressesTheRightButton) {
         std::vector<std::pair<USHORT, USHORT>> keys; // vkey, shift
         ULONG focusAfter;                            // 0: not looked at
         std::vector<USHORT> commands;
+        ULONG disabled = 0; // an item disabled before the keys, its BM_CLICKs noted
     };
     const Case cases[] = {
         {"Tab goes to the next tab stop", 11, {{VK_TAB, 0}}, 12, {}},
@@ -248,6 +262,7 @@ TEST_F(Dialogs, TheKeyboardMovesTheFocusAndPressesTheRightButton) {
          {DID_OK}},
         {"Enter on a push button presses it", 3, {{VK_NEWLINE, 0}}, 0, {3}},
         {"keypad Enter on a push button presses it", DID_CANCEL, {{VK_ENTER, 0}}, 0, {DID_CANCEL}},
+        {"Enter does not click a disabled default button", 11, {{VK_NEWLINE, 0}}, 0, {}, DID_OK},
         {"Escape commands Cancel", 11, {{VK_ESC, 0}}, 0, {DID_CANCEL}},
         {"Space on a push button presses it", 3, {{VK_SPACE, 0}}, 0, {3}},
     };
@@ -258,6 +273,10 @@ TEST_F(Dialogs, TheKeyboardMovesTheFocusAndPressesTheRightButton) {
         bool checked = true;
         RunDialog(hmq, dlgKeys, 900, 0, TestDlgProc, [&](HWND dlg) {
             g_oldStatic = WinSubclassWindow(Item(dlg, 12), PushLikeStaticProc);
+            if (c.disabled) {
+                WinEnableWindow(Item(dlg, c.disabled), FALSE);
+                g_oldButton = WinSubclassWindow(Item(dlg, c.disabled), ClickNotingProc);
+            }
             for (auto [vk, shift] : c.keys) {
                 PressKey(vk, vk == VK_SPACE ? ' ' : 0, shift);
             }

@@ -157,7 +157,8 @@ TEST_F(Menus, AcceleratorsBecomeCommandsForTheClient) {
     WinSetFocus(HWND_DESKTOP, client);
     Ctrl('o');
     Key(VK_F1 + 4);
-    Ctrl('p'); // not in the table: an ordinary key
+    Key(VK_F1 + 4, 0, KC_ALT); // Alt+F5 is not F5
+    Ctrl('p');                 // not in the table: an ordinary key
     Pump();
     EXPECT_EQ(Commands(), (std::vector<ULONG>{11, 21}));
     for (const Record& r : Log(client, WM_COMMAND)) {
@@ -194,6 +195,51 @@ TEST_F(Menus, APopUpMenuDropsItsCommandsFromWhereItIsShown) {
     EXPECT_TRUE(WinSetWindowULong(popup, 0, 0x123456));
     EXPECT_EQ(WinQueryWindowULong(popup, 0), 0x123456u);
     WinDestroyWindow(popup);
+}
+
+TEST_F(Menus, WhatIsDrawnUnderAnOpenPullDownIsPaintedWhenItCloses) {
+    WinSetFocus(HWND_DESKTOP, client);
+    Key(VK_F10);
+    Key(VK_DOWN); // File's pull-down, over the client
+    RECTL under{};
+    // Another thread draws over the whole client while the pull-down shows,
+    // as a program's paint thread does, then the user closes the menu.
+    std::thread painter([&] {
+        for (int i = 0; i < 2000; ++i) {
+            const HWND top = WinQueryWindow(HWND_DESKTOP, QW_TOP);
+            if (top != frame && WinIsWindowVisible(top)) {
+                SWP swp;
+                WinQueryWindowPos(top, &swp);
+                under = RECTL{swp.x, swp.y, swp.x + swp.cx, swp.y + swp.cy};
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        HPS hps = WinGetPS(client);
+        RECTL all;
+        WinQueryWindowRect(client, &all);
+        WinFillRect(hps, &all, CLR_GREEN);
+        WinReleasePS(hps);
+        Key(VK_ESC);
+        Key(VK_ESC);
+    });
+    Pump(); // runs the menu mode until the Escapes
+    painter.join();
+    Pump();
+    ASSERT_LT(under.xLeft, under.xRight);
+    // The client paints where the pull-down was, rather than the pels saved
+    // before the drawing coming back.
+    WinMapWindowPoints(HWND_DESKTOP, client, reinterpret_cast<PPOINTL>(&under), 2);
+    pm::gpi::Region painted;
+    for (const Record& r : Log(client, WM_PAINT)) {
+        painted.Union(pm::Rect{r.paint.xLeft, r.paint.yBottom, r.paint.xRight, r.paint.yTop});
+    }
+    RECTL inClient;
+    WinQueryWindowRect(client, &inClient);
+    const pm::Rect want = pm::Rect{under.xLeft, under.yBottom, under.xRight, under.yTop}.Intersect(
+        pm::Rect{inClient.xLeft, inClient.yBottom, inClient.xRight, inClient.yTop});
+    ASSERT_FALSE(want.Empty());
+    EXPECT_TRUE(painted.Contains(want));
 }
 
 } // namespace

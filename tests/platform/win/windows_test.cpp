@@ -122,7 +122,26 @@ TEST_F(WindowManager, DrawingBeneathSaveBitsIsPaintedAgainWhenTheyGo) {
     HPS hps = WinGetPS(a);
     RECTL box{20, 20, 70, 70};
     WinFillRect(hps, &box, CLR_GREEN);
+    // A transfer from a reads nothing under s: a memory bitmap keeps its
+    // white there, shown again in a at (150, 150).
+    HDC hdcMem = DevOpenDC(hab, OD_MEMORY, "*", 0, nullptr, 0);
+    SIZEL page{0, 0};
+    HPS hpsMem = GpiCreatePS(hab, hdcMem, &page, PU_PELS | GPIA_ASSOC);
+    BITMAPINFOHEADER bih{sizeof bih, 16, 16, 1, 24};
+    HBITMAP hbm = GpiCreateBitmap(hpsMem, &bih, 0, nullptr, nullptr);
+    GpiSetBitmap(hpsMem, hbm);
+    RECTL all{0, 0, 16, 16};
+    WinFillRect(hpsMem, &all, CLR_WHITE);
+    POINTL fromA[3] = {{0, 0}, {16, 16}, {75, 75}};
+    GpiBitBlt(hpsMem, hps, 3, fromA, ROP_SRCCOPY, BBO_IGNORE);
+    POINTL toA[3] = {{150, 150}, {166, 166}, {0, 0}};
+    GpiBitBlt(hps, hpsMem, 3, toA, ROP_SRCCOPY, BBO_IGNORE);
+    GpiSetBitmap(hpsMem, 0);
+    GpiDeleteBitmap(hbm);
+    GpiDestroyPS(hpsMem);
+    DevCloseDC(hdcMem);
     WinReleasePS(hps);
+    EXPECT_EQ(Pel(155, 155), 0xFFFFFFu);
     EXPECT_EQ(Pel(30, 30), kGreen);
     EXPECT_EQ(Pel(50, 50), kBlue);
     ClearLog();
