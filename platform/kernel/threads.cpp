@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/base/mutex.h"
 #include "platform/base/threadname.h"
 #include "platform/kernel/dos.h"
 
@@ -26,7 +28,7 @@ struct ThreadRecord {
     int suspendCount = 0;     // guarded by Kernel::mutex
     bool parked = false;      // guarded by Kernel::mutex
     HSEM waitingOn = nullptr; // guarded by Kernel::mutex
-    std::condition_variable wake;
+    pm::CondVar wake;
     // The system thread, known once it runs; while the record is in the
     // table the thread has not ended, so the handle is good. Guarded by
     // Kernel::mutex, as is the name waiting for the thread to start.
@@ -45,12 +47,17 @@ void MarkRunning(ThreadRecord& rec) {
 }
 
 struct Kernel {
-    std::mutex mutex;
+    pm::Mutex<pm::LockRank::Kernel> mutex;
     std::map<TID, std::shared_ptr<ThreadRecord>> threads;
     TID nextTid = 1;
-    unsigned long long displayTicks = 0; // guarded by mutex
+    unsigned long long displayTicks = 0;               // guarded by mutex
+    std::map<int, std::function<void()>> clockWatches; // guarded by mutex
+    int nextClockWatch = 1;
+    bool displayShown = true; // guarded by mutex; its waiters wait on &displayShown
     std::atomic<bool> refuseR2{false};
 };
+
+using KernelLock = std::unique_lock<decltype(Kernel::mutex)>;
 
 Kernel& TheKernel() {
     static Kernel* kernel = new Kernel; // lives to the very end of the process
@@ -70,7 +77,7 @@ struct ThreadSlot {
 
 thread_local ThreadSlot tlsSlot;
 
-ThreadRecord& Self(std::unique_lock<std::mutex>&) {
+ThreadRecord& Self(KernelLock&) {
     if (!tlsSlot.record) {
         auto rec = std::make_shared<ThreadRecord>();
         rec->tid = TheKernel().nextTid++;
@@ -88,7 +95,7 @@ std::atomic_ref<ULONG> Cell(HSEM hsem) {
 // Waits, with the kernel lock held, until the caller is not suspended and
 // ready() holds. False on timeout.
 template <class Ready>
-bool WaitFor(std::unique_lock<std::mutex>& lock, HSEM hsem, LONG lTimeout, Ready ready) {
+bool WaitFor(KernelLock& lock, HSEM hsem, LONG lTimeout, Ready ready) {
     ThreadRecord& self = Self(lock);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lTimeout);
     for (;;) {
@@ -99,6 +106,11 @@ bool WaitFor(std::unique_lock<std::mutex>& lock, HSEM hsem, LONG lTimeout, Ready
         }
         // Suspended: only a resume wakes it. Otherwise the semaphore does.
         self.waitingOn = self.parked ? nullptr : hsem;
+        if (self.waitingOn == &TheKernel().displayTicks) {
+            for (const auto& [id, wanted] : TheKernel().clockWatches) {
+                wanted(); // the driver ticks again
+            }
+        }
         if (lTimeout < 0) {
             self.wake.wait(lock);
         } else if (self.wake.wait_until(lock, deadline) == std::cv_status::timeout) {
@@ -259,7 +271,45 @@ USHORT DosWaitDisplayTick(LONG lTimeout) {
                : ERROR_SEM_TIMEOUT;
 }
 
+USHORT DosWaitDisplayShown(LONG lTimeout) {
+    std::unique_lock lock(TheKernel().mutex);
+    return WaitFor(lock, &TheKernel().displayShown, lTimeout,
+                   [&] { return TheKernel().displayShown; })
+               ? NO_ERROR
+               : ERROR_SEM_TIMEOUT;
+}
+
 namespace pm::kernel {
+
+bool DisplayClockWanted() {
+    std::lock_guard lock(TheKernel().mutex);
+    for (const auto& [tid, rec] : TheKernel().threads) {
+        if (rec->waitingOn == &TheKernel().displayTicks) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int WatchDisplayClock(std::function<void()> wanted) {
+    std::lock_guard lock(TheKernel().mutex);
+    const int id = TheKernel().nextClockWatch++;
+    TheKernel().clockWatches[id] = std::move(wanted);
+    return id;
+}
+
+void UnwatchDisplayClock(int watch) {
+    std::lock_guard lock(TheKernel().mutex);
+    TheKernel().clockWatches.erase(watch);
+}
+
+void SetDisplayShown(bool shown) {
+    std::lock_guard lock(TheKernel().mutex);
+    if (TheKernel().displayShown != shown) {
+        TheKernel().displayShown = shown;
+        WakeWaiters(&TheKernel().displayShown);
+    }
+}
 
 void DisplayTick() {
     std::lock_guard lock(TheKernel().mutex);
