@@ -72,9 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // ParseDecimal is the value of 1 to 5 digits up to 32767, else 0.
         bool digits = !w.empty() && w.size() <= 5;
         long v = 0;
-        for (std::size_t i = 0; digits && i < w.size(); ++i) {
-            digits = w[i] >= '0' && w[i] <= '9';
-            v = v * 10 + (w[i] - '0');
+        for (char c : w) {
+            digits = digits && c >= '0' && c <= '9';
+            if (digits) {
+                v = v * 10 + (c - '0'); // at most 5 digits: no overflow
+            }
         }
         Check(ParseDecimal(w.c_str()) == (digits && v <= 32767 ? v : 0));
     }
