@@ -48,6 +48,9 @@ void PaintThread(void) {
     for (;;) {
         if (!fUnlimitedFrames) {
             DosWaitDisplayTick(SEM_INDEFINITE_WAIT);
+        } else {
+            // As fast as it can, but only while the frames can be seen.
+            DosWaitDisplayShown(SEM_INDEFINITE_WAIT);
         }
         DosSemWait(&semPause, SEM_INDEFINITE_WAIT);
         DosSemRequest(&semDraw, SEM_INDEFINITE_WAIT);

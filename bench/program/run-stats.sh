@@ -2,14 +2,18 @@
 # Runs the program on a 1024 x 768 screen, headless and (when Xvfb is
 # installed) in the SDL window on a private Xvfb display, with 6 and with 30
 # tubes of all five shapes, each with and without Memory Pig Mode, at both
-# paces (one frame per display refresh, and Unlimited Frames), plus the SDL
-# window paused (Ctrl+H) at the display pace. For each run it reports:
+# paces (one frame per display refresh, and Unlimited Frames), plus the idle
+# states: paused (Ctrl+H), in a dialog (Ctrl+O), and (SDL, with xdotool) the
+# window hidden, at both paces. For each run it reports:
 #   frames/s     drawn, as the program prints them with PMZELK_STATS=1
-#   presents/s   of the SDL host (PM_HOST_STATS=1)
+#   presents/s   of the SDL host (PM_HOST_STATS=1); after the table, the
+#                pels changed and uploaded a present, and their ratio
 #   cpu          the whole process, as a share of one core, from 1 s to the end
 #   threads      each thread's share of a core over the same time, by name
 #                (/proc/PID/task/*/comm), threads of one name summed and
-#                numbered names (llvmpipe-0, llvmpipe-1...) as one
+#                numbered names (llvmpipe-0, llvmpipe-1...) as one, and its
+#                wake-ups a second (voluntary context switches: each one a
+#                wait that ended), as "name cpu%/wakes"
 #   rss          resident memory at 1 s and at the end
 # When the gravity screen hack of xscreensaver-data-extra is installed, it
 # runs on the same Xvfb with 30 bodies, drawing as fast as it can, without
@@ -17,6 +21,10 @@
 # frames are counted as its XSync calls (one a frame) per second.
 #
 #   bench/program/run-stats.sh [build/bin/pmzelk] [seconds, default 60] [out dir]
+#
+# With RUN_STATS_ONLY="sdl unlimited 30 0 hidden" (and more such runs,
+# separated by commas) only those runs are made: host, pace, tubes, Memory
+# Pig (0 or 1), state (no, paused, dialog or hidden).
 #
 # With RUN_STATS_PAIRS=N only the comparison with the hack runs, N times over,
 # interleaved so that the machine's load falls on both alike: the program in
@@ -64,7 +72,9 @@ thread_ticks() {
         stat=$(cat "$t/stat" 2>/dev/null) || continue
         # Fields after the parenthesised name: utime is 14th, stime 15th.
         stat=${stat##*) }
-        awk -v n="${comm// /_}" -v tid="${t##*/}" '{ print n, tid, $12 + $13 }' <<<"$stat"
+        local wakes
+        wakes=$(awk '/^voluntary_ctxt_switches:/ { print $2 }' "$t/status" 2>/dev/null) || continue
+        awk -v n="${comm// /_}" -v tid="${t##*/}" -v w="${wakes:-0}" '{ print n, tid, $12 + $13, w }' <<<"$stat"
     done
 }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' /proc/"$1"/status 2>/dev/null || echo 0; }
@@ -82,9 +92,13 @@ start_xvfb() {
 }
 
 printf 'wait %d\nquit\n' "$((seconds * 1000))" >"$work/script"
-# Paused with Ctrl+H at half a second, as a user would.
+# Paused with Ctrl+H, or the Options dialog up with Ctrl+O, at half a second,
+# as a user would.
 printf 'wait 500\nkey ctrl+h\nwait %d\nquit\n' "$((seconds * 1000 - 500))" >"$work/paused"
-printf '%-8s %-9s %-5s %-7s %-6s %9s %10s %7s %8s %8s  %s\n' host pace tubes mempig paused \
+printf 'wait 500\nkey ctrl+o\nwait %d\nquit\n' "$((seconds * 1000 - 500))" >"$work/dialog"
+cp "$work/script" "$work/hidden"
+cp "$work/script" "$work/no"
+printf '%-8s %-9s %-5s %-7s %-6s %9s %10s %7s %8s %8s  %s\n' host pace tubes mempig state \
     frames/s presents/s cpu "rss 1s" "rss end" "threads (% of a core)"
 
 # One run; prints one line.
@@ -93,12 +107,17 @@ run() {
     printf '[PM Zelk!]\nPMZELK!=%s\nPACE=%s\n' "$(block "$tubes" "$mempig")" \
         "$(hex "$pace")" >"$work/profile"
     local -a env=(PM_HOST="$host" PM_SCREEN=1024x768 PM_CLOCK=1 PM_PROFILE="$work/profile"
-                  PM_SCRIPT="$work/$([ "$paused" = 1 ] && echo paused || echo script)" PMZELK_STATS=1 PM_HOST_STATS=1
+                  PM_SCRIPT="$work/$paused" PMZELK_STATS=1 PM_HOST_STATS=1
                   PM_RUNTIME_DIR="$work/run")
     [ "$host" = sdl ] && env+=(DISPLAY="$display" SDL_AUDIODRIVER=dummy)
     env "${env[@]}" "$program" 2>"$work/err" >/dev/null &
     local pid=$!
     sleep 1
+    if [ "$paused" = hidden ]; then
+        local win
+        win=$(DISPLAY="$display" xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+        [ -n "$win" ] && DISPLAY="$display" xdotool windowunmap --sync "$win"
+    fi
     local rss1 t0 t1 s0 s1
     rss1=$(rss_kb "$pid")
     s0=$(date +%s.%N)
@@ -113,26 +132,36 @@ run() {
     fps=$(sed -n 's/^pmzelk: \([0-9.]*\) frames\/s.*/\1/p' "$work/err" | tail -1)
     last_fps=${fps:-0}
     pres=$(sed -n 's/^[^:]*: \([0-9.]*\) presents\/s.*/\1/p' "$work/err" | tail -1)
+    # Pels changed and uploaded a present, over the last half of the run.
+    local pels
+    pels=$(sed -n 's/^[^:]*: [0-9.]* presents\/s, \([0-9]*\) pels changed and \([0-9]*\) uploaded.*/\1 \2/p' \
+        "$work/err" | tail -"$((seconds / 2 + 1))" |
+        awk '{ c += $1; u += $2 } END { if (c > 0) printf "%d/%d=%.2fx", c / NR, u / NR, u / c }')
+    [ -n "$pels" ] && pels_line="$host $pace $tubes mempig=$mempig $paused: pels changed/uploaded a present $pels" &&
+        echo "$pels_line" >>"$work/pels"
     local threads cpu
     # Per thread id: ticks at the end minus ticks at 1 s (a thread started
     # in between counts from zero), summed per name.
     threads=$(awk -v hz="$hz" -v s="$(awk -v a="$s0" -v b="$s1" 'BEGIN { print b - a }')" '
-        NR == FNR { start[$2] = $3; next }
+        NR == FNR { start[$2] = $3; woke[$2] = $4; next }
         {
             d = $3 - ($2 in start ? start[$2] : 0)
+            w = $4 - ($2 in woke ? woke[$2] : 0)
             n = $1
             sub(/-[0-9]+$/, "-*", n)
             sum[n] += d
+            wakes[n] += w
             total += d
         }
         END {
-            for (n in sum) if (sum[n] > 0) printf "%s %.1f ", n, 100 * sum[n] / hz / s
+            for (n in sum) if (sum[n] > 0 || wakes[n] > 0)
+                printf "%s %.1f/%.1f ", n, 100 * sum[n] / hz / s, wakes[n] / s
             printf "| %.1f", 100 * total / hz / s
         }' "$work/t0" "$work/t1")
     cpu=${threads##*| }
     threads=${threads% |*}
     printf '%-8s %-9s %-5s %-7s %-6s %9s %10s %6s%% %7dM %7dM  %s\n' "$host" "$pace" "$tubes" \
-        "$([ "$mempig" = 1 ] && echo on || echo off)" "$([ "$paused" = 1 ] && echo yes || echo no)" \
+        "$([ "$mempig" = 1 ] && echo on || echo off)" "$paused" \
         "${fps:-?}" "${pres:--}" "$cpu" "$((rss1 / 1024))" "$((rss2 / 1024))" "$threads"
 }
 
@@ -171,7 +200,7 @@ if [ -n "${RUN_STATS_PAIRS:-}" ]; then
         for i in "${!programs[@]}"; do
             program=${programs[$i]}
             printf '%s: ' "$program"
-            run sdl unlimited 30 0 0
+            run sdl unlimited 30 0 no
             echo "$i $last_fps $grav_fps" >>"$work/rounds"
         done
     done
@@ -186,6 +215,17 @@ if [ -n "${RUN_STATS_PAIRS:-}" ]; then
     exit 0
 fi
 
+if [ -n "${RUN_STATS_ONLY:-}" ]; then
+    start_xvfb || true
+    IFS=, read -ra runs <<<"$RUN_STATS_ONLY"
+    for r in "${runs[@]}"; do
+        # shellcheck disable=SC2086
+        run $r
+    done
+    [ -s "$work/pels" ] && { echo; cat "$work/pels"; }
+    exit 0
+fi
+
 hosts=(headless)
 if start_xvfb; then
     hosts+=(sdl)
@@ -196,14 +236,23 @@ for host in "${hosts[@]}"; do
     for pace in display unlimited; do
         for tubes in 6 30; do
             for mempig in 0 1; do
-                run "$host" "$pace" "$tubes" "$mempig" 0
+                run "$host" "$pace" "$tubes" "$mempig" no
             done
         done
     done
 done
-if [ -n "$xvfb_pid" ]; then
-    run sdl display 30 0 1
-fi
+# The idle states: a program that nobody can watch or that waits for the
+# user should sleep.
+for host in "${hosts[@]}"; do
+    for pace in display unlimited; do
+        for state in paused dialog hidden; do
+            [ "$state" = hidden ] && { [ "$host" = sdl ] && command -v xdotool >/dev/null || continue; }
+            run "$host" "$pace" 30 0 "$state"
+        done
+    done
+done
+
+[ -s "$work/pels" ] && { echo; cat "$work/pels"; }
 
 if have_grav; then
     echo

@@ -17,20 +17,19 @@ Paint Paint::Area(const PatternBits& bits, std::uint32_t fg, std::uint32_t bg, b
     return {Kind::PATTERN, fg, bg, opaque, &bits};
 }
 
-const std::uint32_t* Canvas::PatternRow(const Paint& paint, int y) {
-    if (patternBits_ != paint.bits || patternFg_ != paint.fg || patternBg_ != paint.bg) {
-        patternBits_ = paint.bits;
-        patternFg_ = paint.fg;
-        patternBg_ = paint.bg;
-        for (unsigned t = 0; t < 8; ++t) {
-            const unsigned bits = paint.bits->rows[t];
-            for (unsigned j = 0; j < 16; ++j) {
-                patternRows_[t][j] = (bits >> (7 - (j & 7u))) & 1u ? paint.fg : paint.bg;
-            }
+void Canvas::ExpandPattern(const Paint& paint) {
+    patternBits_ = paint.bits;
+    patternFg_ = paint.fg;
+    patternBg_ = paint.bg;
+    for (unsigned t = 0; t < 8; ++t) {
+        const unsigned bits = paint.bits->rows[t];
+        for (unsigned j = 0; j < 8; ++j) {
+            const std::uint32_t set = 0u - ((bits >> (7 - j)) & 1u);
+            const std::uint32_t pel = (paint.fg & set) | (paint.bg & ~set);
+            patternRows_[t][j] = pel;
+            patternRows_[t][j + 8] = pel;
         }
     }
-    // The pattern is anchored at device (0, 0), which is buffer origin_.
-    return patternRows_[static_cast<unsigned>(y - origin_.y) & 7u];
 }
 
 void Canvas::PaintRow(int y, int x0, int x1, const Paint& paint) {
@@ -51,12 +50,21 @@ void Canvas::PaintRow(int y, int x0, int x1, const Paint& paint) {
             if (paint.opaque) {
                 // Every eight pels repeat: copy them eight at a time.
                 const std::uint32_t* eight = PatternRow(paint, y) + phase;
-                int x = x0;
-                for (; x + 8 <= x1; x += 8) {
-                    std::memcpy(row + x, eight, 8 * sizeof(std::uint32_t));
+                std::uint32_t* p = row + x0;
+                int n = x1 - x0;
+                for (; n >= 8; p += 8, n -= 8) {
+                    std::memcpy(p, eight, 8 * sizeof(std::uint32_t));
                 }
-                std::memcpy(row + x, eight,
-                            static_cast<std::size_t>(x1 - x) * sizeof(std::uint32_t));
+                // The rest in two overlapping fixed-size copies, or pel by
+                // pel when it is shorter than one.
+                if (n >= 4) {
+                    std::memcpy(p, eight, 4 * sizeof(std::uint32_t));
+                    std::memcpy(p + n - 4, eight + n - 4, 4 * sizeof(std::uint32_t));
+                } else {
+                    for (int i = 0; i < n; ++i) {
+                        p[i] = eight[i];
+                    }
+                }
             } else {
                 const unsigned bits = paint.bits->rows[static_cast<unsigned>(y - origin_.y) & 7u];
                 for (int x = x0, j = static_cast<int>(phase); x < x1; ++x, ++j) {

@@ -149,7 +149,14 @@ class Canvas {
     // The pattern's row for buffer row y as 16 pels, pel j for the pels
     // whose x - origin.x is j modulo 8: expanded once per pattern and
     // colours, so a span is stored eight pels at a time.
-    const std::uint32_t* PatternRow(const Paint& paint, int y);
+    const std::uint32_t* PatternRow(const Paint& paint, int y) {
+        if (patternBits_ != paint.bits || patternFg_ != paint.fg || patternBg_ != paint.bg) {
+            ExpandPattern(paint);
+        }
+        // The pattern is anchored at device (0, 0), which is buffer origin_.
+        return patternRows_[static_cast<unsigned>(y - origin_.y) & 7u];
+    }
+    void ExpandPattern(const Paint& paint);
 
     PixelView pixels_;
     Point origin_;

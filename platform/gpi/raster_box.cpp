@@ -20,11 +20,12 @@ std::uint64_t ISqrt(std::uint64_t n) {
     return s;
 }
 
+// An arithmetic shift rounds toward minus infinity.
 long long FloorDiv2(long long n) {
-    return n >= 0 ? n / 2 : -((-n + 1) / 2);
+    return n >> 1;
 }
 long long CeilDiv2(long long n) {
-    return -FloorDiv2(-n);
+    return -((-n) >> 1);
 }
 
 // The rows of a rounded box, in doubled coordinates so that pel centres and

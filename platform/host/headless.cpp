@@ -33,19 +33,44 @@ Headless::Headless(Port port)
     : Operations(port), script_(*this), port_(port),
       clipboard_(std::make_shared<MemoryClipboard>()) {
     port_.ProvideClipboard(clipboard_);
+    clockWatch_ = port_.WatchClock([this] {
+        std::lock_guard lock(mutex_);
+        wanted_ = true;
+        stop_.notify_all();
+    });
     ticker_ = std::thread(&Headless::Tick, this);
     NameThread(ticker_, "tick");
 }
 
+// The kernel's lock is never taken with mutex_ held: the clock's listener
+// takes them the other way round.
 void Headless::Tick() {
-    auto deadline = std::chrono::steady_clock::now() + kRefresh;
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + kRefresh;
     std::unique_lock lock(mutex_);
     while (!stop_.wait_until(lock, deadline, [this] { return stopping_; })) {
-        port_.Tick();
+        lock.unlock();
+        const bool wanted = port_.ClockWanted();
+        if (wanted) {
+            port_.Tick();
+        }
+        lock.lock();
+        if (!wanted) {
+            // Nobody waits for the clock: sleep until somebody does, then
+            // tick on the refresh after that.
+            wanted_ = false;
+            lock.unlock();
+            const bool came = port_.ClockWanted();
+            lock.lock();
+            if (!came) {
+                stop_.wait(lock, [this] { return stopping_ || wanted_; });
+            }
+            deadline = Clock::now();
+        }
         // Stepped from the last deadline, so the rate holds however late the
         // thread woke; deadlines missed altogether (a stopped machine) are
         // skipped rather than made up with a burst.
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = Clock::now();
         do {
             deadline += kRefresh;
         } while (deadline <= now);
@@ -54,6 +79,7 @@ void Headless::Tick() {
 
 void Headless::Stop() {
     script_.Stop();
+    port_.UnwatchClock(clockWatch_);
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;

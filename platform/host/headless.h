@@ -10,8 +10,9 @@
 //   pm::PixelBuffer picture = host->Shot();
 //
 // With no display to follow, the driver keeps the display clock itself: a
-// small thread of its own ticks (pm::kernel::DisplayTick) every 1/60 s, each
-// deadline stepped from the one before, until Stop.
+// small thread of its own ticks every 1/60 s, each deadline stepped from the
+// one before, while somebody waits for the clock, and sleeps while nobody
+// does, until Stop.
 //
 // Its clipboard is private to the process: a text kept in memory from the
 // driver's start, installed as the window system's clipboard
@@ -51,6 +52,8 @@ class Headless final : public Driver, public Operations {
     std::mutex mutex_;
     std::condition_variable stop_;
     bool stopping_ = false; // guarded by mutex_
+    bool wanted_ = false;   // guarded by mutex_: a thread started to wait for the clock
+    int clockWatch_ = 0;
     std::thread ticker_;
     Port port_;
     std::shared_ptr<Clipboard> clipboard_;

@@ -76,6 +76,22 @@ void Port::Tick() const {
     kernel::DisplayTick();
 }
 
+bool Port::ClockWanted() const {
+    return kernel::DisplayClockWanted();
+}
+
+int Port::WatchClock(std::function<void()> wanted) const {
+    return kernel::WatchDisplayClock(std::move(wanted));
+}
+
+void Port::UnwatchClock(int watch) const {
+    kernel::UnwatchDisplayClock(watch);
+}
+
+void Port::SetShown(bool shown) const {
+    kernel::SetDisplayShown(shown);
+}
+
 bool Port::WaitIdle(std::chrono::milliseconds timeout) const {
     return win::WaitIdle(timeout);
 }

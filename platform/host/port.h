@@ -13,7 +13,9 @@
 //                     shape (Look, WatchLook);
 //   the clipboard     the driver provides the system's clipboard
 //                     (ProvideClipboard, WithdrawClipboard);
-//   the clock         the display clock that the driver keeps (Tick).
+//   the clock         the display clock that the driver keeps while
+//                     somebody waits for it (Tick, ClockWanted, WatchClock),
+//                     and whether the screen can be seen at all (SetShown).
 //
 // Start and stop are the driver's side (Driver in host.h): a driver starts
 // from its factory with a Port and, once Stop returns, calls nothing of it.
@@ -105,8 +107,20 @@ class Port {
 
     // ---- the clock -------------------------------------------------------------
 
-    // One refresh of what the driver shows.
+    // One refresh of what the driver shows. A driver ticks only while
+    // somebody waits for the clock (ClockWanted), and learns that somebody
+    // started to from WatchClock's listener, so that nothing wakes for a
+    // clock that nobody reads.
     void Tick() const;
+    bool ClockWanted() const;
+    // `wanted` is called, under the kernel's lock, whenever a thread starts
+    // to wait for the clock: it must only note that and wake its driver.
+    // The number returned stops the calls when given to UnwatchClock.
+    int WatchClock(std::function<void()> wanted) const;
+    void UnwatchClock(int watch) const;
+    // Whether what the driver shows can be seen at all; a loop that draws as
+    // fast as it can waits while it cannot.
+    void SetShown(bool shown) const;
 
     // ---- for scripts and tests -------------------------------------------------
 

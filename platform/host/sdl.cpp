@@ -123,9 +123,16 @@ void Sdl::Impl::Stop() {
     // From here no drawing thread calls into SDL.
     port_.WatchScreen(nullptr);
     port_.WatchLook(nullptr);
+    port_.UnwatchClock(clockWatch_);
     quit_.store(true);
     Wake();
     thread_.join();
+}
+
+void Sdl::Impl::WakeIfSleeping() {
+    if (sleeping_.exchange(false)) {
+        Wake();
+    }
 }
 
 void Sdl::Impl::Wake() {
@@ -229,9 +236,12 @@ bool Sdl::Impl::OpenSurface(std::string& error) {
     });
     lookChanged_.store(true);
     port_.WatchScreen([this] {
-        if (!dirty_.exchange(true)) {
-            Wake();
-        }
+        dirty_.store(true);
+        WakeIfSleeping();
+    });
+    clockWatch_ = port_.WatchClock([this] {
+        clockWanted_.store(true);
+        WakeIfSleeping();
     });
     dirty_.store(true);
     return true;
@@ -268,6 +278,8 @@ void Sdl::Impl::AskScreen(Point size) {
 void Sdl::Impl::Close() {
     port_.WatchScreen(nullptr);
     port_.WatchLook(nullptr);
+    port_.UnwatchClock(clockWatch_);
+    port_.SetShown(true); // no driver hides the screen any more
     FreeLook();
     {
         // A read-back still waiting gets its answer.
@@ -308,15 +320,26 @@ void Sdl::Impl::Loop() {
     FollowVisibility();
     nextRefresh_ = Clock::now() + interval_;
     while (!quit_.load()) {
-        // Shown: wake for the next refresh. Hidden: only an event (a show,
-        // a read-back, the stop) wakes the thread; no present, no tick.
-        int timeout = watch_ ? 1000 : -1; // a watch is asked again, events or none
-        if (shown_) {
+        // Shown with something to do (pels to present, somebody waiting for
+        // the clock): wake for the next refresh. Otherwise only an event (a
+        // change, a waiter, a show, a read-back, the stop) wakes the thread:
+        // no present, no tick. A watch is asked again once a second, and the
+        // statistics come once a second, events or none.
+        int timeout = watch_ || options_.stats ? 1000 : -1;
+        if (forceFrame_.load()) {
+            timeout = 0;
+        } else if (shown_ && Busy()) {
             const auto left =
                 std::chrono::ceil<std::chrono::milliseconds>(nextRefresh_ - Clock::now());
             timeout = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 250));
-        } else if (forceFrame_.load()) {
-            timeout = 0;
+        } else {
+            // The listeners wake the thread from here on; what they said
+            // before is seen here.
+            sleeping_.store(true);
+            if (Busy() && shown_) {
+                sleeping_.store(false);
+                continue;
+            }
         }
         SDL_Event ev;
         if (SDL_WaitEventTimeout(&ev, timeout)) {
@@ -325,6 +348,7 @@ void Sdl::Impl::Loop() {
                 Handle(ev);
             }
         }
+        sleeping_.store(false);
         clipboard_->Serve();
         if (quit_.load()) {
             break;
@@ -339,19 +363,29 @@ void Sdl::Impl::Loop() {
             Refresh();
         } else if (!shown_ && forceFrame_.load()) {
             Frame(); // a read-back is answered even while hidden
+        } else if (options_.stats && !Busy()) {
+            ReportPresents(Clock::now());
         }
     }
 }
 
+bool Sdl::Impl::Busy() const {
+    return dirty_.load() || clockWanted_.load() || needPresent_;
+}
+
 // One refresh of the display: present what changed, then tick the display
-// clock. The next deadline is stepped from this one, so the pace holds
-// however late the thread woke; refreshes missed altogether are skipped, not
-// made up.
+// clock if anybody waits for it. The next deadline is stepped from this one,
+// so the pace holds however late the thread woke; refreshes missed
+// altogether are skipped, not made up.
 void Sdl::Impl::Refresh() {
     if (dirty_.load() || needPresent_ || forceFrame_.load()) {
         Frame();
     }
-    port_.Tick();
+    // Cleared first: a waiter that comes after the question raises it again.
+    clockWanted_.store(false);
+    if (port_.ClockWanted()) {
+        port_.Tick();
+    }
     const auto now = Clock::now();
     if (options_.stats) {
         ReportPresents(now);
@@ -368,6 +402,10 @@ void Sdl::Impl::FollowVisibility() {
     if (shown && !shown_) {
         needPresent_ = true;
         nextRefresh_ = Clock::now() + interval_;
+    }
+    if (shown != shown_ || !shownSaid_) {
+        port_.SetShown(shown);
+        shownSaid_ = true;
     }
     shown_ = shown;
 }

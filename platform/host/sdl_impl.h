@@ -79,8 +79,14 @@ class Sdl::Impl {
     void AskScreen(Point size);
     Point ToScreen(int x, int y) const;
 
+    // Whether the loop has anything to do at the next refresh.
+    bool Busy() const;
+
     // Any thread.
     void Wake();
+    // The listeners': wakes the loop only when it sleeps without a deadline,
+    // so that at pace the refresh's own deadline is the one wake-up.
+    void WakeIfSleeping();
 
     Port port_;
     const SdlOptions options_;
@@ -91,7 +97,9 @@ class Sdl::Impl {
     std::atomic<bool> forceFrame_{false};
     std::atomic<Uint32> wakeEvent_{0};
     std::atomic<std::uint64_t> presents_{0};
-    std::atomic<bool> lookChanged_{true}; // raised by the look's listener
+    std::atomic<bool> lookChanged_{true};  // raised by the look's listener
+    std::atomic<bool> clockWanted_{false}; // a thread started to wait for the clock
+    std::atomic<bool> sleeping_{false};    // the loop waits without a deadline
 
     // Guarded by mutex_: the start handshake and read-back requests.
     std::mutex mutex_;
@@ -114,7 +122,9 @@ class Sdl::Impl {
     std::shared_ptr<SdlClipboard> clipboard_; // installed while SDL runs
     bool needPresent_ = true;
     bool fullscreen_ = false;
-    bool shown_ = true; // neither hidden nor minimised by the host's window manager
+    bool shown_ = true;      // neither hidden nor minimised by the host's window manager
+    bool shownSaid_ = false; // shown_ has been told to the port
+    int clockWatch_ = 0;
     std::unique_ptr<WallpaperWatch> watch_; // the wallpaper's: covered, blanked
     SdlClock::time_point nextRefresh_{};
     std::chrono::microseconds interval_{16667};

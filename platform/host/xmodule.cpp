@@ -82,8 +82,15 @@ class Module final : public Driver {
                     Wake();
                 }
             });
+            const int clock = port_.WatchClock([this] {
+                if (!clockWanted_.exchange(true)) {
+                    Wake();
+                }
+            });
             Loop();
             port_.WatchScreen(nullptr);
+            port_.UnwatchClock(clock);
+            port_.SetShown(true);
         }
         target_.reset();
     }
@@ -109,9 +116,12 @@ class Module final : public Driver {
     void Loop() {
         auto next = Clock::now() + kInterval;
         bool seen = target_->Seen();
+        port_.SetShown(seen);
         while (!quit_.load()) {
             int timeout = kLookAgainMs;
-            if (seen) {
+            // Nothing to show and nobody waiting for the clock: sleep until
+            // something changes.
+            if (seen && (dirty_.load() || clockWanted_.load() || showAll_)) {
                 const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
                 timeout = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 250));
             }
@@ -142,13 +152,19 @@ class Module final : public Driver {
             showAll_ = showAll_ || ev.exposed;
             const bool wasSeen = seen;
             seen = target_->Seen();
+            if (seen != wasSeen) {
+                port_.SetShown(seen);
+            }
             if (seen && !wasSeen) {
                 showAll_ = true;
                 next = Clock::now() + kInterval;
             }
             if (seen && Clock::now() >= next) {
                 Frame();
-                port_.Tick();
+                clockWanted_.store(false);
+                if (port_.ClockWanted()) {
+                    port_.Tick();
+                }
                 const auto now = Clock::now();
                 do {
                     next += kInterval;
@@ -180,6 +196,7 @@ class Module final : public Driver {
     int wake_ = -1;
     std::atomic<bool> quit_{false};
     std::atomic<bool> dirty_{true};
+    std::atomic<bool> clockWanted_{true};
 
     std::mutex mutex_;
     std::condition_variable cv_;

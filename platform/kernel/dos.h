@@ -16,6 +16,8 @@
 // Result codes and every value not fixed by the program are ours.
 #pragma once
 
+#include <functional>
+
 #include "platform/base/pmdef.h"
 
 inline constexpr USHORT NO_ERROR = 0;
@@ -72,6 +74,12 @@ USHORT DosSemWait(HSEM hsem, LONG lTimeout);
 // semaphore wait. lTimeout is in milliseconds (SEM_INDEFINITE_WAIT: none);
 // ERROR_SEM_TIMEOUT when no tick came in time.
 USHORT DosWaitDisplayTick(LONG lTimeout);
+// Returns at once while the display shows the screen, and otherwise once it
+// shows it again (a host window minimised, hidden or unmapped, a wallpaper
+// covered, a monitor blanked): for a loop that draws as fast as it can,
+// which would draw for nobody meanwhile. A suspension takes effect here too.
+// ERROR_SEM_TIMEOUT when the display did not show the screen in time.
+USHORT DosWaitDisplayShown(LONG lTimeout);
 
 // ---- memory blocks ------------------------------------------------------------------
 using SEL = USHORT;
@@ -106,6 +114,18 @@ bool IsWaiting(TID tid);
 // For the host drivers: one refresh of the display. Wakes every thread in
 // DosWaitDisplayTick.
 void DisplayTick();
+// True while a thread waits in DosWaitDisplayTick (and is not suspended):
+// only then does a tick wake anybody, so a driver ticks only then.
+bool DisplayClockWanted();
+// `wanted` is called, with the kernel's lock held, each time a thread starts
+// to wait in DosWaitDisplayTick: it must only note that and wake its driver.
+// The number returned ends the calls when given to UnwatchDisplayClock; once
+// that returns no call is running.
+int WatchDisplayClock(std::function<void()> wanted);
+void UnwatchDisplayClock(int watch);
+// Whether the display shows the screen (DosWaitDisplayShown); true until a
+// driver says otherwise.
+void SetDisplayShown(bool shown);
 // How many ticks there have been since the process started.
 unsigned long long DisplayTicks();
 } // namespace pm::kernel

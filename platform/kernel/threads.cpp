@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,7 +49,10 @@ struct Kernel {
     std::mutex mutex;
     std::map<TID, std::shared_ptr<ThreadRecord>> threads;
     TID nextTid = 1;
-    unsigned long long displayTicks = 0; // guarded by mutex
+    unsigned long long displayTicks = 0;               // guarded by mutex
+    std::map<int, std::function<void()>> clockWatches; // guarded by mutex
+    int nextClockWatch = 1;
+    bool displayShown = true; // guarded by mutex; its waiters wait on &displayShown
     std::atomic<bool> refuseR2{false};
 };
 
@@ -99,6 +103,11 @@ bool WaitFor(std::unique_lock<std::mutex>& lock, HSEM hsem, LONG lTimeout, Ready
         }
         // Suspended: only a resume wakes it. Otherwise the semaphore does.
         self.waitingOn = self.parked ? nullptr : hsem;
+        if (self.waitingOn == &TheKernel().displayTicks) {
+            for (const auto& [id, wanted] : TheKernel().clockWatches) {
+                wanted(); // the driver ticks again
+            }
+        }
         if (lTimeout < 0) {
             self.wake.wait(lock);
         } else if (self.wake.wait_until(lock, deadline) == std::cv_status::timeout) {
@@ -259,7 +268,45 @@ USHORT DosWaitDisplayTick(LONG lTimeout) {
                : ERROR_SEM_TIMEOUT;
 }
 
+USHORT DosWaitDisplayShown(LONG lTimeout) {
+    std::unique_lock lock(TheKernel().mutex);
+    return WaitFor(lock, &TheKernel().displayShown, lTimeout,
+                   [&] { return TheKernel().displayShown; })
+               ? NO_ERROR
+               : ERROR_SEM_TIMEOUT;
+}
+
 namespace pm::kernel {
+
+bool DisplayClockWanted() {
+    std::lock_guard lock(TheKernel().mutex);
+    for (const auto& [tid, rec] : TheKernel().threads) {
+        if (rec->waitingOn == &TheKernel().displayTicks) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int WatchDisplayClock(std::function<void()> wanted) {
+    std::lock_guard lock(TheKernel().mutex);
+    const int id = TheKernel().nextClockWatch++;
+    TheKernel().clockWatches[id] = std::move(wanted);
+    return id;
+}
+
+void UnwatchDisplayClock(int watch) {
+    std::lock_guard lock(TheKernel().mutex);
+    TheKernel().clockWatches.erase(watch);
+}
+
+void SetDisplayShown(bool shown) {
+    std::lock_guard lock(TheKernel().mutex);
+    if (TheKernel().displayShown != shown) {
+        TheKernel().displayShown = shown;
+        WakeWaiters(&TheKernel().displayShown);
+    }
+}
 
 void DisplayTick() {
     std::lock_guard lock(TheKernel().mutex);

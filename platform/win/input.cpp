@@ -301,6 +301,13 @@ bool RouteSystemInput(System& sys, Lock& lock) {
     lock.lock();
     sys.routing = false;
     sys.idleCv.notify_all();
+    if (!sys.systemInput.empty()) {
+        // Events that came while this one was routed wait for a queue to
+        // take them: a queue that saw them pending went back to sleep.
+        for (auto& [tid, q] : sys.queues) {
+            WakeQueue(q.get());
+        }
+    }
     return true;
 }
 

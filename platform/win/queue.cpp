@@ -7,6 +7,7 @@
 // order: messages sent from other threads, posted messages, input, paints,
 // then timers.
 #include <algorithm>
+#include <optional>
 
 #include "platform/kernel/dos.h"
 #include "platform/win/internal.h"
@@ -372,10 +373,11 @@ BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG first, ULONG last) {
         if (!q) {
             return FALSE;
         }
-        // Wait for anything to arrive, or for the next timer.
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        // Wait for anything to arrive, or for the next timer: whatever
+        // arrives wakes the queue, so with no timer the wait has no end.
+        std::optional<std::chrono::steady_clock::time_point> until;
         for (const Timer& t : q->timers) {
-            until = std::min(until, t.due);
+            until = until ? std::min(*until, t.due) : t.due;
         }
         const bool filtered = hwndFilter || first || last;
         if (!filtered && (!q->posted.empty() || !q->input.empty() || !q->sent.empty() ||
@@ -384,7 +386,11 @@ BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG first, ULONG last) {
         }
         q->waiting = true;
         sys->idleCv.notify_all();
-        q->wake.wait_until(lock, until);
+        if (until) {
+            q->wake.wait_until(lock, *until);
+        } else {
+            q->wake.wait(lock);
+        }
         q->waiting = false;
     }
 }

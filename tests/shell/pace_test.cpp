@@ -15,11 +15,12 @@ using namespace std::chrono_literals;
 using Pace = ZelkTest;
 
 // Waits until the display clock has ticked n more times (the headless host
-// ticks every 1/60 s).
+// ticks every 1/60 s while somebody waits for the clock: this thread does,
+// so the ticks come even while the program waits for none).
 bool WaitTicks(unsigned long long n) {
     const unsigned long long start = pm::kernel::DisplayTicks();
-    for (int i = 0; i < 10000 && pm::kernel::DisplayTicks() < start + n; ++i) {
-        std::this_thread::sleep_for(1ms);
+    for (int i = 0; i < 1000 && pm::kernel::DisplayTicks() < start + n; ++i) {
+        DosWaitDisplayTick(100);
     }
     return pm::kernel::DisplayTicks() >= start + n;
 }

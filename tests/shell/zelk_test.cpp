@@ -438,6 +438,35 @@ TEST_F(MemPig, KeepsThePictureWhenTheScreenChangesSize) {
     EXPECT_EQ(Stop(), 0);
 }
 
+TEST_F(MemPig, TrailsDrawnUnderAnOpenMenuShowWhenItCloses) {
+    Start();
+    WaitFrames(20);
+    Key("f10");
+    Key("enter"); // the Commands pull-down, over the picture
+    WaitFrames(120);
+    Key("esc");
+    Key("esc");
+    PauseAndPark();
+    // What shows where the menu was is what the bitmap holds: covering the
+    // whole client and uncovering it paints it all from there again.
+    const auto shown = ClientPels();
+    ASSERT_GT(CountOther(shown, kBlue), 0);
+    {
+        Cover cover(ClientOnScreen());
+        cover.Pump(Host());
+        cover.Remove();
+        cover.Pump(Host());
+    }
+    const auto painted = ClientPels();
+    ASSERT_EQ(painted.size(), shown.size());
+    int stale = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        stale += painted[i] != shown[i];
+    }
+    EXPECT_EQ(stale, 0);
+    EXPECT_EQ(Stop(), 0);
+}
+
 TEST_F(Program, CommandsArriveWhileThePaintThreadRuns) {
     Start();
     const char* keys[] = {"ctrl+p", "ctrl+f", "ctrl+v", "ctrl+r", "ctrl+c", "ctrl+p",

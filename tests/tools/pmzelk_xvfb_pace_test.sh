@@ -2,8 +2,9 @@
 # The program's pace in a real SDL window under Xvfb: one frame per refresh
 # while the window shows; none, and next to no processor time, while the
 # window is unmapped (as a window manager does when it minimises or hides
-# it); frames again once it is mapped. Skipped (exit 77) when Xvfb or
-# xdotool is missing.
+# it); frames again once it is mapped. The same with Unlimited Frames, which
+# draws as fast as it can only while the window shows. Skipped (exit 77)
+# when Xvfb or xdotool is missing.
 set -u
 program="$1"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || exit 77
@@ -57,6 +58,39 @@ rate_after 1 >/dev/null
 rate=$(rate_after 1)
 [ "$rate" -ge 20 ] || fail "shown again, the program drew $rate frames/s"
 
+kill -TERM "$pid"
+wait "$pid" 2>/dev/null
+pid=""
+
+# With Unlimited Frames (Speed, then Unlimited Frames) more frames than
+# refreshes while shown, and none while the window is unmapped: frames that
+# nobody can see are not drawn.
+printf 'idle\nkey alt+s\nkey u\nwait 600000\n' >"$work/unlimited.script"
+: >"$work/err"
+PM_RUNTIME_DIR="$work/run" PM_HOST=sdl PM_SCREEN=640x480 PM_CLOCK=1 PM_PROFILE="$work/profile" \
+    PMZELK_STATS=1 PM_SCRIPT="$work/unlimited.script" "$program" >/dev/null 2>"$work/err" &
+pid=$!
+win=""
+for _ in $(seq 300); do
+    win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+    [ -n "$win" ] && break
+    sleep 0.1
+done
+[ -n "$win" ] || fail "Unlimited Frames: no SDL window"
+unlimited=""
+for _ in $(seq 20); do
+    rate=$(rate_after 1)
+    [ "$rate" -gt 100 ] && unlimited=1 && break
+done
+[ -n "$unlimited" ] || fail "Unlimited Frames shown: $rate frames/s"
+xdotool windowunmap --sync "$win"
+rate_after 1 >/dev/null # the second the unmap fell in
+rate=$(rate_after 1)
+[ "$rate" -eq 0 ] || fail "Unlimited Frames, hidden: the program drew $rate frames/s"
+xdotool windowmap --sync "$win"
+rate_after 1 >/dev/null
+rate=$(rate_after 1)
+[ "$rate" -gt 100 ] || fail "Unlimited Frames, shown again: $rate frames/s"
 kill -TERM "$pid"
 wait "$pid" 2>/dev/null
 pid=""

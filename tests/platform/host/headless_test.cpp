@@ -3,9 +3,11 @@
 // read off the screen.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "fixture.h"
 #include "platform/gpi/png.h"
@@ -299,17 +301,41 @@ TEST(Headless, NothingReachesTheSystemAfterStop) {
     EXPECT_EQ(desk.Screen().Width(), 160);
 }
 
-// With no display to follow, the driver ticks the display clock itself until
-// it stops.
-TEST(Headless, TicksTheDisplayClockUntilStopped) {
+// With no display to follow, the driver ticks the display clock itself while
+// somebody waits for it: the clock stands still while nobody does, goes on
+// when a waiter comes, and stops with the driver.
+TEST(Headless, TicksTheDisplayClockWhileSomebodyWaits) {
     Desk desk;
     auto host = StartHeadless(desk.Screen());
     const auto ticks = [] { return kernel::DisplayTicks(); };
-    const unsigned long long start = ticks();
-    for (int i = 0; i < 5000 && ticks() < start + 3; ++i) {
+    // Still: two looks a refresh and more apart see the same count.
+    const auto stands_still = [&] {
+        for (int i = 0; i < 100; ++i) {
+            const unsigned long long t = ticks();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (ticks() == t) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(stands_still());
+    std::atomic<bool> stop{false};
+    std::atomic<int> waited{0};
+    std::thread waiter([&] {
+        while (!stop.load()) {
+            if (DosWaitDisplayTick(1000) == NO_ERROR) {
+                waited.fetch_add(1);
+            }
+        }
+    });
+    for (int i = 0; i < 5000 && waited.load() < 3; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_GE(ticks(), start + 3);
+    EXPECT_GE(waited.load(), 3);
+    stop = true;
+    waiter.join();
+    EXPECT_TRUE(stands_still());
     host->Stop();
     const unsigned long long stopped = ticks();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

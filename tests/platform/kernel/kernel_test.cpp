@@ -170,6 +170,54 @@ TEST(Kernel, TheDisplayClockWakesOnlyForATickAfterTheWait) {
     }));
 }
 
+// The clock is wanted while a thread waits for it, and not while that thread
+// is suspended there: a driver ticks only then, and each new waiter tells it.
+TEST(Kernel, TheDisplayClockIsWantedOnlyWhileAThreadWaitsForIt) {
+    std::atomic<int> cWanted{0};
+    const int watch = pm::kernel::WatchDisplayClock([&] { cWanted.fetch_add(1); });
+    EXPECT_FALSE(pm::kernel::DisplayClockWanted());
+    cPaced = 0;
+    fBusy = false;
+    fStopPaced = false;
+    TID tid = 0;
+    BYTE stack[64];
+    ASSERT_EQ(DosCreateThread(PacedWorker, &tid, stack + sizeof stack), NO_ERROR);
+    ASSERT_TRUE(Eventually([] { return pm::kernel::DisplayClockWanted(); }));
+    EXPECT_GE(cWanted.load(), 1);
+    // Busy with its frame: nobody waits.
+    fBusy = true;
+    ASSERT_TRUE(TickUntil(1));
+    EXPECT_TRUE(Eventually([] { return !pm::kernel::DisplayClockWanted(); }));
+    const int before = cWanted.load();
+    fBusy = false;
+    ASSERT_TRUE(Eventually([] { return pm::kernel::DisplayClockWanted(); }));
+    EXPECT_GT(cWanted.load(), before);
+    // Suspended in the wait: parked, not waiting.
+    DosSuspendThread(tid);
+    ASSERT_TRUE(Eventually([&] { return pm::kernel::IsParked(tid); }));
+    EXPECT_FALSE(pm::kernel::DisplayClockWanted());
+    DosResumeThread(tid);
+    EXPECT_TRUE(Eventually([] { return pm::kernel::DisplayClockWanted(); }));
+    pm::kernel::UnwatchDisplayClock(watch);
+    fStopPaced = true;
+    EXPECT_TRUE(Eventually([&] {
+        pm::kernel::DisplayTick();
+        return DosResumeThread(tid) == ERROR_INVALID_THREADID;
+    }));
+}
+
+// A loop that draws as fast as it can waits while the display shows nothing.
+TEST(Kernel, WaitingForTheDisplayToShowTheScreen) {
+    EXPECT_EQ(DosWaitDisplayShown(SEM_IMMEDIATE_RETURN), NO_ERROR);
+    pm::kernel::SetDisplayShown(false);
+    EXPECT_EQ(DosWaitDisplayShown(20), ERROR_SEM_TIMEOUT);
+    std::atomic<bool> fShown{false};
+    std::thread waiter([&] { fShown = DosWaitDisplayShown(SEM_INDEFINITE_WAIT) == NO_ERROR; });
+    pm::kernel::SetDisplayShown(true);
+    waiter.join();
+    EXPECT_TRUE(fShown.load());
+}
+
 TEST(Kernel, SemaphoreTimeoutsAndBadArguments) {
     ULONG sem = 0;
     EXPECT_EQ(DosSemRequest(&sem, SEM_IMMEDIATE_RETURN), NO_ERROR);
