@@ -31,6 +31,7 @@
 #endif
 
 #include "platform/base/envvalue.h"
+#include "platform/base/mutex.h"
 #include "platform/base/printline.h"
 #include "platform/base/runfailed.h"
 #include "platform/desktop/desktop.h"
@@ -70,7 +71,7 @@ bool CheckEnvironment(int& w, int& h, std::string& error) {
 
 // The threads the platform runs for the process; kept to the end.
 struct Running {
-    std::mutex mutex;
+    Mutex<LockRank::Boot> mutex;
     std::unique_ptr<host::SignalWatch> signals;
     std::unique_ptr<host::Driver> driver;
     bool stopped = false;

@@ -18,6 +18,7 @@
 #include "platform/win/switchlist.h"
 #include "platform/win/system.h"
 
+#include "platform/base/mutex.h"
 #include "platform/base/threadname.h"
 
 namespace pm::desktop {
@@ -25,8 +26,8 @@ namespace pm::desktop {
 namespace {
 
 struct State {
-    std::mutex mutex;
-    std::condition_variable ready;
+    Mutex<LockRank::DesktopThread> mutex;
+    CondVar ready;
     bool started = false;
     bool ok = false;
     std::thread thread;

@@ -19,6 +19,7 @@
 
 #include "platform/base/endasked.h"
 #include "platform/base/envvalue.h"
+#include "platform/base/mutex.h"
 #include "platform/base/printline.h"
 #include "platform/win/toplevel.h"
 
@@ -42,7 +43,7 @@ struct Entry {
 };
 
 struct Registry {
-    std::mutex mutex;
+    Mutex<LockRank::Registry> mutex;
     bool checked = false;
     std::string dir; // empty: the registry is off
     TID desktopTid = 0;

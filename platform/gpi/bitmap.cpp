@@ -55,8 +55,8 @@ void Import(Bitmap& bm, const BYTE* data) {
 
 } // namespace
 
-std::mutex& SelectionMutex() {
-    static std::mutex mutex;
+AnyMutex& SelectionMutex() {
+    static Mutex<LockRank::BitmapSelection> mutex;
     return mutex;
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/base/mutex.h"
 #include "platform/base/pixels.h"
 #include "platform/base/pmdef.h"
 
@@ -53,7 +54,7 @@ class Bitmap {
 // Guards which bitmap is selected where (Bitmap::selectedIn, deleted and
 // DeviceContext::selected). Taken after a presentation space's mutex, never
 // before.
-std::mutex& SelectionMutex();
+AnyMutex& SelectionMutex();
 
 std::shared_ptr<Bitmap> FindBitmap(HBITMAP hbm);
 

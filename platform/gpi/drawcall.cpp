@@ -7,7 +7,7 @@
 
 namespace pm::gpi {
 
-LockPair::LockPair(std::mutex* a, std::mutex* b) {
+LockPair::LockPair(AnyMutex* a, AnyMutex* b) {
     if (a == b || b == nullptr) {
         if (a != nullptr) {
             one_.emplace(*a);
@@ -19,11 +19,11 @@ LockPair::LockPair(std::mutex* a, std::mutex* b) {
     }
 }
 
-std::mutex* SurfaceLockOf(const DeviceContext& dc) {
+AnyMutex* SurfaceLockOf(const DeviceContext& dc) {
     return dc.surface ? dc.surface->Lock() : nullptr;
 }
 
-std::mutex* DeviceAccess::Lock() const {
+AnyMutex* DeviceAccess::Lock() const {
     return SurfaceLockOf(*dc_);
 }
 

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/base/mutex.h"
 #include "platform/gpi/ps.h"
 #include "platform/gpi/raster.h"
 #include "platform/gpi/surface.h"
@@ -26,17 +27,17 @@ class DeviceContext;
 // the same, both through std::scoped_lock when they differ.
 class LockPair {
   public:
-    LockPair(std::mutex* a, std::mutex* b);
+    LockPair(AnyMutex* a, AnyMutex* b);
     LockPair(const LockPair&) = delete;
     LockPair& operator=(const LockPair&) = delete;
 
   private:
-    std::optional<std::scoped_lock<std::mutex>> one_;
-    std::optional<std::scoped_lock<std::mutex, std::mutex>> two_;
+    std::optional<std::scoped_lock<AnyMutex>> one_;
+    std::optional<std::scoped_lock<AnyMutex, AnyMutex>> two_;
 };
 
 // The lock of a device context's surface; null for the memory device.
-std::mutex* SurfaceLockOf(const DeviceContext& dc);
+AnyMutex* SurfaceLockOf(const DeviceContext& dc);
 
 // One device context's pels for the length of one call.
 class DeviceAccess {
@@ -46,7 +47,7 @@ class DeviceAccess {
     DeviceAccess& operator=(const DeviceAccess&) = delete;
     ~DeviceAccess() { End(); }
 
-    std::mutex* Lock() const;
+    AnyMutex* Lock() const;
     // With Lock() held. False when there is nothing to draw on.
     bool Begin();
     // Calls the surface's End() once, with everything Touch() collected.
@@ -104,7 +105,7 @@ class DrawCall {
     std::shared_ptr<PresentationSpace> ps_;
     std::optional<DeviceAccess> device_;
     std::optional<LockPair> surfaceLock_;
-    std::optional<std::unique_lock<std::mutex>> psLock_;
+    std::optional<std::unique_lock<AnyMutex>> psLock_;
     bool ok_ = false;
     bool begun_ = false;
     EffectiveClip clip_;

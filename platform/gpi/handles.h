@@ -15,6 +15,7 @@
 #include <shared_mutex>
 #include <unordered_map>
 
+#include "platform/base/mutex.h"
 #include "platform/base/pmdef.h"
 
 namespace pm::gpi {
@@ -94,7 +95,7 @@ class HandleTable {
     }
 
   private:
-    mutable std::shared_mutex mutex_;
+    mutable SharedMutex<LockRank::Handles> mutex_;
     std::atomic<std::uint64_t> removals_{0};
     std::unordered_map<LHANDLE, std::shared_ptr<T>> objects_;
 };

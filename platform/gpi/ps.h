@@ -20,6 +20,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/base/mutex.h"
 #include "platform/gpi/raster.h"
 #include "platform/gpi/region.h"
 #include "platform/gpi/transform.h"
@@ -66,7 +67,7 @@ class PresentationSpace {
     void Reset();
     Mapping MappingNow() const { return {model, viewport, page}; }
 
-    std::mutex mutex;
+    Mutex<LockRank::PresentationSpace> mutex;
     const std::shared_ptr<DeviceContext> dc; // null when not associated
     const HDC hdc;
     const ULONG units;

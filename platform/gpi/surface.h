@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "platform/base/mutex.h"
 #include "platform/base/pixels.h"
 #include "platform/gpi/gpi.h"
 #include "platform/gpi/region.h"
@@ -31,7 +32,7 @@ class Surface {
     virtual ~Surface() = default;
     // The lock held around one drawing operation, or null when the surface's
     // owner keeps its users apart itself.
-    virtual std::mutex* Lock() = 0;
+    virtual AnyMutex* Lock() = 0;
     // With Lock() held. False when there is nothing to draw on right now.
     virtual bool Begin(DrawTarget& target) = 0;
     // With Lock() held, after drawing; `touched` is in buffer coordinates.

@@ -22,7 +22,7 @@ class MemoryClipboard final : public Clipboard {
     }
 
   private:
-    std::mutex mutex_;
+    Mutex<LockRank::HostClipboard> mutex_;
     std::optional<std::string> text_;
 };
 

@@ -25,6 +25,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/base/mutex.h"
 #include "platform/host/host.h"
 #include "platform/host/operations.h"
 #include "platform/host/port.h"
@@ -49,8 +50,8 @@ class Headless final : public Driver, public Operations {
     void Tick();
 
     ScriptPlayer script_;
-    std::mutex mutex_;
-    std::condition_variable stop_;
+    Mutex<LockRank::HostDriver> mutex_;
+    CondVar stop_;
     bool stopping_ = false; // guarded by mutex_
     bool wanted_ = false;   // guarded by mutex_: a thread started to wait for the clock
     int clockWatch_ = 0;

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/mutex.h"
 #include "platform/base/pixels.h"
 #include "platform/host/keys.h"
 #include "platform/host/port.h"
@@ -97,7 +98,7 @@ class Operations {
     void KeyLocked(const KeyStroke& key);
 
     Port port_;
-    std::mutex mutex_; // one call's events stay together
+    Mutex<LockRank::Operations> mutex_; // one call's events stay together
     int x_ = 0;
     int y_ = 0;
     bool shiftHeld_ = false;

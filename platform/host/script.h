@@ -63,6 +63,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/mutex.h"
 #include "platform/host/keys.h"
 #include "platform/host/operations.h"
 
@@ -164,8 +165,8 @@ class ScriptPlayer {
     void Say(const std::string& line);
 
     Operations& ops_;
-    std::mutex mutex_;
-    std::condition_variable cv_;
+    Mutex<LockRank::Script> mutex_;
+    CondVar cv_;
     Report report_;
     std::function<void()> onFailure_;
     bool stop_ = false;

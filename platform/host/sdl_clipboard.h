@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/mutex.h"
 #include "platform/host/port.h"
 
 namespace pm::host {
@@ -49,8 +50,8 @@ class SdlClipboard final : public Clipboard {
     bool Ask(const std::shared_ptr<Request>& r);
 
     std::function<void()> wake_;
-    std::mutex mutex_;
-    std::condition_variable cv_;
+    Mutex<LockRank::HostClipboard> mutex_;
+    CondVar cv_;
     std::deque<std::shared_ptr<Request>> requests_;
     bool closed_ = false;
 };

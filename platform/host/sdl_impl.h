@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/mutex.h"
 #include "platform/host/sdl.h"
 #include "platform/host/sdl_clipboard.h"
 #include "platform/host/staging.h"
@@ -102,8 +103,8 @@ class Sdl::Impl {
     std::atomic<bool> sleeping_{false};    // the loop waits without a deadline
 
     // Guarded by mutex_: the start handshake and read-back requests.
-    std::mutex mutex_;
-    std::condition_variable cv_;
+    Mutex<LockRank::SdlHost> mutex_;
+    CondVar cv_;
     bool openDone_ = false;
     bool openOk_ = false;
     std::string openError_;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/base/endasked.h"
+#include "platform/base/mutex.h"
 #include "platform/base/printline.h"
 #include "platform/base/threadname.h"
 #include "platform/host/port.h"
@@ -147,7 +148,7 @@ class Watch final : public SignalWatch {
         }
     }
 
-    std::mutex mutex_;
+    Mutex<LockRank::Signals> mutex_;
     bool ready_ = false;
     bool pending_ = false;
     std::thread thread_;

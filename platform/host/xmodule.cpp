@@ -10,6 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/base/mutex.h"
 #include "platform/base/printline.h"
 #include "platform/base/threadname.h"
 #include "platform/host/staging.h"
@@ -198,8 +199,8 @@ class Module final : public Driver {
     std::atomic<bool> dirty_{true};
     std::atomic<bool> clockWanted_{true};
 
-    std::mutex mutex_;
-    std::condition_variable cv_;
+    Mutex<LockRank::Xmodule> mutex_;
+    CondVar cv_;
     bool openDone_ = false;
     bool openOk_ = false;
     std::string openError_;

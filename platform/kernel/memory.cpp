@@ -5,12 +5,13 @@
 #include <mutex>
 #include <new>
 
+#include "platform/base/mutex.h"
 #include "platform/kernel/dos.h"
 
 namespace {
 
 struct Blocks {
-    std::mutex mutex;
+    pm::Mutex<pm::LockRank::MemoryBlocks> mutex;
     std::map<SEL, std::unique_ptr<BYTE[]>> blocks;
     SEL next = 1;
     std::atomic<bool> fail{false};

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/base/mutex.h"
 #include "platform/base/threadname.h"
 #include "platform/kernel/dos.h"
 
@@ -27,7 +28,7 @@ struct ThreadRecord {
     int suspendCount = 0;     // guarded by Kernel::mutex
     bool parked = false;      // guarded by Kernel::mutex
     HSEM waitingOn = nullptr; // guarded by Kernel::mutex
-    std::condition_variable wake;
+    pm::CondVar wake;
     // The system thread, known once it runs; while the record is in the
     // table the thread has not ended, so the handle is good. Guarded by
     // Kernel::mutex, as is the name waiting for the thread to start.
@@ -46,7 +47,7 @@ void MarkRunning(ThreadRecord& rec) {
 }
 
 struct Kernel {
-    std::mutex mutex;
+    pm::Mutex<pm::LockRank::Kernel> mutex;
     std::map<TID, std::shared_ptr<ThreadRecord>> threads;
     TID nextTid = 1;
     unsigned long long displayTicks = 0;               // guarded by mutex
@@ -55,6 +56,8 @@ struct Kernel {
     bool displayShown = true; // guarded by mutex; its waiters wait on &displayShown
     std::atomic<bool> refuseR2{false};
 };
+
+using KernelLock = std::unique_lock<decltype(Kernel::mutex)>;
 
 Kernel& TheKernel() {
     static Kernel* kernel = new Kernel; // lives to the very end of the process
@@ -74,7 +77,7 @@ struct ThreadSlot {
 
 thread_local ThreadSlot tlsSlot;
 
-ThreadRecord& Self(std::unique_lock<std::mutex>&) {
+ThreadRecord& Self(KernelLock&) {
     if (!tlsSlot.record) {
         auto rec = std::make_shared<ThreadRecord>();
         rec->tid = TheKernel().nextTid++;
@@ -92,7 +95,7 @@ std::atomic_ref<ULONG> Cell(HSEM hsem) {
 // Waits, with the kernel lock held, until the caller is not suspended and
 // ready() holds. False on timeout.
 template <class Ready>
-bool WaitFor(std::unique_lock<std::mutex>& lock, HSEM hsem, LONG lTimeout, Ready ready) {
+bool WaitFor(KernelLock& lock, HSEM hsem, LONG lTimeout, Ready ready) {
     ThreadRecord& self = Self(lock);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lTimeout);
     for (;;) {

@@ -2,13 +2,15 @@
 
 #include <mutex>
 
+#include "platform/base/mutex.h"
+
 namespace pm::win {
 
 namespace {
 
 // Never destroyed: a host may remove its clipboard while the process ends.
 struct Installed {
-    std::mutex mutex;
+    Mutex<LockRank::Clipboard> mutex;
     std::shared_ptr<Clipboard> clipboard;
 };
 

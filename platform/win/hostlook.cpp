@@ -3,12 +3,14 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/base/mutex.h"
+
 namespace pm::win {
 
 namespace {
 
 struct Published {
-    std::mutex mutex;
+    Mutex<LockRank::PublishedLook> mutex;
     HostLook look;
     std::function<void()> listener;
 };

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <unistd.h>
 
+#include "platform/base/mutex.h"
 #include "platform/win/system.h"
 
 namespace pm::win {
@@ -14,7 +15,7 @@ namespace {
 
 // The class hooks. Never destroyed: a thread may dump while the process ends.
 struct Hooks {
-    std::mutex mutex;
+    Mutex<LockRank::Hooks> mutex;
     std::map<std::string, InspectFields, std::less<>> byClass;
 };
 

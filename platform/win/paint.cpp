@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/base/mutex.h"
 #include "platform/gpi/surface.h"
 #include "platform/win/drawbeneath.h"
 #include "platform/win/internal.h"
@@ -20,7 +21,7 @@ class WindowSurface : public gpi::Surface {
   public:
     WindowSurface(System* sys, HWND hwnd) : sys_(sys), hwnd_(hwnd) {}
 
-    std::mutex* Lock() override { return Current() == sys_ ? &sys_->screen.Lock() : &orphan_; }
+    AnyMutex* Lock() override { return Current() == sys_ ? &sys_->screen.Lock() : &orphan_; }
 
     bool Begin(gpi::DrawTarget& t) override {
         if (Current() != sys_) {
@@ -58,7 +59,7 @@ class WindowSurface : public gpi::Surface {
   private:
     System* sys_;
     HWND hwnd_;
-    std::mutex orphan_;
+    Mutex<LockRank::OrphanSurface> orphan_;
     DrawBeneath beneath_; // used with the lock held
 };
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/base/mutex.h"
 #include "platform/kernel/dos.h"
 #include "platform/win/internal.h"
 
@@ -217,7 +218,7 @@ HAB WinInitialize(ULONG flOptions) {
 
 namespace {
 
-std::mutex g_terminateMutex;
+Mutex<LockRank::Terminate> g_terminateMutex;
 std::thread::id g_booter;
 void (*g_terminate)() = nullptr;
 

@@ -5,11 +5,12 @@
 #include <map>
 #include <mutex>
 
+#include "platform/base/mutex.h"
 #include "platform/win/win.h"
 
 namespace {
 
-std::mutex g_mutex;
+pm::Mutex<pm::LockRank::Resources> g_mutex;
 std::map<std::pair<ULONG, ULONG>, const void*>& Table() {
     static auto* table = new std::map<std::pair<ULONG, ULONG>, const void*>;
     return *table;

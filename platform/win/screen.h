@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/base/mutex.h"
 #include "platform/base/pixels.h"
 #include "platform/gpi/region.h"
 
@@ -21,7 +22,7 @@ class Screen {
     // The window-system lock: held for one operation at a time (a primitive,
     // a window move, a host's copy of the dirty pels), never across a call
     // into a window procedure.
-    std::mutex& Lock() { return mutex_; }
+    AnyMutex& Lock() { return mutex_; }
 
     // With the lock held.
     PixelView Pixels() { return buffer_.View(); }
@@ -48,7 +49,7 @@ class Screen {
     static constexpr std::size_t kMaxDirtyRects = 4096;
     void Fold();
 
-    std::mutex mutex_;
+    Mutex<LockRank::WindowSystem> mutex_;
     PixelBuffer buffer_;
     gpi::Region dirty_;
     std::vector<Rect> pending_; // marked, not yet in dirty_

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/base/mutex.h"
+
 namespace {
 
-std::mutex g_mutex;
+pm::Mutex<pm::LockRank::SwitchList> g_mutex;
 std::vector<std::pair<HSWITCH, SWCNTRL>>& List() {
     static auto* list = new std::vector<std::pair<HSWITCH, SWCNTRL>>;
     return *list;

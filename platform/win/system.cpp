@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/base/mutex.h"
 #include "platform/win/hostlook.h"
 
 namespace pm::win {
@@ -9,7 +10,7 @@ namespace pm::win {
 namespace {
 
 std::atomic<System*> g_current{nullptr};
-std::mutex g_startMutex;
+Mutex<LockRank::SystemStart> g_startMutex;
 
 // The desktop until a desktop layer adopts it: a plain fill in the desktop
 // colour.

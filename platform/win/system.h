@@ -16,6 +16,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/base/mutex.h"
 #include "platform/gpi/region.h"
 #include "platform/win/input.h"
 #include "platform/win/screen.h"
@@ -102,7 +103,7 @@ struct SentMessage {
     std::function<MRESULT()> work;
     MRESULT result = nullptr;
     bool done = false;
-    std::condition_variable doneCv;
+    CondVar doneCv;
 };
 
 struct Timer {
@@ -124,7 +125,7 @@ struct Queue {
     bool quit = false;
     bool waiting = false; // blocked for messages
     int sendDepth = 0;    // inside a window procedure called for another thread
-    std::condition_variable wake;
+    CondVar wake;
     // Filters mouse and key input while a modal tracker runs (frame move and
     // size, menus); returns true when it consumed the message.
     std::function<bool(const QMSG&)> inputHook;
@@ -174,7 +175,7 @@ class System {
         HWND hwnd = 0;
         bool wasDouble = false;
     } lastPress;
-    std::condition_variable idleCv;
+    CondVar idleCv;
 
     // Enumerations in progress: henum -> snapshot.
     std::map<HENUM, std::pair<std::vector<HWND>, std::size_t>> enums;
@@ -232,7 +233,7 @@ void AbandonSends();
 // window, with proc as its procedure. Lock NOT held.
 void AdoptDesktopWindow(PFNWP proc);
 
-using Lock = std::unique_lock<std::mutex>;
+using Lock = std::unique_lock<AnyMutex>;
 Lock LockSystem(System& sys);
 
 // ---- helpers used across the window manager; all with the lock held ----------

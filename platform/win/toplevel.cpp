@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/base/mutex.h"
 #include "platform/win/internal.h"
 
 namespace pm::win {
@@ -13,7 +14,7 @@ namespace {
 constexpr HWND FIRST_FOREIGN = 0x40000000;
 
 struct Watching {
-    std::mutex mutex;
+    Mutex<LockRank::ForeignWindows> mutex;
     TopLevelWatcher watcher;
     std::map<std::string, HWND> handleOf;
     std::map<HWND, ForeignWindow> windows;

@@ -13,7 +13,7 @@ namespace {
 class BufferSurface : public pm::gpi::Surface {
   public:
     BufferSurface(int cx, int cy) : pels_(cx, cy) {}
-    std::mutex* Lock() override { return nullptr; }
+    pm::AnyMutex* Lock() override { return nullptr; }
     bool Begin(pm::gpi::DrawTarget& t) override {
         t.pixels = pels_.View();
         t.origin = {0, 0};

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/mutex.h"
 #include "platform/win/controls/look.h"
 #include "platform/win/text.h"
 
@@ -31,7 +32,7 @@ namespace {
 struct ListBox {
     // What the window list shows, read there under the window-system lock
     // from another thread: changed under `published`.
-    mutable std::mutex published;
+    mutable Mutex<LockRank::ControlItems> published;
     std::vector<std::string> items;
     int selected = LIT_NONE;
     int top = 0;

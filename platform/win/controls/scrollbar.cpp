@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/base/mutex.h"
 #include "platform/win/controls/look.h"
 #include "platform/win/frame.h"
 
@@ -36,7 +37,7 @@ enum class Part { None, LineBack, LineOn, PageBack, PageOn, Thumb };
 struct ScrollBar {
     // What the window list shows, read there under the window-system lock
     // from another thread: written under `published`.
-    mutable std::mutex published;
+    mutable Mutex<LockRank::ControlItems> published;
     SHORT pos = 0;
     SHORT first = 0;
     SHORT last = 0;

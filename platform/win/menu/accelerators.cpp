@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/base/mutex.h"
 #include "platform/win/controls.h"
 #include "platform/win/frame.h"
 #include "platform/win/resources.h"
@@ -12,7 +13,7 @@ namespace pm::win {
 
 namespace {
 
-std::mutex g_accelMutex;
+Mutex<LockRank::Accelerators> g_accelMutex;
 std::vector<const ACCELTABLE*> g_accels; // HACCEL n is entry n - 1
 
 } // namespace

@@ -30,7 +30,7 @@ std::shared_ptr<pm::PixelBuffer> WhiteBuffer(int w, int h) {
 
 // A window of 8 x 6 pels at buffer position (2, 1) in a 12 x 8 screen, its
 // top right corner (4 x 2) covered by another window.
-std::shared_ptr<TestSurface> CoveredWindow(std::mutex* lock) {
+std::shared_ptr<TestSurface> CoveredWindow(pm::AnyMutex* lock) {
     auto s = std::make_shared<TestSurface>(WhiteBuffer(12, 8), Point{2, 1}, Point{8, 6}, lock);
     s->useClip = true;
     s->clip = Region(Rect{2, 1, 10, 7});
@@ -39,7 +39,7 @@ std::shared_ptr<TestSurface> CoveredWindow(std::mutex* lock) {
 }
 
 TEST(Surface, ClippedToTheVisibleRegion) {
-    std::mutex lock;
+    pm::Mutex<pm::LockRank::WindowSystem> lock;
     SurfacePS w(CoveredWindow(&lock));
     RECTL all{-100, -100, 100, 100};
     ASSERT_TRUE(WinFillRect(w.hps, &all, CLR_RED));
@@ -77,7 +77,7 @@ TEST(Surface, ClippedToTheVisibleRegion) {
 }
 
 TEST(Surface, PresentationSpaceClip) {
-    std::mutex lock;
+    pm::Mutex<pm::LockRank::WindowSystem> lock;
     SurfacePS w(CoveredWindow(&lock));
     Region extra{Rect{1, 1, 3, 3}, Rect{3, 3, 7, 6}}; // device coordinates
     ASSERT_TRUE(pm::gpi::SetClipRegion(w.hps, &extra));
@@ -135,7 +135,7 @@ TEST(Surface, CapsAndDeviceSizedPage) {
 }
 
 TEST(Surface, LockHeldAroundBeginAndEnd) {
-    std::mutex lock;
+    pm::Mutex<pm::LockRank::WindowSystem> lock;
     SurfacePS w(CoveredWindow(&lock));
     bool heldElsewhere = false;
     w.surface->onBegin = [&] {
@@ -158,7 +158,7 @@ TEST(Surface, LockHeldAroundBeginAndEnd) {
 // Two windows on one screen share its lock: a copy between them takes the
 // lock once (a second take would never return).
 TEST(Surface, BitBltBetweenSurfacesSharingALock) {
-    std::mutex screenLock;
+    pm::Mutex<pm::LockRank::WindowSystem> screenLock;
     auto screen = WhiteBuffer(12, 6);
     SurfacePS a(std::make_shared<TestSurface>(screen, Point{0, 0}, Point{6, 6}, &screenLock));
     SurfacePS b(std::make_shared<TestSurface>(screen, Point{6, 0}, Point{6, 6}, &screenLock));
@@ -180,7 +180,7 @@ TEST(Surface, BitBltBetweenSurfacesSharingALock) {
 
 // A covered part of the source window is not copied.
 TEST(Surface, BitBltReadsOnlyTheVisibleSource) {
-    std::mutex lock;
+    pm::Mutex<pm::LockRank::WindowSystem> lock;
     SurfacePS w(CoveredWindow(&lock));
     RECTL all{0, 0, 8, 6};
     WinFillRect(w.hps, &all, CLR_RED);
@@ -194,7 +194,7 @@ TEST(Surface, BitBltReadsOnlyTheVisibleSource) {
 // Surfaces with locks of their own: copies both ways from two threads
 // neither deadlock nor race.
 TEST(Surface, BitBltBothWaysFromTwoThreads) {
-    std::mutex lockA, lockB;
+    pm::Mutex<pm::LockRank::WindowSystem> lockA, lockB;
     SurfacePS a(
         std::make_shared<TestSurface>(WhiteBuffer(16, 16), Point{0, 0}, Point{16, 16}, &lockA));
     SurfacePS b(

@@ -15,10 +15,10 @@ namespace gpitest {
 class TestSurface : public pm::gpi::Surface {
   public:
     TestSurface(std::shared_ptr<pm::PixelBuffer> buffer, pm::Point origin, pm::Point size,
-                std::mutex* lock)
+                pm::AnyMutex* lock)
         : buffer_(std::move(buffer)), origin_(origin), size_(size), lock_(lock) {}
 
-    std::mutex* Lock() override { return lock_; }
+    pm::AnyMutex* Lock() override { return lock_; }
     bool Begin(pm::gpi::DrawTarget& t) override {
         ++begins;
         if (onBegin) {
@@ -49,7 +49,7 @@ class TestSurface : public pm::gpi::Surface {
     std::shared_ptr<pm::PixelBuffer> buffer_;
     pm::Point origin_;
     pm::Point size_;
-    std::mutex* lock_;
+    pm::AnyMutex* lock_;
 };
 
 // A device context and a presentation space in pels on a surface.
