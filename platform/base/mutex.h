@@ -18,18 +18,17 @@
 namespace pm {
 
 // Outer first. A rank names one mutex, or one kind of mutex of which a
-// thread holds one at a time (or two through std::lock).
+// thread holds one at a time (or two through std::lock). The drivers' own
+// mutexes come after the kernel's: the display clock wakes a driver with the
+// kernel's lock held.
 enum class LockRank {
     Boot,              // boot.cpp: the threads the platform runs for the process
     Signals,           // host/signals.cpp: a signal's action, once the program is ready
     DesktopThread,     // desktop/desktop.cpp: starting and stopping the desktop thread
     Terminate,         // win/queue.cpp: the action of the booting thread's WinTerminate
     SystemStart,       // win/system.cpp: starting and stopping the window system
-    HostDriver,        // host/headless.h: a driver's start and stop
     Script,            // host/script.h: the script player's state
     Operations,        // host/operations.h: one call's input events together
-    Xmodule,           // host/xmodule.cpp: the screen saver's frame hand-over
-    SdlHost,           // host/sdl_impl.h: the SDL thread's handshake and read-backs
     Registry,          // desktop/registry.cpp: this process's registry entries
     ForeignWindows,    // win/toplevel.cpp: other processes' frames
     Hooks,             // win/inspect.cpp: the window dump's class hooks
@@ -46,6 +45,9 @@ enum class LockRank {
     Clipboard,         // win/clipboard.cpp: the clipboard the host installed
     HostClipboard,     // host/: the driver's own clipboard (headless, SDL)
     Kernel,            // kernel/threads.cpp: threads, semaphores, the display clock
+    HostDriver,        // host/headless.h: the headless driver's clock and stop
+    Xmodule,           // host/xmodule.cpp: the screen saver's frame hand-over
+    SdlHost,           // host/sdl_impl.h: the SDL thread's handshake and read-backs
     MemoryBlocks,      // kernel/memory.cpp
 };
 
