@@ -74,7 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         long v = 0;
         for (char c : w) {
             digits = digits && c >= '0' && c <= '9';
-            v = v * 10 + (c - '0');
+            if (digits) {
+                v = v * 10 + (c - '0'); // at most 5 digits: no overflow
+            }
         }
         Check(ParseDecimal(w.c_str()) == (digits && v <= 32767 ? v : 0));
     }

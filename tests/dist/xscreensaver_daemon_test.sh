@@ -109,4 +109,6 @@ status=0
     fail "a malformed file was not said on one line: $(cat "$work/err")"
 cmp -s "$work/malformed" "$HOME/.xscreensaver" || fail "a malformed file was changed"
 [ "$(ls -A "$HOME")" = ".xscreensaver" ] || fail "files were left beside it: $(ls -A "$HOME")"
+# The sanitizers' reports of the program, when it was built with them.
+grep -E 'Sanitizer|runtime error' "$work/daemon.log" && fail "the program's run was reported"
 exit 0

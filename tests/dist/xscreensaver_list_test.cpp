@@ -3,6 +3,7 @@
 // cannot be read is refused with the line that is wrong.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tools/pmzelk-xscreensaver/programs.h"
@@ -28,6 +29,8 @@ struct RoundTrip {
     const char* name;
     std::string file;
     std::string added; // the file after AddHack; RemoveHack gives `file` back
+
+    friend void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
 };
 
 class AddThenRemove : public testing::TestWithParam<RoundTrip> {};

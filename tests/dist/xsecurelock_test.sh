@@ -62,4 +62,6 @@ eventually ended || fail "the program still runs after the lock ended"
 wait "$lock" 2>/dev/null
 lock=""
 grep -q '^pmzelk:' "$work/lock.log" && fail "the program said: $(grep '^pmzelk:' "$work/lock.log")"
+# The sanitizers' reports of the program, when it was built with them.
+grep -E 'Sanitizer|runtime error' "$work/lock.log" && fail "the program's run was reported"
 exit 0

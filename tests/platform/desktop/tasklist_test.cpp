@@ -37,6 +37,7 @@ MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 class TaskList : public ::testing::Test {
   protected:
     void SetUp() override {
+        g_closes = 0;
         setenv("PM_RUNTIME_DIR",
                (testing::TempDir() + "pm-runtime-" + std::to_string(getpid())).c_str(), 1);
         desktop_ = std::make_unique<pm::HeadlessDesktop>();
