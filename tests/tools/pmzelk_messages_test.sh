@@ -64,6 +64,19 @@ check "$program" "pmzelk: the start-up lock \"$work/held/.startup\" was not free
     PM_HOST=headless PM_RUNTIME_DIR="$work/held"
 kill "$holder"
 holder=""
+# A runtime folder on a read-only filesystem: a read-only tmpfs in a mount
+# namespace of our own, where one can be had (root); otherwise not tried.
+mkdir "$work/ro"
+said=$(timeout 60 unshare -m sh -c '
+    mount -t tmpfs -o mode=0700 tmpfs "$1" && mkdir -m 700 "$1/run" &&
+        mount -o remount,ro "$1" || exit 0
+    env -u DISPLAY -u WAYLAND_DISPLAY PM_HOST=headless PM_RUNTIME_DIR="$1/run" \
+        PM_PROFILE="$1/profile" "$2" 2>&1 >/dev/null
+    echo "status $?"' sh "$work/ro" "$program" 2>/dev/null)
+if [ -n "$said" ]; then
+    expected="pmzelk: the runtime folder \"$work/ro/run\" (PM_RUNTIME_DIR) cannot be used: it is on a read-only filesystem"
+    [ "$said" = "$expected"$'\n'"status 1" ] || fail "a read-only runtime folder: $said"
+fi
 
 # Started under another name, it speaks under that name.
 cp "$program" "$work/zelk-copy"
