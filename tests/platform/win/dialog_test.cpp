@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "dialog_fixture.h"
+#include "platform/win/inspect.h"
+#include "window_list.h"
 
 namespace wintest {
 namespace {
@@ -125,6 +127,21 @@ const DLGTITEM aKeysItems[] = {
     {WC_BUTTON, FL_PUSH, DID_CANCEL, 100, 4, 40, 12, "Cancel", 0, nullptr},
 };
 const DLGTEMPLATE dlgKeys{850, 0, 7, aKeysItems};
+
+// A check box's state as the window list shows it; false once it is gone.
+bool Checked(HWND hwnd) {
+    pmtest::WindowList list;
+    std::string error;
+    if (!list.Parse(pm::win::WindowList(), error)) {
+        return false;
+    }
+    const pmtest::ListedWindow* w = list.ByHandle(hwnd);
+    if (!w) {
+        return false;
+    }
+    auto it = w->fields.find("checked");
+    return it != w->fields.end() && it->second.number != 0;
+}
 
 class Dialogs : public WinFixture {
   protected:
@@ -283,7 +300,9 @@ TEST_F(Dialogs, TheKeyboardMovesTheFocusAndPressesTheRightButton) {
             Settle(dlg);
             focus = WinQueryFocus(HWND_DESKTOP);
             want = c.focusAfter ? Item(dlg, c.focusAfter) : 0;
-            checked = SHORT1FROMMR(WinSendMsg(Item(dlg, 11), BM_QUERYCHECK, nullptr, nullptr));
+            // Read from the window list, never sent: a key may have ended the
+            // dialog, and its thread would then never answer.
+            checked = Checked(Item(dlg, 11));
             if (WinIsWindow(0, dlg)) {
                 WinPostMsg(dlg, WM_TEST_END, nullptr, nullptr);
             }
