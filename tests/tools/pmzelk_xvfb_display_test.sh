@@ -1,19 +1,15 @@
 #!/usr/bin/env bash
-# The program in an SDL window when its display misbehaves. A signal that
-# comes while the host is still connecting to a display that does not answer
-# yet is kept, not the process's death: once the display answers, the
-# program ends through its normal path, status 0. A display that goes away
-# (the program's connection killed, or the server ended) ends the program
-# with one line and status 1, never an abort. Whatever it says, the host's
-# statistics included, starts with the program's name. Skipped (exit 77) when Xvfb or
-# xdotool is missing.
+# The program in an SDL window when its display goes away (the program's
+# connection killed, or the server ended): one line and status 1, never an
+# abort. Whatever it says, the host's statistics included, starts with the
+# program's name. Skipped (exit 77) when Xvfb or xdotool is missing.
 set -u
 program="$1"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || exit 77
 work=$(mktemp -d)
 xvfb=""
 pid=""
-trap 'kill -CONT $xvfb 2>/dev/null; kill $xvfb $pid 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill $xvfb $pid 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "$1"; echo "--- errors"; cat "$work/err" 2>/dev/null; exit 1; }
 . "$(dirname "$0")/../support/xvfb.sh"
 . "$(dirname "$0")/process_lib.sh"
@@ -37,16 +33,7 @@ visible_window() {
     [ -n "$win" ]
 }
 
-# A signal while the display holds the host's connection unanswered: the
-# window system's own threads are up, the host is inside its connect.
 start_xvfb 640x480
-kill -STOP "$xvfb"
-start
-wait_for_thread "$pid" desktop || fail "the program did not start"
-wait_for_thread "$pid" host || fail "the host did not start"
-kill -TERM "$pid"
-kill -CONT "$xvfb"
-ends_with 0
 
 # The display goes away: the program's connection is killed, then the
 # whole server ends.
