@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the program on a 1024 x 768 screen, headless and (when Xvfb is
+# Runs the program on a 1024 x 768 screen (RUN_STATS_SCREEN), headless and (when Xvfb is
 # installed) in the SDL window on a private Xvfb display, with 6 and with 30
 # tubes of all five shapes, each with and without Memory Pig Mode, at both
 # paces (one frame per display refresh, and Unlimited Frames), plus the idle
@@ -22,7 +22,8 @@
 #
 #   bench/program/run-stats.sh [build/bin/pmzelk] [seconds, default 60] [out dir]
 #
-# With RUN_STATS_ONLY="sdl unlimited 30 0 hidden" (and more such runs,
+# RUN_STATS_SCREEN=WxH runs on another screen size (the Xvfb display is made
+# at least that large). With RUN_STATS_ONLY="sdl unlimited 30 0 hidden" (and more such runs,
 # separated by commas) only those runs are made: host, pace, tubes, Memory
 # Pig (0 or 1), state (no, paused, dialog or hidden).
 #
@@ -48,6 +49,7 @@ cleanup() {
 }
 trap cleanup EXIT
 hz=$(getconf CLK_TCK)
+screen=${RUN_STATS_SCREEN:-1024x768}
 
 # The default settings block with the tube counts, all five shapes, Memory
 # Pig Mode set.
@@ -84,7 +86,9 @@ start_xvfb() {
     command -v Xvfb >/dev/null || return 1
     local fifo="$work/displayfd"
     mkfifo "$fifo"
-    Xvfb -displayfd 8 -screen 0 1280x1024x24 -nolisten tcp 8>"$fifo" 2>/dev/null &
+    local w=${screen%x*} h=${screen#*x}
+    Xvfb -displayfd 8 -screen 0 "$((w > 1280 ? w : 1280))x$((h > 1024 ? h : 1024))x24" -nolisten tcp \
+        8>"$fifo" 2>/dev/null &
     xvfb_pid=$!
     local n
     read -r -t 10 n <"$fifo" || return 1
@@ -106,7 +110,7 @@ run() {
     local host=$1 pace=$2 tubes=$3 mempig=$4 paused=$5
     printf '[PM Zelk!]\nPMZELK!=%s\nPACE=%s\n' "$(block "$tubes" "$mempig")" \
         "$(hex "$pace")" >"$work/profile"
-    local -a env=(PM_HOST="$host" PM_SCREEN=1024x768 PM_CLOCK=1 PM_PROFILE="$work/profile"
+    local -a env=(PM_HOST="$host" PM_SCREEN="$screen" PM_CLOCK=1 PM_PROFILE="$work/profile"
                   PM_SCRIPT="$work/$paused" PMZELK_STATS=1 PM_HOST_STATS=1
                   PM_RUNTIME_DIR="$work/run")
     [ "$host" = sdl ] && env+=(DISPLAY="$display" SDL_AUDIODRIVER=dummy)

@@ -36,14 +36,15 @@ Headless::Headless(Port port)
     clockWatch_ = port_.WatchClock([this] {
         std::lock_guard lock(mutex_);
         wanted_ = true;
-        stop_.notify_all();
+        if (idle_) {
+            stop_.notify_all(); // a ticking thread finds the waiter itself
+        }
     });
     ticker_ = std::thread(&Headless::Tick, this);
     NameThread(ticker_, "tick");
 }
 
-// The kernel's lock is never taken with mutex_ held: the clock's listener
-// takes them the other way round.
+// The kernel's lock is never taken with mutex_ held.
 void Headless::Tick() {
     using Clock = std::chrono::steady_clock;
     auto deadline = Clock::now() + kRefresh;
@@ -63,7 +64,9 @@ void Headless::Tick() {
             const bool came = port_.ClockWanted();
             lock.lock();
             if (!came) {
+                idle_ = true;
                 stop_.wait(lock, [this] { return stopping_ || wanted_; });
+                idle_ = false;
             }
             deadline = Clock::now();
         }

@@ -54,6 +54,7 @@ class Headless final : public Driver, public Operations {
     CondVar stop_;
     bool stopping_ = false; // guarded by mutex_
     bool wanted_ = false;   // guarded by mutex_: a thread started to wait for the clock
+    bool idle_ = false;     // guarded by mutex_: the ticker sleeps until wanted_
     int clockWatch_ = 0;
     std::thread ticker_;
     Port port_;

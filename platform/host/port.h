@@ -113,8 +113,8 @@ class Port {
     // clock that nobody reads.
     void Tick() const;
     bool ClockWanted() const;
-    // `wanted` is called, under the kernel's lock, whenever a thread starts
-    // to wait for the clock: it must only note that and wake its driver.
+    // `wanted` is called, on the waiting thread, whenever a thread starts to
+    // wait for the clock: it must only note that and wake its driver.
     // The number returned stops the calls when given to UnwatchClock.
     int WatchClock(std::function<void()> wanted) const;
     void UnwatchClock(int watch) const;

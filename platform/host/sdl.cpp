@@ -369,8 +369,10 @@ void Sdl::Impl::Loop() {
     }
 }
 
+// A tick at the last refresh counts: its waiter is most likely drawing the
+// next frame, which the next refresh presents without a wake-up of its own.
 bool Sdl::Impl::Busy() const {
-    return dirty_.load() || clockWanted_.load() || needPresent_;
+    return dirty_.load() || clockWanted_.load() || needPresent_ || ticked_;
 }
 
 // One refresh of the display: present what changed, then tick the display
@@ -383,7 +385,8 @@ void Sdl::Impl::Refresh() {
     }
     // Cleared first: a waiter that comes after the question raises it again.
     clockWanted_.store(false);
-    if (port_.ClockWanted()) {
+    ticked_ = port_.ClockWanted();
+    if (ticked_) {
         port_.Tick();
     }
     const auto now = Clock::now();

@@ -125,6 +125,7 @@ class Sdl::Impl {
     bool fullscreen_ = false;
     bool shown_ = true;      // neither hidden nor minimised by the host's window manager
     bool shownSaid_ = false; // shown_ has been told to the port
+    bool ticked_ = false;    // the last refresh ticked the clock for a waiter
     int clockWatch_ = 0;
     std::unique_ptr<WallpaperWatch> watch_; // the wallpaper's: covered, blanked
     SdlClock::time_point nextRefresh_{};

@@ -117,8 +117,9 @@ void DisplayTick();
 // True while a thread waits in DosWaitDisplayTick (and is not suspended):
 // only then does a tick wake anybody, so a driver ticks only then.
 bool DisplayClockWanted();
-// `wanted` is called, with the kernel's lock held, each time a thread starts
-// to wait in DosWaitDisplayTick: it must only note that and wake its driver.
+// `wanted` is called, on the waiting thread and without the kernel's lock,
+// each time a thread starts to wait in DosWaitDisplayTick: it must only note
+// that and wake its driver.
 // The number returned ends the calls when given to UnwatchDisplayClock; once
 // that returns no call is running.
 int WatchDisplayClock(std::function<void()> wanted);

@@ -16,6 +16,7 @@
 #include <pthread.h>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/base/mutex.h"
 #include "platform/base/threadname.h"
@@ -53,7 +54,9 @@ struct Kernel {
     unsigned long long displayTicks = 0;               // guarded by mutex
     std::map<int, std::function<void()>> clockWatches; // guarded by mutex
     int nextClockWatch = 1;
-    bool displayShown = true; // guarded by mutex; its waiters wait on &displayShown
+    int clockCalls = 0;         // guarded by mutex: watchers being told, outside it
+    pm::CondVar clockCallsDone; // clockCalls came down to 0
+    bool displayShown = true;   // guarded by mutex; its waiters wait on &displayShown
     std::atomic<bool> refuseR2{false};
 };
 
@@ -98,6 +101,7 @@ template <class Ready>
 bool WaitFor(KernelLock& lock, HSEM hsem, LONG lTimeout, Ready ready) {
     ThreadRecord& self = Self(lock);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lTimeout);
+    bool told = false; // the clock's watchers know of this wait
     for (;;) {
         self.parked = self.suspendCount > 0;
         if (!self.parked && ready()) {
@@ -106,10 +110,26 @@ bool WaitFor(KernelLock& lock, HSEM hsem, LONG lTimeout, Ready ready) {
         }
         // Suspended: only a resume wakes it. Otherwise the semaphore does.
         self.waitingOn = self.parked ? nullptr : hsem;
-        if (self.waitingOn == &TheKernel().displayTicks) {
+        told = told && !self.parked;
+        if (self.waitingOn == &TheKernel().displayTicks && !told &&
+            !TheKernel().clockWatches.empty()) {
+            // The driver ticks again. Told without the kernel's lock, which
+            // is the innermost of all; a tick meanwhile is seen above.
+            told = true;
+            std::vector<std::function<void()>> watches;
             for (const auto& [id, wanted] : TheKernel().clockWatches) {
-                wanted(); // the driver ticks again
+                watches.push_back(wanted);
             }
+            ++TheKernel().clockCalls;
+            lock.unlock();
+            for (const auto& wanted : watches) {
+                wanted();
+            }
+            lock.lock();
+            if (--TheKernel().clockCalls == 0) {
+                TheKernel().clockCallsDone.notify_all();
+            }
+            continue;
         }
         if (lTimeout < 0) {
             self.wake.wait(lock);
@@ -299,8 +319,9 @@ int WatchDisplayClock(std::function<void()> wanted) {
 }
 
 void UnwatchDisplayClock(int watch) {
-    std::lock_guard lock(TheKernel().mutex);
+    KernelLock lock(TheKernel().mutex);
     TheKernel().clockWatches.erase(watch);
+    TheKernel().clockCallsDone.wait(lock, [] { return TheKernel().clockCalls == 0; });
 }
 
 void SetDisplayShown(bool shown) {
