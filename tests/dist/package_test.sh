@@ -19,6 +19,11 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "$1"; exit 1; }
+# The package is built in one folder of the build tree: two suites run at
+# once on that tree take turns, so neither strips or packs files the other
+# is still reading.
+exec 9>"$out.lock"
+flock 9
 
 PACKAGE_JOBS=4 "$src/scripts/package" "$out" >"$work/package.log" 2>&1 ||
     fail "scripts/package failed: $(tail -30 "$work/package.log")"
