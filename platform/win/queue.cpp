@@ -151,6 +151,33 @@ bool ServeSent(System& sys, Queue* q, Lock& lock) {
     return true;
 }
 
+// Waits with the lock held until the owner has answered m, serving what is
+// sent to this thread meanwhile; 0 when no answer will come.
+static MRESULT AwaitAnswer(System& sys, Queue* target, Queue* self,
+                           const std::shared_ptr<SentMessage>& m, Lock& lock) {
+    while (!m->done) {
+        if (self && ServeSent(sys, self, lock)) {
+            continue;
+        }
+        // The owner may be gone; then nobody will answer.
+        if (std::none_of(sys.queues.begin(), sys.queues.end(),
+                         [&](const auto& e) { return e.second.get() == target; })) {
+            return nullptr;
+        }
+        // Nobody will take it up any more. One the owner is already running
+        // is waited for: it may use what the message points to.
+        if (sys.sendsAbandoned) {
+            auto it = std::find(target->sent.begin(), target->sent.end(), m);
+            if (it != target->sent.end()) {
+                target->sent.erase(it);
+                return nullptr;
+            }
+        }
+        (self ? self->wake : m->doneCv).wait_for(lock, std::chrono::milliseconds(50));
+    }
+    return m->result;
+}
+
 MRESULT RunOnOwner(HWND hwnd, std::function<MRESULT()> work) {
     System* sys = Current();
     if (!sys) {
@@ -175,27 +202,12 @@ MRESULT RunOnOwner(HWND hwnd, std::function<MRESULT()> work) {
     target->sent.push_back(m);
     WakeQueue(target);
     sys->idleCv.notify_all();
-    while (!m->done) {
-        if (self && ServeSent(*sys, self, lock)) {
-            continue;
-        }
-        // The owner may be gone; then nobody will answer.
-        if (std::none_of(sys->queues.begin(), sys->queues.end(),
-                         [&](const auto& e) { return e.second.get() == target; })) {
-            return nullptr;
-        }
-        // Nobody will take it up any more. One the owner is already running
-        // is waited for: it may use what the message points to.
-        if (sys->sendsAbandoned) {
-            auto it = std::find(target->sent.begin(), target->sent.end(), m);
-            if (it != target->sent.end()) {
-                target->sent.erase(it);
-                return nullptr;
-            }
-        }
-        (self ? self->wake : m->doneCv).wait_for(lock, std::chrono::milliseconds(50));
+    ++sys->sendersWaiting;
+    MRESULT result = AwaitAnswer(*sys, target, self, m, lock);
+    if (--sys->sendersWaiting == 0) {
+        sys->sendersGone.notify_all();
     }
-    return m->result;
+    return result;
 }
 
 MRESULT SendTo(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -236,8 +248,12 @@ void pm::win::AbandonSends() {
         return;
     }
     auto lock = LockSystem(*sys);
-    sys->sendsAbandoned = true;
-    for (auto& [tid, q] : sys->queues) {
+    AbandonSendsLocked(*sys);
+}
+
+void pm::win::AbandonSendsLocked(System& sys) {
+    sys.sendsAbandoned = true;
+    for (auto& [tid, q] : sys.queues) {
         q->wake.notify_all();
         for (auto& m : q->sent) {
             m->doneCv.notify_all();

@@ -103,6 +103,21 @@ System& StartSystem(int width, int height) {
 void ShutdownSystem() {
     std::lock_guard guard(g_startMutex);
     System* sys = g_current.exchange(nullptr);
+    if (!sys) {
+        return;
+    }
+    {
+        // A thread waiting for an answer (the paint thread's update of a
+        // window whose owner has ended) would wake into freed memory. It
+        // looks again at least every 50 ms; one that is still answered after
+        // the limit keeps the system, which is then never freed.
+        auto lock = LockSystem(*sys);
+        AbandonSendsLocked(*sys);
+        if (!sys->sendersGone.wait_for(lock, std::chrono::seconds(10),
+                                       [&] { return sys->sendersWaiting == 0; })) {
+            return;
+        }
+    }
     delete sys;
 }
 

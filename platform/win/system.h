@@ -191,6 +191,10 @@ class System {
     std::vector<CachedPS> orphanedPS;
 
     bool sendsAbandoned = false; // see AbandonSends
+    // Threads inside a send to another thread, waiting for its answer:
+    // ShutdownSystem lets them leave before the system goes.
+    int sendersWaiting = 0;
+    CondVar sendersGone;
     // Set once the host asked every frame to close (a script's quit, the
     // host window closed): a frame made after that is asked too, so that a
     // quit that comes while a program is still starting is not lost.
@@ -206,7 +210,8 @@ System* Current();
 // platform's start-up).
 System& StartSystem(int width, int height);
 // Stops and destroys the current system (threads with queues must have
-// destroyed them).
+// destroyed them). A thread still waiting for another thread's answer is
+// told that none will come and is let out first.
 void ShutdownSystem();
 // Sets SV_HOSTMODE, which WinSetSysValue refuses: the host is chosen once,
 // before the desktop starts (the desktop and the message box follow it).
@@ -228,6 +233,8 @@ void SetTerminateAction(std::thread::id booter, void (*end)());
 // window of another thread that its owner has not taken up yet returns 0,
 // at once and for the senders already waiting. Lock NOT held.
 void AbandonSends();
+// The same with the lock held.
+void AbandonSendsLocked(System& sys);
 
 // Makes the calling thread (which has a queue) the owner of the desktop
 // window, with proc as its procedure. Lock NOT held.
