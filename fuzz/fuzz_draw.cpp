@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/mutex.h"
 #include "platform/boot.h"
 #include "platform/gpi/region.h"
 #include "platform/gpi/surface.h"
@@ -70,7 +71,7 @@ constexpr int kBuffer = 24;
 // drawn only inside `clip`, that keeps the rectangles each call touched.
 class FuzzSurface : public pm::gpi::Surface {
   public:
-    std::mutex* Lock() override { return &lock_; }
+    pm::AnyMutex* Lock() override { return &lock_; }
     bool Begin(pm::gpi::DrawTarget& t) override {
         t.pixels = buffer.View();
         t.origin = origin;
@@ -88,7 +89,7 @@ class FuzzSurface : public pm::gpi::Surface {
     std::vector<pm::Rect> touched;
 
   private:
-    std::mutex lock_;
+    pm::Mutex<pm::LockRank::WindowSystem> lock_; // a window surface's rank
 };
 
 struct Snapshot {

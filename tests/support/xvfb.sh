@@ -12,10 +12,16 @@ start_xvfb() {
     Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$work/displayfd" \
         >/dev/null 2>"$work/xvfb.err" &
     xvfb=$!
-    xvfb_started() { [ -s "$work/displayfd" ] || ! kill -0 "$xvfb" 2>/dev/null; }
+    # The whole line: a number read before its last digit names another
+    # test's display, or none.
+    xvfb_started() { [ "$(wc -l <"$work/displayfd")" -ge 1 ] || ! kill -0 "$xvfb" 2>/dev/null; }
     eventually xvfb_started
     [ -s "$work/displayfd" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.err")"; exit 1; }
     export DISPLAY=":$(head -1 "$work/displayfd")"
+    # And it answers a client before the program under test connects.
+    xvfb_answers() { xdpyinfo >/dev/null 2>&1 || ! kill -0 "$xvfb" 2>/dev/null; }
+    eventually xvfb_answers
+    xdpyinfo >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.err")"; exit 1; }
 }
 
 # sdl_sanitizer_options: SDL's own libraries leave a little memory behind
