@@ -7,21 +7,35 @@ xvfb_support="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # start_xvfb [WxH]: starts Xvfb (1024x768 unless said) on a display it picks
 # itself, so never one in use, and exports DISPLAY; sets $xvfb. Xvfb writes
 # the number once it accepts clients; if it ends first it could not start,
-# and the test ends with its reason.
+# and the test ends with its reason. With many servers starting at once, one
+# now and then writes its number and then ends, or does not answer there:
+# such a server is replaced, a few times at most.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$work/displayfd" \
+    local try
+    for try in 1 2 3 4 5; do
+        start_one_xvfb "${1:-1024x768}" && return 0
+        kill "$xvfb" 2>/dev/null
+        wait "$xvfb" 2>/dev/null
+    done
+    echo "Xvfb did not start or did not answer (${DISPLAY:-no display}): $(cat "$work/xvfb.err")"
+    exit 1
+}
+
+start_one_xvfb() {
+    : >"$work/displayfd"
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/displayfd" \
         >/dev/null 2>"$work/xvfb.err" &
     xvfb=$!
     # The whole line: a number read before its last digit names another
     # test's display, or none.
     xvfb_started() { [ "$(wc -l <"$work/displayfd")" -ge 1 ] || ! kill -0 "$xvfb" 2>/dev/null; }
     eventually xvfb_started
-    [ -s "$work/displayfd" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.err")"; exit 1; }
+    [ -s "$work/displayfd" ] || return 1
     export DISPLAY=":$(head -1 "$work/displayfd")"
     # And it answers a client before the program under test connects.
     xvfb_answers() { xdpyinfo >/dev/null 2>&1 || ! kill -0 "$xvfb" 2>/dev/null; }
-    eventually xvfb_answers
-    xdpyinfo >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.err")"; exit 1; }
+    eventually_seconds=10 eventually xvfb_answers
+    kill -0 "$xvfb" 2>/dev/null && xdpyinfo >/dev/null 2>&1
 }
 
 # sdl_sanitizer_options: SDL's own libraries leave a little memory behind
