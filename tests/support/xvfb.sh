@@ -9,7 +9,9 @@ xvfb_support="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # the number once it accepts clients; if it ends first it could not start,
 # and the test ends with its reason. With many servers starting at once, one
 # now and then writes its number and then ends, or does not answer there:
-# such a server is replaced, a few times at most.
+# such a server is replaced, a few times at most. -noreset: a server resets
+# when its last client leaves and refuses connections meanwhile, which a
+# test that ends one program and starts the next would meet.
 start_xvfb() {
     local try
     for try in 1 2 3 4 5; do
@@ -23,7 +25,7 @@ start_xvfb() {
 
 start_one_xvfb() {
     : >"$work/displayfd"
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/displayfd" \
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/displayfd" \
         >/dev/null 2>"$work/xvfb.err" &
     xvfb=$!
     # The whole line: a number read before its last digit names another
