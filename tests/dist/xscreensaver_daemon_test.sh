@@ -38,12 +38,8 @@ export PM_RUNTIME_DIR="$work/run" PM_PROFILE="$work/profile"
 export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}atexit_sleep_ms=0"
 sdl_sanitizer_options
 start_xvfb 640x480
-# The screen's pels as a digest, and whether any of them is lit; the
-# desktop before the saver starts.
-picture() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum; }
-lit() { [ "$(import -window root png:- 2>/dev/null | convert png:- -format '%[fx:maxima>0]' info:)" = 1 ]; }
-desktop=$(picture)
-drawn() { [ "$(picture)" != "$desktop" ] && lit; }
+# The desktop before the saver starts, to see what it draws.
+watch_root
 
 cat >"$HOME/.xscreensaver" <<'EOF'
 # XScreenSaver Preferences File

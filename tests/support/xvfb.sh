@@ -40,6 +40,17 @@ start_one_xvfb() {
     kill -0 "$xvfb" 2>/dev/null && xdpyinfo >/dev/null 2>&1
 }
 
+# watch_root: for a test that looks for a saver's drawing on the whole
+# screen. picture gives the root window's pels as a digest, lit whether any
+# of them is lit, drawn whether the screen is lit and no longer what it was
+# when watch_root was called. Needs ImageMagick's import and convert.
+watch_root() {
+    picture() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum; }
+    lit() { [ "$(import -window root png:- 2>/dev/null | convert png:- -format '%[fx:maxima>0]' info:)" = 1 ]; }
+    desktop=$(picture)
+    drawn() { [ "$(picture)" != "$desktop" ] && lit; }
+}
+
 # sdl_sanitizer_options: SDL's own libraries leave a little memory behind
 # under X11, and Mesa's software renderer races among its own threads.
 sdl_sanitizer_options() {
