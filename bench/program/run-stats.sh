@@ -266,8 +266,8 @@ if [ -n "${RUN_STATS_START:-}" ]; then
     echo
     printf '%-40s %22s\n' program "first frame (median)"
     for i in "${!programs[@]}"; do
-        printf '%-40s %19.1f ms\n' "${programs[$i]}" \
-            "$(awk -v i="$i" '$1 == i { print $2 }' "$work/starts" | median)"
+        printf '%-40s %19s ms\n' "${programs[$i]}" \
+            "$(awk -v i="$i" '$1 == i { print $2 }' "$work/starts" | median | grep . || echo "?")"
     done
     exit 0
 fi
