@@ -33,8 +33,8 @@ bool Sdl::Impl::OpenWallpaper(std::string& error) {
     SDL_ShowWindow(window_);
     SDL_SetWindowPosition(window_, bounds.x, bounds.y); // some managers place on mapping
     watch_ = WallpaperWatch::Start(window_);
-    const int s = options_.scale;
-    AskScreen({std::max(kMinScreen, bounds.w / s), std::max(kMinScreen, bounds.h / s)});
+    AskScreen(
+        {std::max(kMinScreen, FromWindow(bounds.w)), std::max(kMinScreen, FromWindow(bounds.h))});
     return true;
 }
 
