@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/base/envvalue.h"
+#include "platform/host/battery.h"
 
 namespace pm::host {
 
@@ -49,6 +50,11 @@ bool ParseWindowId(const std::string& text, unsigned long& id) {
 
 bool ChooseHost(HostChoice& out, std::string& error) {
     HostChoice c;
+    std::string root;
+    if (!PauseOnBatteryFromEnvironment(c.pauseOnBattery, error) ||
+        EnvPath("PM_SYSFS_ROOT", root, error) == EnvRead::Bad) {
+        return false;
+    }
     const std::pair<const char*, const char*> windows[] = {
         {"XSCREENSAVER_WINDOW", std::getenv("XSCREENSAVER_WINDOW")},
         {"PM_WINDOW_ID", std::getenv("PM_WINDOW_ID")}};

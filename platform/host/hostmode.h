@@ -10,6 +10,9 @@
 //                            on monitor PM_MONITOR (0, the primary, unless
 //                            set); an X11 session only
 //   PM_HOST=sdl | headless   a window of its own, or none (host.h)
+//
+// PM_BATTERY (battery.h) is read here too, in every mode, so that a bad value
+// is refused before anything shows.
 #pragma once
 
 #include <string>
@@ -20,8 +23,9 @@ enum class HostMode { Window, Wallpaper, Module };
 
 struct HostChoice {
     HostMode mode = HostMode::Window;
-    unsigned long window = 0; // Module: the X window to draw into
-    int monitor = 0;          // Wallpaper: SDL's display index
+    unsigned long window = 0;   // Module: the X window to draw into
+    int monitor = 0;            // Wallpaper: SDL's display index
+    bool pauseOnBattery = true; // Wallpaper, Module: PM_BATTERY is not "run"
 };
 
 // False, with a one-line message in `error`, for a value that names no

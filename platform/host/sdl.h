@@ -47,7 +47,8 @@
 // pager (x11_wallpaper.h). The screen takes the monitor's size (divided by
 // the scale), F11 does nothing, and besides hiding and minimising, a window
 // fully covered by others or a monitor blanked by DPMS stops the presents
-// and ticks too; the thread then looks again once a second.
+// and ticks too, as does running on battery (battery.h) unless PM_BATTERY=run;
+// the thread then looks again once a second.
 #pragma once
 
 #include <chrono>
@@ -63,11 +64,12 @@
 namespace pm::host {
 
 struct SdlOptions {
-    int scale = 0;           // PM_SCALE: host pels per screen pel, 1..8; 0 the desktop's
-    bool fullscreen = false; // PM_FULLSCREEN=1
-    bool stats = false;      // PM_HOST_STATS=1: presents per second on standard error
-    bool wallpaper = false;  // PM_HOST=wallpaper
-    int monitor = 0;         // PM_MONITOR, for the wallpaper
+    int scale = 0;              // PM_SCALE: host pels per screen pel, 1..8; 0 the desktop's
+    bool fullscreen = false;    // PM_FULLSCREEN=1
+    bool stats = false;         // PM_HOST_STATS=1: presents per second on standard error
+    bool wallpaper = false;     // PM_HOST=wallpaper
+    int monitor = 0;            // PM_MONITOR, for the wallpaper
+    bool pauseOnBattery = true; // the wallpaper's frames pause on battery (battery.h)
 };
 
 // Reads PM_SCALE, PM_FULLSCREEN and PM_HOST_STATS; false, with a one-line message, for a

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/base/mutex.h"
+#include "platform/host/battery.h"
 #include "platform/host/sdl.h"
 #include "platform/host/sdl_clipboard.h"
 #include "platform/host/staging.h"
@@ -149,6 +150,7 @@ class Sdl::Impl {
     bool ticked_ = false;    // the last refresh ticked the clock for a waiter
     int clockWatch_ = 0;
     std::unique_ptr<WallpaperWatch> watch_; // the wallpaper's: covered, blanked
+    std::unique_ptr<BatteryWatch> battery_; // the wallpaper's, unless PM_BATTERY=run
     SdlClock::time_point nextRefresh_{};
     std::chrono::microseconds interval_{16667};
     Point asked_;               // the screen size last asked for or adopted

@@ -33,6 +33,9 @@ bool Sdl::Impl::OpenWallpaper(std::string& error) {
     SDL_ShowWindow(window_);
     SDL_SetWindowPosition(window_, bounds.x, bounds.y); // some managers place on mapping
     watch_ = WallpaperWatch::Start(window_);
+    if (options_.pauseOnBattery) {
+        battery_ = std::make_unique<BatteryWatch>(PowerSupplyFolder());
+    }
     AskScreen(
         {std::max(kMinScreen, FromWindow(bounds.w)), std::max(kMinScreen, FromWindow(bounds.h))});
     return true;

@@ -14,9 +14,9 @@ namespace {
 
 class HostModeEnv : public ::testing::Test {
   protected:
-    static constexpr const char* kNames[] = {"PM_HOST",      "PM_MONITOR",
-                                             "DISPLAY",      "WAYLAND_DISPLAY",
-                                             "PM_WINDOW_ID", "XSCREENSAVER_WINDOW"};
+    static constexpr const char* kNames[] = {
+        "PM_HOST",      "PM_MONITOR",          "DISPLAY",    "WAYLAND_DISPLAY",
+        "PM_WINDOW_ID", "XSCREENSAVER_WINDOW", "PM_BATTERY", "PM_SYSFS_ROOT"};
     HostModeEnv() {
         for (const char* n : kNames) {
             const char* v = std::getenv(n);
