@@ -366,6 +366,7 @@ void Sdl::Impl::Loop() {
         }
         if (watch_ || battery_) {
             FollowVisibility();
+            FollowMonitors();
         }
         if (shown_ && Clock::now() >= nextRefresh_) {
             Refresh();

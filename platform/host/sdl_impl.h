@@ -48,6 +48,10 @@ class Sdl::Impl {
     void Main();
     bool Open(std::string& error);
     bool OpenWallpaper(std::string& error);
+    // The wallpaper's screen over `box`, and following the monitors as they
+    // change (sdl_wallpaper.cpp).
+    Point WallpaperScreen(const Monitor& box) const;
+    void FollowMonitors();
     bool OpenSurface(std::string& error);
     void Close();
     void Loop();
@@ -151,6 +155,7 @@ class Sdl::Impl {
     int clockWatch_ = 0;
     std::unique_ptr<WallpaperWatch> watch_; // the wallpaper's: covered, blanked
     std::unique_ptr<BatteryWatch> battery_; // the wallpaper's, unless PM_BATTERY=run
+    Monitor arena_;                         // the wallpaper's: where its window is
     SdlClock::time_point nextRefresh_{};
     std::chrono::microseconds interval_{16667};
     Point asked_;               // the screen size last asked for or adopted
