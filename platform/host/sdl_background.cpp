@@ -1,7 +1,8 @@
 // Background Mode on the real desktop: when the window system asks
 // (win/presentation.h), the host window is hidden and the screen moves onto
-// a wallpaper window over the monitor the host window is on, as
-// PM_HOST=wallpaper shows it (sdl_wallpaper.cpp, x11_wallpaper.h); asked
+// a wallpaper window over the wallpaper's arena (every monitor as one, or
+// the one PM_MONITOR names), as PM_HOST=wallpaper shows it, watched the same
+// way (sdl_wallpaper.cpp, x11_wallpaper.h); asked
 // again, the host window comes back where it was and as large, and the
 // wallpaper goes. The screen's pels stay as they are across both moves
 // (win/screen.h); only its size follows the window it is shown in.
@@ -18,6 +19,7 @@
 #include "platform/base/printline.h"
 #include "platform/host/sdl_background_x11.h"
 #include "platform/host/sdl_impl.h"
+#include "platform/host/x11_monitors.h"
 
 namespace pm::host {
 
@@ -74,16 +76,16 @@ bool Sdl::Impl::ToWallpaper(Point& screen, std::string& why) {
     if (!WindowManagerRuns(window_, why)) {
         return false;
     }
-    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
-    SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(display, &bounds) != 0) {
-        why = SdlError("cannot learn the monitor's size");
+    // The wallpaper host's arena: every monitor as one, or PM_MONITOR's.
+    Arena arena;
+    if (!ChooseArena(options_.monitor, X11Monitors(), arena, why)) {
         return false;
     }
+    const Monitor& box = arena.box;
     // The type is read when a window is made: set for this one only.
     SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DESKTOP");
     SDL_Window* wallpaper =
-        SDL_CreateWindow("PM", bounds.x, bounds.y, bounds.w, bounds.h,
+        SDL_CreateWindow("PM", box.x, box.y, box.width, box.height,
                          SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN);
     SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_NORMAL");
     if (!wallpaper) {
@@ -97,13 +99,19 @@ bool Sdl::Impl::ToWallpaper(Point& screen, std::string& why) {
     SDL_GetWindowPosition(window_, &hiddenAt_.x, &hiddenAt_.y);
     // The wallpaper first, so that the desktop never shows between the two.
     SDL_ShowWindow(wallpaper);
-    SDL_SetWindowPosition(wallpaper, bounds.x, bounds.y); // some managers place on mapping
+    SDL_SetWindowPosition(wallpaper, box.x, box.y); // some managers place on mapping
     SDL_HideWindow(window_);
     hidden_ = window_;
     ShowOn(wallpaper);
     watch_ = WallpaperWatch::Start(window_);
-    const int s = options_.scale;
-    screen = {std::max(kMinScreen, bounds.w / s), std::max(kMinScreen, bounds.h / s)};
+    if (watch_) {
+        watch_->SetArena(arena.monitors);
+    }
+    if (options_.pauseOnBattery) {
+        battery_ = std::make_unique<BatteryWatch>(PowerSupplyFolder());
+    }
+    arena_ = box;
+    screen = WallpaperScreen(box);
     Expect(screen);
     return true;
 }
@@ -115,6 +123,7 @@ void Sdl::Impl::ToWindow(Point& screen) {
     SDL_SetWindowPosition(hidden_, hiddenAt_.x, hiddenAt_.y);
     SDL_RaiseWindow(hidden_);
     watch_.reset();
+    battery_.reset();
     ShowOn(hidden_);
     hidden_ = nullptr;
     SDL_DestroyWindow(wallpaper);

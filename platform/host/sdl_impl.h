@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/base/mutex.h"
+#include "platform/host/battery.h"
 #include "platform/host/sdl.h"
 #include "platform/host/sdl_clipboard.h"
 #include "platform/host/staging.h"
@@ -47,6 +48,10 @@ class Sdl::Impl {
     void Main();
     bool Open(std::string& error);
     bool OpenWallpaper(std::string& error);
+    // The wallpaper's screen over `box`, and following the monitors as they
+    // change (sdl_wallpaper.cpp).
+    Point WallpaperScreen(const Monitor& box) const;
+    void FollowMonitors();
     bool OpenSurface(std::string& error);
     void Close();
     void Loop();
@@ -137,6 +142,8 @@ class Sdl::Impl {
     bool ticked_ = false;    // the last refresh ticked the clock for a waiter
     int clockWatch_ = 0;
     std::unique_ptr<WallpaperWatch> watch_; // the wallpaper's: covered, blanked
+    std::unique_ptr<BatteryWatch> battery_; // the wallpaper's, unless PM_BATTERY=run
+    Monitor arena_;                         // the wallpaper's: where its window is
     SDL_Window* hidden_ = nullptr;          // the host window while the screen is on the wallpaper
     SDL_Point hiddenAt_{};                  // and where it was
     std::atomic<bool> presentationAsked_{false};
