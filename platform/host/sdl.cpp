@@ -124,6 +124,7 @@ void Sdl::Impl::Stop() {
     port_.WatchScreen(nullptr);
     port_.WatchLook(nullptr);
     port_.UnwatchClock(clockWatch_);
+    port_.WatchPresentation(nullptr);
     quit_.store(true);
     Wake();
     thread_.join();
@@ -205,7 +206,7 @@ bool Sdl::Impl::Open(std::string& error) {
     }
     // Full screen, the window's size is the one it comes back to.
     window_ = SDL_CreateWindow("PM", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               ToWindow(fit.x), ToWindow(fit.y), flags);
+                               ToWindowUnits(fit.x), ToWindowUnits(fit.y), flags);
     if (!window_) {
         error = SdlError("cannot open the host window");
         return false;
@@ -213,7 +214,7 @@ bool Sdl::Impl::Open(std::string& error) {
     if (FollowPixelRatio() && !fullscreen_) {
         // Only the window tells its drawable's pels per unit.
         fit = FitDisplay(asked_);
-        SDL_SetWindowSize(window_, ToWindow(fit.x), ToWindow(fit.y));
+        SDL_SetWindowSize(window_, ToWindowUnits(fit.x), ToWindowUnits(fit.y));
     }
     const int s = scale_;
     if (fit != asked_ && !fullscreen_) {
@@ -222,9 +223,13 @@ bool Sdl::Impl::Open(std::string& error) {
                   asked_.x, asked_.y, s, fit.x, fit.y);
         AskScreen(fit);
     }
-    SDL_SetWindowMinimumSize(window_, ToWindow(std::min(kMinScreen, asked_.x)),
-                             ToWindow(std::min(kMinScreen, asked_.y)));
-    return OpenSurface(error);
+    SDL_SetWindowMinimumSize(window_, ToWindowUnits(std::min(kMinScreen, asked_.x)),
+                             ToWindowUnits(std::min(kMinScreen, asked_.y)));
+    if (!OpenSurface(error)) {
+        return false;
+    }
+    OfferBackground();
+    return true;
 }
 
 bool Sdl::Impl::OpenSurface(std::string& error) {
@@ -259,8 +264,8 @@ Point Sdl::Impl::FitDisplay(Point size) const {
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
         return size;
     }
-    return {std::clamp(FromWindow(usable.w), std::min(kMinScreen, size.x), size.x),
-            std::clamp(FromWindow(usable.h), std::min(kMinScreen, size.y), size.y)};
+    return {std::clamp(FromWindowUnits(usable.w), std::min(kMinScreen, size.x), size.x),
+            std::clamp(FromWindowUnits(usable.h), std::min(kMinScreen, size.y), size.y)};
 }
 
 void Sdl::Impl::AskScreen(Point size) {
@@ -298,6 +303,7 @@ void Sdl::Impl::Close() {
     }
     cv_.notify_all();
     watch_.reset();
+    CloseBackground();
     battery_.reset();
     if (clipboard_) {
         port_.WithdrawClipboard(clipboard_.get());
@@ -363,6 +369,9 @@ void Sdl::Impl::Loop() {
         clipboard_->Serve();
         if (quit_.load()) {
             break;
+        }
+        if (presentationAsked_.exchange(false)) {
+            MovePresentation();
         }
         if (lookChanged_.exchange(false)) {
             ApplyLook();

@@ -73,8 +73,12 @@ void Sdl::Impl::Handle(const SDL_Event& ev) {
 void Sdl::Impl::HandleWindow(const SDL_WindowEvent& ev) {
     switch (ev.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            if (ev.windowID != SDL_GetWindowID(window_)) {
+                break; // the host window hidden behind the wallpaper
+            }
             FollowPixelRatio(); // a new output's scale comes with a new size
-            const Point size{std::max(1, FromWindow(ev.data1)), std::max(1, FromWindow(ev.data2))};
+            const Point size{std::max(1, FromWindowUnits(ev.data1)),
+                             std::max(1, FromWindowUnits(ev.data2))};
             needPresent_ = true;
             if (size == asked_) {
                 break; // our own resize, or no change in screen pels

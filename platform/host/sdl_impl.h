@@ -84,6 +84,15 @@ class Sdl::Impl {
     void Blit(SDL_Surface* s, const Rect& r, std::vector<SDL_Rect>& updated);
     void Answer(HostFrame&& f, bool ok);
     void ToggleFullscreen();
+    // Background Mode on the real desktop's wallpaper and back
+    // (sdl_background.cpp).
+    void OfferBackground();
+    void MovePresentation();
+    bool ToWallpaper(Point& screen, std::string& why);
+    void ToWindow(Point& screen);
+    void ShowOn(SDL_Window* window);
+    void Expect(Point screen);
+    void CloseBackground();
     // The pointer's shape, the title and the icon the window system
     // published (sdl_look.cpp).
     void ApplyLook();
@@ -97,8 +106,8 @@ class Sdl::Impl {
     Point ToScreen(int x, int y) const;
     // The scale (sdl_scale.cpp): a length of screen pels in window units and
     // back, and following the drawable's pels per window unit.
-    int ToWindow(int screen) const { return screen * scale_ / ratio_; }
-    int FromWindow(int window) const { return window * ratio_ / scale_; }
+    int ToWindowUnits(int screen) const { return screen * scale_ / ratio_; }
+    int FromWindowUnits(int window) const { return window * ratio_ / scale_; }
     void ChooseScale();
     bool FollowPixelRatio();
 
@@ -159,6 +168,9 @@ class Sdl::Impl {
     std::unique_ptr<WallpaperWatch> watch_; // the wallpaper's: covered, blanked
     std::unique_ptr<BatteryWatch> battery_; // the wallpaper's, unless PM_BATTERY=run
     Monitor arena_;                         // the wallpaper's: where its window is
+    SDL_Window* hidden_ = nullptr;          // the host window while the screen is on the wallpaper
+    SDL_Point hiddenAt_{};                  // and where it was
+    std::atomic<bool> presentationAsked_{false};
     SdlClock::time_point nextRefresh_{};
     std::chrono::microseconds interval_{16667};
     Point asked_;               // the screen size last asked for or adopted

@@ -32,7 +32,7 @@ void Sdl::Impl::ScreenResized() {
     // it a size of the display's.
     asked_ = size;
     if (!fullscreen_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
-        SDL_SetWindowSize(window_, ToWindow(size.x), ToWindow(size.y));
+        SDL_SetWindowSize(window_, ToWindowUnits(size.x), ToWindowUnits(size.y));
     }
 }
 

@@ -43,8 +43,8 @@ bool Sdl::Impl::OpenWallpaper(std::string& error) {
 }
 
 Point Sdl::Impl::WallpaperScreen(const Monitor& box) const {
-    return {std::max(kMinScreen, FromWindow(box.width)),
-            std::max(kMinScreen, FromWindow(box.height))};
+    return {std::max(kMinScreen, FromWindowUnits(box.width)),
+            std::max(kMinScreen, FromWindowUnits(box.height))};
 }
 
 void Sdl::Impl::FollowMonitors() {
