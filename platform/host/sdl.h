@@ -36,6 +36,10 @@
 //     publishes (platform/win/hostlook.h): the active program's title and
 //     icon, the sizing arrows over a frame's sizing border.
 //   - the window system's clipboard is the system's (sdl_clipboard.h).
+//   - Background Mode moves the screen onto a wallpaper window as below and
+//     hides the host window, which comes back where it was when the mode
+//     ends (sdl_background.cpp); without a window manager, or outside X11,
+//     it stays in the window with one line on standard error.
 //   - with PM_HOST_STATS=1, once a second a line "pmzelk: N presents/s, C pels changed and U
 //   uploaded a present" on
 //     standard error, for measuring the present path.
