@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -33,6 +35,19 @@ const wl_registry_listener kRegistry = {
     .global_remove = [](void* d, wl_registry*,
                         uint32_t id) { static_cast<WaylandWallpaper*>(d)->OnGlobalRemove(id); },
 };
+
+// libwayland's own complaints, kept for our one-line messages rather than
+// printed by it on lines of their own. Only the driver's thread, or the
+// starting one before it runs, talks to libwayland.
+char lastLog[256];
+
+void KeepLog(const char* format, va_list args) {
+    std::vsnprintf(lastLog, sizeof lastLog, format, args);
+    const std::size_t n = std::strlen(lastLog);
+    if (n && lastLog[n - 1] == '\n') {
+        lastLog[n - 1] = 0;
+    }
+}
 
 template <typename T>
 T* Bind(wl_registry* r, uint32_t id, const wl_interface* iface, uint32_t version, uint32_t most) {
@@ -198,11 +213,19 @@ void WaylandWallpaper::AskScreen(Point size, bool wait) {
 // ---- start and stop --------------------------------------------------------------
 
 bool WaylandWallpaper::Connect(std::string& error) {
+    wl_log_set_handler_client(KeepLog);
+    lastLog[0] = 0;
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string cannot = std::string("cannot reach the Wayland display WAYLAND_DISPLAY=") +
+                               (name ? name : "") + ": ";
+    if (name && name[0] != '/' && !(runtime && *runtime)) {
+        error = cannot + "XDG_RUNTIME_DIR is not set";
+        return false;
+    }
     display_ = wl_display_connect(nullptr);
     if (!display_) {
-        const char* name = std::getenv("WAYLAND_DISPLAY");
-        error = std::string("cannot reach the Wayland display WAYLAND_DISPLAY=") +
-                (name ? name : "") + ": " + std::strerror(errno);
+        error = cannot + (lastLog[0] ? lastLog : std::strerror(errno));
         return false;
     }
     registry_ = wl_display_get_registry(display_);
@@ -383,7 +406,8 @@ void WaylandWallpaper::Loop() {
         }
         if (wl_display_dispatch_pending(display_) < 0 || (fds[0].revents & (POLLERR | POLLHUP))) {
             if (!quit_.load()) {
-                PrintLine("the Wayland compositor has gone: the wallpaper ends");
+                PrintLine("the Wayland compositor has gone%s%s: the wallpaper ends",
+                          lastLog[0] ? ": " : "", lastLog);
                 Port::CloseEveryFrame();
             }
             break;
