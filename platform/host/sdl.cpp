@@ -295,6 +295,7 @@ void Sdl::Impl::Close() {
     }
     cv_.notify_all();
     watch_.reset();
+    battery_.reset();
     if (clipboard_) {
         port_.WithdrawClipboard(clipboard_.get());
         clipboard_->Close();
@@ -328,7 +329,7 @@ void Sdl::Impl::Loop() {
         // change, a waiter, a show, a read-back, the stop) wakes the thread:
         // no present, no tick. A watch is asked again once a second, and the
         // statistics come once a second, events or none.
-        int timeout = watch_ || options_.stats ? 1000 : -1;
+        int timeout = watch_ || battery_ || options_.stats ? 1000 : -1;
         if (forceFrame_.load()) {
             timeout = 0;
         } else if (shown_ && Busy()) {
@@ -360,8 +361,9 @@ void Sdl::Impl::Loop() {
         if (lookChanged_.exchange(false)) {
             ApplyLook();
         }
-        if (watch_) {
+        if (watch_ || battery_) {
             FollowVisibility();
+            FollowMonitors();
         }
         if (shown_ && Clock::now() >= nextRefresh_) {
             Refresh();
@@ -405,7 +407,7 @@ void Sdl::Impl::Refresh() {
 void Sdl::Impl::FollowVisibility() {
     const bool shown =
         !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) &&
-        (!watch_ || watch_->Seen());
+        (!watch_ || watch_->Seen()) && !(battery_ && battery_->OnBattery());
     if (shown && !shown_) {
         needPresent_ = true;
         nextRefresh_ = Clock::now() + interval_;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/base/mutex.h"
+#include "platform/host/battery.h"
 #include "platform/host/sdl.h"
 #include "platform/host/sdl_clipboard.h"
 #include "platform/host/sdl_raise.h"
@@ -48,6 +49,10 @@ class Sdl::Impl {
     void Main();
     bool Open(std::string& error);
     bool OpenWallpaper(std::string& error);
+    // The wallpaper's screen over `box`, and following the monitors as they
+    // change (sdl_wallpaper.cpp).
+    Point WallpaperScreen(const Monitor& box) const;
+    void FollowMonitors();
     bool OpenSurface(std::string& error);
     void Close();
     void Loop();
@@ -130,6 +135,8 @@ class Sdl::Impl {
     bool ticked_ = false;    // the last refresh ticked the clock for a waiter
     int clockWatch_ = 0;
     std::unique_ptr<WallpaperWatch> watch_; // the wallpaper's: covered, blanked
+    std::unique_ptr<BatteryWatch> battery_; // the wallpaper's, unless PM_BATTERY=run
+    Monitor arena_;                         // the wallpaper's: where its window is
     SdlClock::time_point nextRefresh_{};
     std::chrono::microseconds interval_{16667};
     Point asked_;               // the screen size last asked for or adopted
