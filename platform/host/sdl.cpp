@@ -322,7 +322,10 @@ void Sdl::Impl::QueryRefresh() {
 
 void Sdl::Impl::Loop() {
     FollowVisibility();
-    nextRefresh_ = Clock::now() + interval_;
+    // The first refresh at once: the window shows the screen as it is while
+    // the program is still making its windows, and the first frame, drawn at
+    // that refresh's tick, is shown by the next refresh.
+    nextRefresh_ = Clock::now();
     while (!quit_.load()) {
         // Shown with something to do (pels to present, somebody waiting for
         // the clock): wake for the next refresh. Otherwise only an event (a

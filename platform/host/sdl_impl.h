@@ -67,6 +67,9 @@ class Sdl::Impl {
     void Refresh();
     void FollowVisibility();
     void ReportPresents(SdlClock::time_point now);
+    // Counts a present; with the statistics on, the first ones' times too.
+    void NotePresent();
+    static constexpr std::uint64_t kPresentsTimed = 30;
     void ScreenResized();
     // With the window surface locked: copies the staging rectangle r (scaled)
     // into it and adds the host rectangle to `updated`.
