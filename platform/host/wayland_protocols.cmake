@@ -2,7 +2,9 @@
 # wayland-scanner, from the system's wayland-protocols and, for layer-shell,
 # which Debian does not package, from our copy in protocols/.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
+if(NOT TARGET PkgConfig::WAYLAND_CLIENT)
+    pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
+endif()
 pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
 find_program(WAYLAND_SCANNER wayland-scanner REQUIRED)
 
