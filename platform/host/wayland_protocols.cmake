@@ -1,6 +1,9 @@
-# The Wayland wallpaper's protocols: client code generated at build time by
-# wayland-scanner, from the system's wayland-protocols and, for layer-shell,
-# which Debian does not package, from our copy in protocols/.
+# The Wayland wallpaper (wayland.h), and its protocols: client code
+# generated at build time by wayland-scanner, from the system's
+# wayland-protocols and, for layer-shell, which Debian does not package,
+# from our copy in protocols/.
+target_sources(pm_host PRIVATE wayland_driver.cpp wayland_input.cpp wayland_output.cpp wayland_shm.cpp)
+
 find_package(PkgConfig REQUIRED)
 if(NOT TARGET PkgConfig::WAYLAND_CLIENT)
     pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
