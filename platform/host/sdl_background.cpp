@@ -96,6 +96,9 @@ bool Sdl::Impl::ToWallpaper(Point& screen, std::string& why) {
         SDL_DestroyWindow(wallpaper);
         return false;
     }
+    // A window not shown yet (Background Mode from the start) has no place
+    // to go back to: the window manager gives it one when it first shows.
+    hiddenPlaced_ = !(SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN);
     SDL_GetWindowPosition(window_, &hiddenAt_.x, &hiddenAt_.y);
     // The wallpaper first, so that the desktop never shows between the two.
     SDL_ShowWindow(wallpaper);
@@ -120,7 +123,9 @@ void Sdl::Impl::ToWindow(Point& screen) {
     SDL_Window* wallpaper = window_;
     SDL_ShowWindow(hidden_);
     // Mapped again, a window goes where the manager likes: put it back.
-    SDL_SetWindowPosition(hidden_, hiddenAt_.x, hiddenAt_.y);
+    if (hiddenPlaced_) {
+        SDL_SetWindowPosition(hidden_, hiddenAt_.x, hiddenAt_.y);
+    }
     SDL_RaiseWindow(hidden_);
     watch_.reset();
     battery_.reset();
