@@ -420,9 +420,13 @@ void Sdl::Impl::Refresh() {
 }
 
 void Sdl::Impl::FollowVisibility() {
-    const bool shown =
+    // Hidden or on battery, the server is not asked what else hides the
+    // window: one reason is enough, and each question is a wait for its
+    // answer.
+    const bool mapped =
         !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) &&
-        (!watch_ || watch_->Seen()) && !(battery_ && battery_->OnBattery());
+        !(battery_ && battery_->OnBattery());
+    const bool shown = (!watch_ || watch_->Seen(mapped)) && mapped;
     if (shown && !shown_) {
         needPresent_ = true;
         nextRefresh_ = Clock::now() + interval_;
