@@ -19,6 +19,7 @@
 #include "platform/host/sdl.h"
 #include "platform/host/sdl_clipboard.h"
 #include "platform/host/sdl_raise.h"
+#include "platform/host/sdl_shm.h"
 #include "platform/host/staging.h"
 #include "platform/host/x11_wallpaper.h"
 
@@ -70,6 +71,7 @@ class Sdl::Impl {
     void Frame();
     void FrameSurface(bool forced);
     void FrameTexture(bool forced);
+    void FrameShm(bool forced);
     Staging::Update TakeChanges();
     void Count(const Staging::Update& u, bool whole);
     bool ReadAsked();
@@ -150,7 +152,8 @@ class Sdl::Impl {
     int desktopScale_ = 1; // desktop_scale.h: what the desktop asks, PM_SCALE unset
     int scale_ = 1;        // drawable pels per screen pel
     int ratio_ = 1;        // drawable pels per window unit: the output's scale on Wayland
-    SDL_Renderer* renderer_ = nullptr; // on Wayland, with its texture of the screen
+    std::unique_ptr<ShmPresent> shm_;  // on Wayland
+    SDL_Renderer* renderer_ = nullptr; // on Wayland without wl_shm, with a texture of the screen
     SDL_Texture* texture_ = nullptr;
     Point textureSize_;
     Point drawnSize_;
