@@ -21,6 +21,7 @@
 #include "platform/host/sdl_raise.h"
 #include "platform/host/sdl_shm.h"
 #include "platform/host/staging.h"
+#include "platform/host/x11_rootclicks.h"
 #include "platform/host/x11_wallpaper.h"
 
 namespace pm::host {
@@ -170,12 +171,13 @@ class Sdl::Impl {
     bool shownSaid_ = false; // shown_ has been told to the port
     bool ticked_ = false;    // the last refresh ticked the clock for a waiter
     int clockWatch_ = 0;
-    std::unique_ptr<WallpaperWatch> watch_; // the wallpaper's: covered, blanked
-    std::unique_ptr<BatteryWatch> battery_; // the wallpaper's, unless PM_BATTERY=run
-    Monitor arena_;                         // the wallpaper's: where its window is
-    SDL_Window* hidden_ = nullptr;          // the host window while the screen is on the wallpaper
-    SDL_Point hiddenAt_{};                  // and where it was
-    bool hiddenPlaced_ = false;             // it was shown there
+    std::unique_ptr<WallpaperWatch> watch_;  // the wallpaper's: covered, blanked
+    std::unique_ptr<RootClicks> rootClicks_; // the wallpaper's: clicks we do not use
+    std::unique_ptr<BatteryWatch> battery_;  // the wallpaper's, unless PM_BATTERY=run
+    Monitor arena_;                          // the wallpaper's: where its window is
+    SDL_Window* hidden_ = nullptr;           // the host window while the screen is on the wallpaper
+    SDL_Point hiddenAt_{};                   // and where it was
+    bool hiddenPlaced_ = false;              // it was shown there
     std::atomic<bool> presentationAsked_{false};
     SdlClock::time_point nextRefresh_{};
     std::chrono::microseconds interval_{16667};
