@@ -57,6 +57,10 @@ const char* LockRankName(LockRank rank) {
             return "Clipboard";
         case LockRank::HostClipboard:
             return "HostClipboard";
+        case LockRank::HostRaise:
+            return "HostRaise";
+        case LockRank::UnusedPress:
+            return "UnusedPress";
         case LockRank::Kernel:
             return "Kernel";
         case LockRank::MemoryBlocks:

@@ -8,8 +8,10 @@
 
 #include "platform/host/staging.h"
 #include "platform/kernel/dos.h"
+#include "platform/win/hostraise.h"
 #include "platform/win/inspect.h"
 #include "platform/win/screen.h"
+#include "platform/win/unusedpress.h"
 
 namespace pm::host {
 
@@ -62,6 +64,14 @@ HostLook Port::Look() const {
 
 void Port::WatchLook(std::function<void()> changed) const {
     win::SetLookListener(std::move(changed));
+}
+
+void Port::WatchRaise(std::function<bool(std::chrono::milliseconds limit)> raise) const {
+    win::SetHostRaiser(std::move(raise));
+}
+
+void Port::WatchUnusedPresses(std::function<void(const InputEvent& press)> unused) const {
+    win::SetUnusedPressListener(std::move(unused));
 }
 
 void Port::ProvideClipboard(std::shared_ptr<Clipboard> clipboard) const {

@@ -22,6 +22,10 @@
 // tested is the state before that event; the event's own button counts from
 // the moment its message is queued.
 //
+// A press that lands on the desktop window itself (no window took it, and
+// nothing holds the capture) is also told to the host driver
+// (unusedpress.h), which may pass it on to the real desktop.
+//
 // Our choice: a button's release goes to the window its press went to (when
 // nothing has the capture), without hit testing again, so that a click a
 // window let through (HT_TRANSPARENT while no button was down) reaches the
@@ -33,6 +37,8 @@
 #include "platform/win/frame.h"
 #include "platform/win/internal.h"
 #include "platform/win/switchlist.h"
+#include "platform/win/toplevel.h"
+#include "platform/win/unusedpress.h"
 
 namespace pm::win {
 
@@ -137,6 +143,9 @@ void RouteMouse(System& sys, const InputEvent& e) {
         hit = HitChildren(sys, HWND_DESKTOP, p);
         if (!hit.hwnd) {
             hit = {sys.desktop->hwnd, HT_NORMAL};
+            if (press && b >= 1 && b <= 3) {
+                NotifyUnusedPress(e); // no window took it: the desktop has it
+            }
         }
     }
     ULONG msg = WM_MOUSEMOVE;
@@ -465,6 +474,9 @@ HWND WinQueryFocus(HWND hwndDesktop) {
 
 BOOL WinSetActiveWindow(HWND hwndDesktop, HWND hwnd) {
     (void)hwndDesktop;
+    if (const auto f = FindForeign(hwnd)) {
+        return ActivateForeign(*f) ? TRUE : FALSE;
+    }
     const HWND top = WithWindow(hwnd, HWND(0), [](System& sys, Window& w) {
         const Window* t = TopLevelOf(sys, &w);
         return t ? t->hwnd : HWND(0);
