@@ -306,6 +306,7 @@ void Sdl::Impl::Close() {
     }
     cv_.notify_all();
     watch_.reset();
+    rootClicks_.reset();
     CloseBackground();
     battery_.reset();
     if (clipboard_) {
@@ -371,6 +372,9 @@ void Sdl::Impl::Loop() {
         sleeping_.store(false);
         clipboard_->Serve();
         raise_.Serve(window_, !options_.wallpaper);
+        if (rootClicks_) {
+            rootClicks_->Serve();
+        }
         if (quit_.load()) {
             break;
         }
