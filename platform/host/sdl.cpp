@@ -94,6 +94,11 @@ bool SdlOptionsFromEnvironment(SdlOptions& out, std::string& error) {
         return false;
     }
     o.stats = stats == "1";
+    std::string desktop;
+    if (EnvName("PM_DESKTOP", {"0", "1"}, desktop, error) == EnvRead::Bad) {
+        return false;
+    }
+    o.programWindow = desktop != "1";
     out = o;
     return true;
 }
@@ -197,7 +202,11 @@ bool Sdl::Impl::Open(std::string& error) {
     const int s = options_.scale;
     const Point fit = FitDisplay(asked_);
     Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (options_.fullscreen) {
+    if (ProgramWindow()) {
+        // Nothing to show until the program's frame or a box shows
+        // (ApplyStage); full screen, if asked for, comes then.
+        flags |= SDL_WINDOW_HIDDEN;
+    } else if (options_.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         fullscreen_ = true;
     }
@@ -208,6 +217,7 @@ bool Sdl::Impl::Open(std::string& error) {
         error = SdlError("cannot open the host window");
         return false;
     }
+    normal_ = {fit.x * s, fit.y * s};
     if (fit != asked_ && !fullscreen_) {
         PrintLine("PM_SCREEN=%dx%d at PM_SCALE=%d does not fit on the display: the screen is "
                   "made %dx%d",
@@ -216,6 +226,7 @@ bool Sdl::Impl::Open(std::string& error) {
     }
     SDL_SetWindowMinimumSize(window_, std::min(kMinScreen, asked_.x) * s,
                              std::min(kMinScreen, asked_.y) * s);
+    WatchWindowLoss();
     return OpenSurface(error);
 }
 
@@ -297,8 +308,8 @@ void Sdl::Impl::Close() {
         clipboard_->Close();
         clipboard_ = nullptr;
     }
-    if (window_) {
-        SDL_DestroyWindow(window_);
+    if (window_ && !DestroyWindow()) {
+        return;
     }
     window_ = nullptr;
     SDL_Quit();
@@ -326,7 +337,9 @@ void Sdl::Impl::Loop() {
         // no present, no tick. A watch is asked again once a second, and the
         // statistics come once a second, events or none.
         int timeout = watch_ || options_.stats ? 1000 : -1;
-        if (forceFrame_.load()) {
+        if (lostSaid_) {
+            timeout = 20; // SDL wakes the wait through the window, which is gone
+        } else if (forceFrame_.load()) {
             timeout = 0;
         } else if (shown_ && Busy()) {
             const auto left =
@@ -352,6 +365,19 @@ void Sdl::Impl::Loop() {
         clipboard_->Serve();
         if (quit_.load()) {
             break;
+        }
+        if (WindowLost()) {
+            // Gone under us: closed, as far as the program is concerned,
+            // and nothing more to show.
+            if (!lostSaid_) {
+                lostSaid_ = true;
+                InputEvent e;
+                e.kind = InputEvent::Kind::CloseAll;
+                port_.Post(e);
+                shown_ = false;
+                port_.SetShown(false);
+            }
+            continue;
         }
         if (lookChanged_.exchange(false)) {
             ApplyLook();

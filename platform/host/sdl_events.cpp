@@ -65,6 +65,9 @@ void Sdl::Impl::Handle(const SDL_Event& ev) {
         case SDL_KEYUP:
             HandleKey(ev.key, ev.type == SDL_KEYDOWN);
             break;
+        case SDL_SYSWMEVENT:
+            NoteSystemEvent(ev.syswm.msg);
+            break;
         default:
             break; // the wake event only ends the wait
     }
