@@ -9,6 +9,12 @@
 //   and the delay stays, rather than being taken digit by digit with a
 //   wrap at 16 bits, which turned "/t:1a" into 59 s and "/t:70000" into
 //   4464 s without a word.
+// - A screen saver's module is given the window to draw into in the
+//   environment; a saver's preview names it on the command line as well
+//   ("--window-id 0x2a00007", also with one dash), and a saver may add
+//   "-root". Those switches are the saver's, not the user's: in a module
+//   they are passed over, the window's value with them, where they would
+//   otherwise be an unknown switch in the preview.
 // - When Background Mode asked for by /b cannot be entered, the program is
 //   brought back to a normal window and SETTINGS.fBackground stays 0
 //   (EnterBackgroundAtStart), so a further /b tries again.
@@ -17,6 +23,7 @@
 #include "core/settings.h"
 #include "platform/pm.h"
 #include "shell/app.h"
+#include "shell/hostmode.h"
 #include "shell/settingsio.h"
 
 namespace {
@@ -241,10 +248,33 @@ SHORT ParseDecimal(PCSZ pszText) {
     return lValue <= 32767 ? static_cast<SHORT>(lValue) : 0;
 }
 
+namespace {
+
+bool SameText(PCSZ psz1, PCSZ psz2) {
+    return std::char_traits<char>::compare(psz1, psz2, std::char_traits<char>::length(psz2) + 1) ==
+           0;
+}
+
+bool SaverWindowSwitch(PCSZ psz) {
+    return SameText(psz, "-window-id") || SameText(psz, "--window-id");
+}
+
+bool SaverRootSwitch(PCSZ psz) {
+    return SameText(psz, "-root") || SameText(psz, "--root");
+}
+
+} // namespace
+
 void ParseCommandLine(int argc, char* argv[]) {
+    const bool fModule = usHostMode == HOSTMODE_MODULE;
     for (int i = argc - 1; i >= 1; --i) {
-        if (argv[i]) {
-            Argument(argv[i]);
+        if (!argv[i]) {
+            continue;
         }
+        // The window's value, not being a switch, is passed over anyway.
+        if (fModule && (SaverWindowSwitch(argv[i]) || SaverRootSwitch(argv[i]))) {
+            continue;
+        }
+        Argument(argv[i]);
     }
 }

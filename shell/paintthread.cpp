@@ -58,7 +58,7 @@ void PaintThread(void) {
         CycleColors();
         DrawFrame(aBodies);
         DosSemClear(&semDraw);
-        cFramesDrawn.fetch_add(1, std::memory_order_relaxed);
+        NoteFrameDrawn(cFramesDrawn.fetch_add(1, std::memory_order_relaxed) + 1);
         if (fEscaped) {
             DoCommand(hwndClient, IDM_NEWPATTERN);
             fEscaped = 0;

@@ -24,6 +24,7 @@ std::mutex mutexStats;
 std::condition_variable cvStop;
 bool fStop = false;
 std::thread threadStats;
+std::atomic<bool> fStatsOn{false};
 
 double CpuSeconds() {
     if (!fHaveClock.load(std::memory_order_acquire)) {
@@ -72,6 +73,17 @@ void Run() {
 
 } // namespace
 
+void NoteFrameDrawn(ULONG cDrawn) {
+    // The time of day, so that a script can measure from its own start of
+    // the process to the first frame (the host's presents say the same).
+    if (cDrawn == 1 && fStatsOn.load(std::memory_order_relaxed)) {
+        timespec ts{};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        std::fprintf(stderr, "pmzelk: first frame drawn at %lld.%06ld\n",
+                     static_cast<long long>(ts.tv_sec), ts.tv_nsec / 1000);
+    }
+}
+
 void NotePaintThread(void) {
     if (pthread_getcpuclockid(pthread_self(), &clockPaint) == 0) {
         fHaveClock.store(true, std::memory_order_release);
@@ -92,6 +104,7 @@ void StartStats(void) {
     if (!psz || std::strcmp(psz, "1") != 0 || threadStats.joinable()) {
         return;
     }
+    fStatsOn.store(true, std::memory_order_relaxed);
     threadStats = std::thread(Run);
     pthread_setname_np(threadStats.native_handle(), "stats");
 }

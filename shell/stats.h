@@ -3,6 +3,8 @@
 // thread's processor load and the pace it draws at ("display", one frame per
 // refresh, or "unlimited"):
 //   pmzelk: 60.0 frames/s, paint thread 2% busy, pace display
+// With the first frame, the time of day it was drawn at (seconds since 1970):
+//   pmzelk: first frame drawn at 1798800000.123456
 // The line at the end gives the averages over the whole run, with the pace
 // as it is at the end.
 //
@@ -14,6 +16,7 @@
 #include "platform/pm.h"
 
 BOOL CheckStatsSetting(void);
-void NotePaintThread(void); // called by the paint thread when it starts
+void NotePaintThread(void);        // called by the paint thread when it starts
+void NoteFrameDrawn(ULONG cDrawn); // by the paint thread: frames drawn so far
 void StartStats(void);
 void StopStats(void);

@@ -34,6 +34,15 @@
 # other builds to every round (an older build, for before and after in one
 # run). It ends with the medians of the frame rates and of each round's
 # ratio to the hack.
+#
+# With RUN_STATS_START=N only the start-up is measured, N times over (and
+# interleaved with the RUN_STATS_ALSO builds): from the moment the process is
+# started to the end of the SDL window's first present that shows the first
+# frame drawn, at display pace with 30 tubes. The program says when it drew
+# its first frame and the host when each of its first presents was done, both
+# as the time of day (PMZELK_STATS=1, PM_HOST_STATS=1); at display pace a
+# frame is drawn after one refresh's present and shown by the next one, so
+# the first present done after the frame was drawn is the one that shows it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program="${1:-build/bin/pmzelk}"
@@ -102,8 +111,9 @@ printf 'wait 500\nkey ctrl+h\nwait %d\nquit\n' "$((seconds * 1000 - 500))" >"$wo
 printf 'wait 500\nkey ctrl+o\nwait %d\nquit\n' "$((seconds * 1000 - 500))" >"$work/dialog"
 cp "$work/script" "$work/hidden"
 cp "$work/script" "$work/no"
-printf '%-8s %-9s %-5s %-7s %-6s %9s %10s %7s %8s %8s  %s\n' host pace tubes mempig state \
-    frames/s presents/s cpu "rss 1s" "rss end" "threads (% of a core)"
+[ -n "${RUN_STATS_START:-}" ] ||
+    printf '%-8s %-9s %-5s %-7s %-6s %9s %10s %7s %8s %8s  %s\n' host pace tubes mempig state \
+        frames/s presents/s cpu "rss 1s" "rss end" "threads (% of a core)"
 
 # One run; prints one line.
 run() {
@@ -215,6 +225,49 @@ if [ -n "${RUN_STATS_PAIRS:-}" ]; then
         hack=$(awk -v i="$i" '$1 == i { print $3 }' "$work/rounds" | median)
         ratio=$(awk -v i="$i" '$1 == i && $3 > 0 { print $2 / $3 }' "$work/rounds" | median)
         printf '%-40s %12.1f %12.1f %14.2f\n' "${programs[$i]}" "$ours" "$hack" "$ratio"
+    done
+    exit 0
+fi
+
+# One start; prints the milliseconds from the start to the first frame
+# presented, or "?" when the run did not say.
+run_start() {
+    local program=$1
+    printf '[PM Zelk!]\nPMZELK!=%s\n' "$(block 30 0)" >"$work/profile"
+    printf 'wait 700\nquit\n' >"$work/start"
+    local t0=$EPOCHREALTIME
+    (
+        export DISPLAY="$display" SDL_AUDIODRIVER=dummy PM_HOST=sdl PM_SCREEN="$screen" \
+            PM_PROFILE="$work/profile" PM_SCRIPT="$work/start" PMZELK_STATS=1 PM_HOST_STATS=1 \
+            PM_RUNTIME_DIR="$work/run" PM_CLOCK=1
+        exec "$program" 2>"$work/err" >/dev/null
+    ) || true
+    awk -v t0="$t0" '
+        /first frame drawn at/ { drawn = $NF }
+        / present [0-9]+ at / && drawn != "" && $NF >= drawn && !shown { shown = $NF }
+        END { if (shown != "") printf "%.1f\n", (shown - t0) * 1000; else print "?" }' "$work/err"
+}
+
+if [ -n "${RUN_STATS_START:-}" ]; then
+    start_xvfb || { echo "the start-up needs Xvfb"; exit 2; }
+    programs=("$program")
+    for p in ${RUN_STATS_ALSO:-}; do
+        [ -x "$p" ] || { echo "no program at $p"; exit 2; }
+        programs+=("$p")
+    done
+    : >"$work/starts"
+    for round in $(seq "$RUN_STATS_START"); do
+        for i in "${!programs[@]}"; do
+            ms=$(run_start "${programs[$i]}")
+            echo "round $round ${programs[$i]}: $ms ms to the first frame presented"
+            [ "$ms" != "?" ] && echo "$i $ms" >>"$work/starts"
+        done
+    done
+    echo
+    printf '%-40s %22s\n' program "first frame (median)"
+    for i in "${!programs[@]}"; do
+        printf '%-40s %19s ms\n' "${programs[$i]}" \
+            "$(awk -v i="$i" '$1 == i { print $2 }' "$work/starts" | median | grep . || echo "?")"
     done
     exit 0
 fi

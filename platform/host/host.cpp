@@ -31,7 +31,7 @@ std::unique_ptr<Driver> StartHost(Port port, std::string& error) {
 
 std::unique_ptr<Driver> StartHost(Port port, const HostChoice& choice, std::string& error) {
     if (choice.mode == HostMode::Module) {
-        return StartModule(port, choice.window, error);
+        return StartModule(port, choice.window, choice.pauseOnBattery, error);
     }
     std::string name;
     if (EnvName("PM_HOST", {"sdl", "headless", "wallpaper"}, name, error) == EnvRead::Bad) {
@@ -62,6 +62,7 @@ std::unique_ptr<Driver> StartHost(Port port, const HostChoice& choice, std::stri
         }
         options.wallpaper = choice.mode == HostMode::Wallpaper;
         options.monitor = choice.monitor;
+        options.pauseOnBattery = choice.pauseOnBattery;
         driver = StartSdl(port, options, error);
     }
     if (driver && driver->Script() && !script.empty()) {

@@ -7,21 +7,60 @@
 //                            first one set wins, and either one wins over
 //                            PM_HOST, since the screen saver sets only it
 //   PM_HOST=wallpaper        the SDL window as the real desktop's background
-//                            on monitor PM_MONITOR (0, the primary, unless
-//                            set); an X11 session only
+//                            over every monitor as one arena, or over the
+//                            one monitor PM_MONITOR names (a number, 0 the
+//                            primary, or a name such as HDMI-A-1); an X11
+//                            session only
 //   PM_HOST=sdl | headless   a window of its own, or none (host.h)
+//
+// PM_BATTERY (battery.h) is read here too, in every mode, so that a bad value
+// is refused before anything shows.
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace pm::host {
 
 enum class HostMode { Window, Wallpaper, Module };
 
+// PM_MONITOR, as the wallpaper drivers take it.
+struct MonitorChoice {
+    bool all = true;  // unset: every monitor, as one arena
+    int number = -1;  // 0 the primary, then the others in the display's order
+    std::string name; // the output's or monitor's name, as the display has it
+};
+
+// A number (decimal, 0 to 63) or a name: a letter, then letters, digits and
+// "-_.:", at most 63 in all. False for anything else.
+bool ParseMonitor(std::string_view text, MonitorChoice& out);
+
+// One monitor of the display, in its pels, y down from the top.
+struct Monitor {
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool primary = false;
+};
+
+// What a wallpaper covers: the bounding box of the monitors chosen, and
+// those monitors.
+struct Arena {
+    Monitor box; // its name: the one monitor's, or "" for all of them
+    std::vector<Monitor> monitors;
+};
+
+// The arena `choice` asks for on `monitors` (the primary first, then the
+// others in the display's order). False, with one line in `error` that lists
+// the monitors there are, when the choice names none of them.
+bool ChooseArena(const MonitorChoice& choice, const std::vector<Monitor>& monitors, Arena& out,
+                 std::string& error);
+
 struct HostChoice {
     HostMode mode = HostMode::Window;
-    unsigned long window = 0; // Module: the X window to draw into
-    int monitor = 0;          // Wallpaper: SDL's display index
+    unsigned long window = 0;   // Module: the X window to draw into
+    MonitorChoice monitor{};    // Wallpaper: PM_MONITOR
+    bool pauseOnBattery = true; // Wallpaper, Module: PM_BATTERY is not "run"
 };
 
 // False, with a one-line message in `error`, for a value that names no

@@ -303,6 +303,7 @@ void Sdl::Impl::Close() {
     }
     cv_.notify_all();
     watch_.reset();
+    battery_.reset();
     if (clipboard_) {
         port_.WithdrawClipboard(clipboard_.get());
         clipboard_->Close();
@@ -329,14 +330,17 @@ void Sdl::Impl::QueryRefresh() {
 
 void Sdl::Impl::Loop() {
     FollowVisibility();
-    nextRefresh_ = Clock::now() + interval_;
+    // The first refresh at once: the window shows the screen as it is while
+    // the program is still making its windows, and the first frame, drawn at
+    // that refresh's tick, is shown by the next refresh.
+    nextRefresh_ = Clock::now();
     while (!quit_.load()) {
         // Shown with something to do (pels to present, somebody waiting for
         // the clock): wake for the next refresh. Otherwise only an event (a
         // change, a waiter, a show, a read-back, the stop) wakes the thread:
         // no present, no tick. A watch is asked again once a second, and the
         // statistics come once a second, events or none.
-        int timeout = watch_ || options_.stats ? 1000 : -1;
+        int timeout = watch_ || battery_ || options_.stats ? 1000 : -1;
         if (lostSaid_) {
             timeout = 20; // SDL wakes the wait through the window, which is gone
         } else if (forceFrame_.load()) {
@@ -382,8 +386,9 @@ void Sdl::Impl::Loop() {
         if (lookChanged_.exchange(false)) {
             ApplyLook();
         }
-        if (watch_) {
+        if (watch_ || battery_) {
             FollowVisibility();
+            FollowMonitors();
         }
         if (shown_ && Clock::now() >= nextRefresh_) {
             Refresh();
@@ -427,7 +432,7 @@ void Sdl::Impl::Refresh() {
 void Sdl::Impl::FollowVisibility() {
     const bool shown =
         !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) &&
-        (!watch_ || watch_->Seen());
+        (!watch_ || watch_->Seen()) && !(battery_ && battery_->OnBattery());
     if (shown && !shown_) {
         needPresent_ = true;
         nextRefresh_ = Clock::now() + interval_;

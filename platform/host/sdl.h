@@ -38,12 +38,15 @@
 //
 // As a wallpaper (PM_HOST=wallpaper, hostmode.h) the window is the real
 // desktop's background instead: a borderless X11 window of the desktop type
-// covering monitor `monitor` (SDL's display index; 0 is the primary), on
+// over its arena (hostmode.h: the bounding box of every monitor, or the one
+// `monitor` names; parts of the box on no monitor are drawn but not seen), on
 // every workspace, below every other window, out of the task bar and the
-// pager (x11_wallpaper.h). The screen takes the monitor's size (divided by
-// the scale), F11 does nothing, and besides hiding and minimising, a window
-// fully covered by others or a monitor blanked by DPMS stops the presents
-// and ticks too; the thread then looks again once a second.
+// pager (x11_wallpaper.h). The screen takes the arena's size (divided by the
+// scale) and follows it when monitors come, go or move; F11 does nothing.
+// Besides hiding and minimising, a window fully covered by others, a monitor
+// blanked by DPMS, a full-screen window on every monitor of the arena, and
+// running on battery (battery.h) unless PM_BATTERY=run stop the presents and
+// ticks too; the thread then looks again once a second.
 #pragma once
 
 #include <chrono>
@@ -53,17 +56,19 @@
 #include <vector>
 
 #include "platform/host/host.h"
+#include "platform/host/hostmode.h"
 #include "platform/host/operations.h"
 #include "platform/host/script.h"
 
 namespace pm::host {
 
 struct SdlOptions {
-    int scale = 1;           // PM_SCALE: host pels per screen pel, 1..8
-    bool fullscreen = false; // PM_FULLSCREEN=1
-    bool stats = false;      // PM_HOST_STATS=1: presents per second on standard error
-    bool wallpaper = false;  // PM_HOST=wallpaper
-    int monitor = 0;         // PM_MONITOR, for the wallpaper
+    int scale = 1;              // PM_SCALE: host pels per screen pel, 1..8
+    bool fullscreen = false;    // PM_FULLSCREEN=1
+    bool stats = false;         // PM_HOST_STATS=1: presents per second on standard error
+    bool wallpaper = false;     // PM_HOST=wallpaper
+    MonitorChoice monitor{};    // PM_MONITOR, for the wallpaper
+    bool pauseOnBattery = true; // the wallpaper's frames pause on battery (battery.h)
     // The program window (PM_DESKTOP unset, platform/win/programwindow.h):
     // the window shows once the program's frame or a message box before it
     // does, sized to that box; the program's minimise, maximise and restore

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/base/mutex.h"
+#include "platform/host/battery.h"
 #include "platform/host/sdl.h"
 #include "platform/host/sdl_clipboard.h"
 #include "platform/host/staging.h"
@@ -47,6 +48,10 @@ class Sdl::Impl {
     void Main();
     bool Open(std::string& error);
     bool OpenWallpaper(std::string& error);
+    // The wallpaper's screen over `box`, and following the monitors as they
+    // change (sdl_wallpaper.cpp).
+    Point WallpaperScreen(const Monitor& box) const;
+    void FollowMonitors();
     bool OpenSurface(std::string& error);
     void Close();
     void Loop();
@@ -61,6 +66,9 @@ class Sdl::Impl {
     void Refresh();
     void FollowVisibility();
     void ReportPresents(SdlClock::time_point now);
+    // Counts a present; with the statistics on, the first ones' times too.
+    void NotePresent();
+    static constexpr std::uint64_t kPresentsTimed = 30;
     void ScreenResized();
     // With the window surface locked: copies the staging rectangle r (scaled)
     // into it and adds the host rectangle to `updated`.
@@ -143,6 +151,8 @@ class Sdl::Impl {
     bool ticked_ = false;    // the last refresh ticked the clock for a waiter
     int clockWatch_ = 0;
     std::unique_ptr<WallpaperWatch> watch_; // the wallpaper's: covered, blanked
+    std::unique_ptr<BatteryWatch> battery_; // the wallpaper's, unless PM_BATTERY=run
+    Monitor arena_;                         // the wallpaper's: where its window is
     SdlClock::time_point nextRefresh_{};
     std::chrono::microseconds interval_{16667};
     Point asked_;                          // the screen size last asked for or adopted

@@ -130,7 +130,7 @@ void Sdl::Impl::Frame() {
         SDL_UpdateWindowSurfaceRects(window_, updated_.data(), static_cast<int>(updated_.size()));
     }
     needPresent_ = false;
-    presents_.fetch_add(1);
+    NotePresent();
     if (asked) {
         Answer(std::move(read), readOk);
     }

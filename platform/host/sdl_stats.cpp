@@ -1,9 +1,23 @@
 // PM_HOST_STATS=1: what the SDL driver's presents cost, once a second on
-// standard error.
+// standard error, and the time of day of the first presents, so that a
+// script can tell how long the start took to the first picture shown.
+#include <time.h>
+
 #include "platform/base/printline.h"
 #include "platform/host/sdl_impl.h"
 
 namespace pm::host {
+
+void Sdl::Impl::NotePresent() {
+    const std::uint64_t n = presents_.fetch_add(1) + 1;
+    if (!options_.stats || n > kPresentsTimed) {
+        return;
+    }
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    PrintLine("present %llu at %lld.%06ld", static_cast<unsigned long long>(n),
+              static_cast<long long>(ts.tv_sec), ts.tv_nsec / 1000);
+}
 
 void Sdl::Impl::ReportPresents(SdlClock::time_point now) {
     if (statsSince_ == SdlClock::time_point{}) {

@@ -8,10 +8,13 @@
 #include <X11/extensions/dpms.h>
 
 #include <algorithm>
+#include <atomic>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/host/x11_fullscreen.h"
 #include "platform/host/x11_lost.h"
+#include "platform/host/x11_monitors.h"
 
 namespace pm::host {
 
@@ -28,6 +31,20 @@ bool X11Of(SDL_Window* window, Display*& display, ::Window& xwindow) {
     display = info.info.x11.display;
     xwindow = info.info.x11.window;
     return true;
+}
+
+// Xlib has one error handler for the process. The watch's connection asks
+// about other programs' windows, which may be gone by the time the server
+// reads the request: its errors are expected and ignored; every other
+// connection's go to the handler that was there before (SDL's).
+std::atomic<Display*> g_watching{nullptr};
+XErrorHandler g_before = nullptr;
+
+int IgnoreWatchErrors(Display* d, XErrorEvent* e) {
+    if (d == g_watching.load() || !g_before) {
+        return 0;
+    }
+    return g_before(d, e);
 }
 
 } // namespace
@@ -79,11 +96,15 @@ struct WallpaperWatch::X {
     bool dpms = false;
     bool covered = false;
     bool blanked = false;
-    Clock::time_point nextDpms{};
+    bool fullScreen = false;
+    bool monitorsChanged = false;
+    std::vector<Monitor> arena;
+    Clock::time_point nextLook{};
 
     ~X() {
         if (display) {
             XCloseDisplay(display);
+            g_watching.store(nullptr);
         }
     }
 };
@@ -103,6 +124,11 @@ std::unique_ptr<WallpaperWatch> WallpaperWatch::Start(SDL_Window* window) {
         return nullptr;
     }
     EndWhenXDisplayGoes();
+    if (!g_before) {
+        g_before = XSetErrorHandler(IgnoreWatchErrors);
+    }
+    g_watching.store(x->display);
+    WatchX11Monitors(x->display);
     // Event masks are each client's own: this one hears of the window's
     // visibility without taking anything from SDL's connection.
     XSelectInput(x->display, x->window, VisibilityChangeMask);
@@ -119,15 +145,34 @@ bool WallpaperWatch::Seen() {
         XNextEvent(x.display, &e);
         if (e.type == VisibilityNotify && e.xvisibility.window == x.window) {
             x.covered = e.xvisibility.state == VisibilityFullyObscured;
+        } else if (MonitorEvent(x.display, &e)) {
+            x.monitorsChanged = true;
         }
     }
-    if (x.dpms && Clock::now() >= x.nextDpms) {
-        x.nextDpms = Clock::now() + std::chrono::seconds(1);
-        CARD16 level = 0;
-        BOOL on = False;
-        x.blanked = DPMSInfo(x.display, &level, &on) && on && level != DPMSModeOn;
+    if (Clock::now() >= x.nextLook) {
+        x.nextLook = Clock::now() + std::chrono::seconds(1);
+        if (x.dpms) {
+            CARD16 level = 0;
+            BOOL on = False;
+            x.blanked = DPMSInfo(x.display, &level, &on) && on && level != DPMSModeOn;
+        }
+        x.fullScreen = FullScreenOnEvery(x.display, x.arena);
     }
-    return !x.covered && !x.blanked;
+    return !x.covered && !x.blanked && !x.fullScreen;
+}
+
+void WallpaperWatch::SetArena(std::vector<Monitor> monitors) {
+    x_->arena = std::move(monitors);
+    x_->nextLook = {};
+}
+
+bool WallpaperWatch::MonitorsChanged(std::vector<Monitor>& now) {
+    if (!x_->monitorsChanged) {
+        return false;
+    }
+    x_->monitorsChanged = false;
+    now = X11Monitors(x_->display);
+    return true;
 }
 
 } // namespace pm::host

@@ -12,6 +12,9 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/host/hostmode.h"
 
 struct SDL_Window;
 
@@ -24,16 +27,23 @@ bool MarkAsWallpaper(SDL_Window* window, std::string& error);
 
 // Whether the window can be seen, through a connection of its own to the
 // display (so SDL's events are left alone): not while fully covered by other
-// windows or while DPMS has the monitor blanked. One thread uses it.
+// windows, while DPMS has the monitor blanked, or while a full-screen window
+// is on every monitor of its arena (x11_fullscreen.h). It also hears of
+// monitors plugged in, out or set up anew. One thread uses it.
 class WallpaperWatch {
   public:
     ~WallpaperWatch();
     // Null when the display cannot be reached: the window then counts as
     // always seen.
     static std::unique_ptr<WallpaperWatch> Start(SDL_Window* window);
-    // Reads what the server said since the last call; DPMS is asked at most
-    // once a second.
+    // Reads what the server said since the last call; DPMS and the
+    // full-screen windows are asked at most once a second.
     bool Seen();
+    // The monitors the window covers, for the full-screen rule.
+    void SetArena(std::vector<Monitor> monitors);
+    // True once after the monitors changed (as Seen read it), with the
+    // display's monitors now (x11_monitors.h).
+    bool MonitorsChanged(std::vector<Monitor>& now);
 
   private:
     struct X;

@@ -13,6 +13,7 @@
 #include "platform/base/mutex.h"
 #include "platform/base/printline.h"
 #include "platform/base/threadname.h"
+#include "platform/host/battery.h"
 #include "platform/host/staging.h"
 #include "platform/host/x11_target.h"
 
@@ -26,7 +27,11 @@ constexpr int kLookAgainMs = 1000; // unseen: how often to see whether that chan
 
 class Module final : public Driver {
   public:
-    explicit Module(Port port) : port_(port) {}
+    Module(Port port, bool pauseOnBattery) : port_(port) {
+        if (pauseOnBattery) {
+            battery_ = std::make_unique<BatteryWatch>(PowerSupplyFolder());
+        }
+    }
     ~Module() override { Stop(); }
 
     bool Start(unsigned long window, std::string& error) {
@@ -116,7 +121,7 @@ class Module final : public Driver {
 
     void Loop() {
         auto next = Clock::now() + kInterval;
-        bool seen = target_->Seen();
+        bool seen = Seen();
         port_.SetShown(seen);
         while (!quit_.load()) {
             int timeout = kLookAgainMs;
@@ -152,7 +157,7 @@ class Module final : public Driver {
             }
             showAll_ = showAll_ || ev.exposed;
             const bool wasSeen = seen;
-            seen = target_->Seen();
+            seen = Seen();
             if (seen != wasSeen) {
                 port_.SetShown(seen);
             }
@@ -173,6 +178,8 @@ class Module final : public Driver {
             }
         }
     }
+
+    bool Seen() { return target_->Seen() && !(battery_ && battery_->OnBattery()); }
 
     void Frame() {
         if (dirty_.exchange(false)) {
@@ -207,14 +214,16 @@ class Module final : public Driver {
 
     // The host thread only.
     std::unique_ptr<X11Target> target_;
+    std::unique_ptr<BatteryWatch> battery_; // null with PM_BATTERY=run
     Staging staging_;
     bool showAll_ = true;
 };
 
 } // namespace
 
-std::unique_ptr<Driver> StartModule(Port port, unsigned long window, std::string& error) {
-    auto module = std::make_unique<Module>(port);
+std::unique_ptr<Driver> StartModule(Port port, unsigned long window, bool pauseOnBattery,
+                                    std::string& error) {
+    auto module = std::make_unique<Module>(port, pauseOnBattery);
     if (!module->Start(window, error)) {
         return nullptr;
     }

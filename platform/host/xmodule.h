@@ -7,8 +7,9 @@
 // - The pace is the display's: once per refresh (60 Hz: the module does not
 //   ask the server for its rate) the changed part of the screen is shown and
 //   the display clock ticks (pm::kernel::DisplayTick). While the window is
-//   unmapped, fully covered or its monitor blanked (DPMS), there are neither
-//   frames nor ticks; the thread looks again once a second.
+//   unmapped, fully covered or its monitor blanked (DPMS), and while the
+//   machine runs on battery unless PM_BATTERY=run (battery.h), there are
+//   neither frames nor ticks; the thread looks again once a second.
 // - When the window is destroyed every frame gets WM_CLOSE, so the program
 //   ends through its normal path.
 #pragma once
@@ -22,6 +23,7 @@ namespace pm::host {
 
 // Null, with one line in `error`, when the display or the window cannot be
 // used.
-std::unique_ptr<Driver> StartModule(Port port, unsigned long window, std::string& error);
+std::unique_ptr<Driver> StartModule(Port port, unsigned long window, bool pauseOnBattery,
+                                    std::string& error);
 
 } // namespace pm::host

@@ -4,7 +4,8 @@
 # into that window, filling it and changing it from one read to the next; it
 # follows a resize; it makes no window of its own and publishes none; a
 # normal copy started beside it is not stopped by it; SIGTERM ends it within
-# a second with status 0. A bad window id is one line and status 1.
+# a second with status 0. The saver's own switches (--window-id, -root)
+# are not the user's. A bad window id is one line and status 1.
 # Skipped (exit 77) without Xvfb.
 set -u
 program="$1"
@@ -49,9 +50,12 @@ read_until() {
     return 1
 }
 
-XSCREENSAVER_WINDOW="$win" "$program" >"$work/out" 2>"$work/err" &
+# Started as a saver's preview starts it: the window in the environment and
+# on the command line, whose switches are the saver's and not reported.
+XSCREENSAVER_WINDOW="$win" "$program" --window-id "$win" -root >"$work/out" 2>"$work/err" &
 pid=$!
 first=$(read_until '$4 == 0') || fail "the window was never filled: $first"
+grep -q "^msgbox" "$work/log" 2>/dev/null && fail "the saver's switches said: $(cat "$work/log")"
 set -- $first
 [ "$1x$2" = "320x240" ] || fail "the window changed size: $first"
 digest=$3

@@ -10,9 +10,15 @@ work=$(mktemp -d)
 xvfb=""
 pid=""
 trap 'kill $xvfb $pid 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "$1"; echo "--- errors"; cat "$work/err" 2>/dev/null; exit 1; }
 . "$(dirname "$0")/../support/xvfb.sh"
 . "$(dirname "$0")/process_lib.sh"
+fail() {
+    echo "$1"
+    [ -n "$pid" ] && describe_process "$pid"
+    echo "--- errors"
+    cat "$work/err" 2>/dev/null
+    exit 1
+}
 sdl_sanitizer_options
 
 start() {
@@ -40,7 +46,8 @@ start_xvfb 640x480
 for how in windowkill server; do
     start
     win=""
-    eventually visible_window || fail "$how: no SDL window"
+    # A loaded machine can take many seconds to start a program in a window.
+    eventually_seconds=90 eventually visible_window || fail "$how: no SDL window"
     presenting() { grep -q ' presents/s, ' "$work/err"; }
     eventually presenting || fail "$how: no statistics of the presents"
     if [ "$how" = windowkill ]; then

@@ -34,6 +34,21 @@ wait_for_thread() {
     return 1
 }
 
+# describe_process PID: for a failure's report: whether the process still
+# runs, and if so what each of its threads is doing.
+describe_process() {
+    if ! kill -0 "$1" 2>/dev/null; then
+        echo "--- the process has ended"
+        return
+    fi
+    echo "--- the process runs; its threads (name, state, kernel wait):"
+    local t
+    for t in /proc/"$1"/task/*; do
+        echo "$(cat "$t/comm" 2>/dev/null) $(awk '{print $3}' "$t/stat" 2>/dev/null)" \
+            "$(cat "$t/wchan" 2>/dev/null)"
+    done
+}
+
 # wait_gone PID: true once the process has ended (within a generous limit).
 wait_gone() {
     local i

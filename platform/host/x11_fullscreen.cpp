@@ -1,0 +1,76 @@
+#include "platform/host/x11_fullscreen.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+
+namespace pm::host {
+
+namespace {
+
+// A property's 32-bit items (Xlib hands them out as longs).
+std::vector<unsigned long> Items(Display* d, ::Window w, Atom property, Atom type) {
+    std::vector<unsigned long> out;
+    Atom got = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, property, 0, 4096, False, type, &got, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        if (format == 32) {
+            const auto* items = reinterpret_cast<const unsigned long*>(data);
+            out.assign(items, items + count);
+        }
+        XFree(data);
+    }
+    return out;
+}
+
+constexpr unsigned long kEveryDesktop = 0xFFFFFFFFul;
+
+} // namespace
+
+bool FullScreenOnEvery(Display* d, const std::vector<Monitor>& monitors) {
+    if (monitors.empty()) {
+        return false;
+    }
+    const ::Window root = DefaultRootWindow(d);
+    const Atom fullscreen = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False);
+    const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
+    const Atom desktopOf = XInternAtom(d, "_NET_WM_DESKTOP", False);
+    const std::vector<unsigned long> current =
+        Items(d, root, XInternAtom(d, "_NET_CURRENT_DESKTOP", False), XA_CARDINAL);
+    std::vector<bool> covered(monitors.size(), false);
+    for (const unsigned long client :
+         Items(d, root, XInternAtom(d, "_NET_CLIENT_LIST", False), XA_WINDOW)) {
+        const ::Window w = client;
+        const std::vector<unsigned long> atoms = Items(d, w, state, XA_ATOM);
+        if (std::find(atoms.begin(), atoms.end(), fullscreen) == atoms.end()) {
+            continue;
+        }
+        const std::vector<unsigned long> desktop = Items(d, w, desktopOf, XA_CARDINAL);
+        if (!desktop.empty() && !current.empty() && desktop[0] != kEveryDesktop &&
+            desktop[0] != current[0]) {
+            continue;
+        }
+        XWindowAttributes a;
+        int x = 0, y = 0;
+        ::Window child = 0;
+        if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable ||
+            !XTranslateCoordinates(d, w, root, 0, 0, &x, &y, &child)) {
+            continue;
+        }
+        for (std::size_t i = 0; i < monitors.size(); ++i) {
+            const Monitor& m = monitors[i];
+            if (x <= m.x && y <= m.y && x + a.width >= m.x + m.width &&
+                y + a.height >= m.y + m.height) {
+                covered[i] = true;
+            }
+        }
+    }
+    return std::all_of(covered.begin(), covered.end(), [](bool c) { return c; });
+}
+
+} // namespace pm::host

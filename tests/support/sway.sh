@@ -1,0 +1,106 @@
+# Helpers for the tests that run a program under a headless sway, a Wayland
+# compositor with the layer-shell protocol. Sourced by the test scripts;
+# `work` must name the test's scratch folder (mktemp -d), and the test calls
+# stop_sway when it ends (in its EXIT trap).
+#
+# sway refuses to run as root, so as root the compositor and every client of
+# it run as nobody: start_sway hands the scratch folder to that user, so the
+# clients can write there (files the test makes afterwards are its own, and
+# readable). Run as another user, everything runs as that user.
+
+sway_support="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+. "$sway_support/wait.sh"
+
+sway=""
+sway_as=()
+if [ "$(id -u)" -eq 0 ]; then
+    sway_as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+
+# start_sway N [CONFIG-LINE...]: starts sway with N headless outputs
+# (HEADLESS-1 to HEADLESS-N) and the given lines in its configuration, e.g.
+# "output HEADLESS-2 resolution 640x480 scale 2 position 320 0"; waits until
+# it answers with its N outputs up, and exports what a client needs to reach
+# it (XDG_RUNTIME_DIR, WAYLAND_DISPLAY, SWAYSOCK) with DISPLAY unset. Each
+# sway has its own runtime folder, and so its own socket, so tests can run
+# side by side. If sway does not come up, the test ends with its log.
+start_sway() {
+    local outputs="$1"
+    shift
+    mkdir -p "$work/sway" "$work/home"
+    chmod 700 "$work/sway"
+    {
+        echo "xwayland disable"
+        printf '%s\n' "$@"
+    } >"$work/sway.config"
+    if [ "$(id -u)" -eq 0 ]; then
+        chown -R 65534:65534 "$work"
+    fi
+    unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
+    export XDG_RUNTIME_DIR="$work/sway"
+    WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        WLR_HEADLESS_OUTPUTS="$outputs" sway_user sway -c "$work/sway.config" \
+        >"$work/sway.log" 2>&1 &
+    sway=$!
+    sway_socket() {
+        local socket
+        for socket in "$XDG_RUNTIME_DIR"/sway-ipc.*.sock; do
+            [ -S "$socket" ] && export SWAYSOCK="$socket" && return 0
+        done
+        ! kill -0 "$sway" 2>/dev/null
+    }
+    sway_up() {
+        [ "$(sway_msg -t get_outputs 2>/dev/null | grep -c '"name": "HEADLESS-')" -ge "$outputs" ] ||
+            ! kill -0 "$sway" 2>/dev/null
+    }
+    eventually sway_socket && [ -n "${SWAYSOCK:-}" ] && eventually sway_up && kill -0 "$sway" 2>/dev/null || {
+        echo "sway did not start or did not answer; its log:"
+        tail -20 "$work/sway.log"
+        exit 1
+    }
+    local display
+    for display in "$XDG_RUNTIME_DIR"/wayland-*; do
+        case "$display" in *.lock) continue ;; esac
+        export WAYLAND_DISPLAY="${display##*/}"
+    done
+}
+
+# sway_user CMD...: runs CMD as the compositor's user, in this environment.
+sway_user() {
+    if [ ${#sway_as[@]} -gt 0 ]; then
+        HOME="$work/home" "${sway_as[@]}" "$@"
+    else
+        "$@"
+    fi
+}
+
+# sway_msg ARGS...: swaymsg to this test's sway, e.g. `sway_msg create_output`
+# for one more output. Headless outputs cannot be disabled or powered off
+# (sway 1.7 logs "Failed to commit output").
+sway_msg() { sway_user swaymsg "$@"; }
+
+# sway_shot FILE [OUTPUT]: a PNG of the whole layout (every output at the
+# greatest scale), or of one output at its own scale.
+sway_shot() { sway_user grim ${2:+-o "$2"} "$1"; }
+
+# sway_program PATH: a path to the program that the compositor's user can
+# run: PATH itself, or a copy in the scratch folder when PATH lies where
+# that user cannot reach (a build tree in root's home, say).
+sway_program() {
+    if sway_user test -x "$1"; then
+        echo "$1"
+        return
+    fi
+    mkdir -p "$work/bin"
+    cp "$1" "$work/bin/"
+    [ "$(id -u)" -eq 0 ] && chown -R 65534:65534 "$work/bin"
+    echo "$work/bin/$(basename "$1")"
+}
+
+# stop_sway: ends this test's sway (and so its clients' connections).
+stop_sway() {
+    [ -n "$sway" ] || return 0
+    kill "$sway" 2>/dev/null
+    wait "$sway" 2>/dev/null
+    sway=""
+}
