@@ -17,6 +17,12 @@
 //   while hwndPopupMenu is nonzero), so that the frame subclass and the
 //   client never act on a mode the window is not in, whoever called the
 //   switch. The caller still reports the failure (711).
+// - In a host window of its own the mode moves the screen onto the real
+//   desktop's wallpaper (SV_HOSTWALLPAPER) after the restore placement is
+//   saved and before the frame is placed, so that it covers the new
+//   screen; leaving moves it back before the frame gets its old placement.
+//   The screen keeps its pels where they still fit (the picture is then
+//   cleared as every switch clears it).
 // - The pop-up menu's window ULONG starts out holding the desktop colour in
 //   force when the menu is made, so that leaving after a failed
 //   ApplyDesktopColor puts back the colour the desktop already had.
@@ -57,12 +63,26 @@ void PlaceFrame(SWP* pswp, ULONG fs) {
     WinSetMultWindowPos(hab, pswp, 1);
 }
 
+// The host window back from the wallpaper, with the screen of its size,
+// before the frame takes its old placement there.
+void LeaveWallpaper(void) {
+    if (WinQuerySysValue(HWND_DESKTOP, SV_HOSTWALLPAPER)) {
+        WinSetSysValue(HWND_DESKTOP, SV_HOSTWALLPAPER, FALSE);
+    }
+}
+
 BOOL EnterBackground(HWND hwndClient) {
     WinQueryWindowPos(hwndFrame, &swpRestore);
     if ((swpRestore.fs & SWP_HIDE) || swpRestore.cx == 0 || swpRestore.cy == 0 || !fInitialized) {
         DefaultRestorePos(&swpRestore);
     }
     const bool fWasShown = WinIsWindowVisible(hwndFrame);
+    // A host window of its own moves the screen onto the real desktop's
+    // wallpaper when it can (it says why when it cannot, and the mode then
+    // stays in the window); the frame covers the screen there.
+    if (usHostMode == HOSTMODE_WINDOW && WinSetSysValue(HWND_DESKTOP, SV_HOSTWALLPAPER, TRUE)) {
+        CalcBackgroundPos(hwndFrame);
+    }
     PlaceFrame(&swpBackground, SWP_SIZE | SWP_MOVE | SWP_ZORDER | SWP_SHOW);
     swpBackground.fs = SWP_ZORDER;
     WinRemoveSwitchEntry(hswitch);
@@ -71,6 +91,7 @@ BOOL EnterBackground(HWND hwndClient) {
     if (!hwndPopupMenu) {
         // Back to the window as it was: placement, visibility, switch entry.
         SETTINGS.fBackground = 0; // lets the frame take its old placement
+        LeaveWallpaper();
         PlaceFrame(&swpRestore, SWP_SIZE | SWP_MOVE | SWP_ZORDER);
         if (!fWasShown) {
             WinShowWindow(hwndFrame, FALSE);
@@ -87,6 +108,7 @@ BOOL EnterBackground(HWND hwndClient) {
 BOOL LeaveBackground(HWND hwndClient) {
     hswitch = WinAddSwitchEntry(&swctl);
     const BOOL fWhole = hswitch && hwndPopupMenu;
+    LeaveWallpaper();
     PlaceFrame(&swpRestore, SWP_SIZE | SWP_MOVE | SWP_ZORDER);
     if (hwndPopupMenu) {
         ChangeDesktopColor(hwndClient, FALSE);

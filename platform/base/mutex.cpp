@@ -51,6 +51,8 @@ const char* LockRankName(LockRank rank) {
             return "SwitchList";
         case LockRank::PublishedLook:
             return "PublishedLook";
+        case LockRank::HostPresentation:
+            return "HostPresentation";
         case LockRank::Clipboard:
             return "Clipboard";
         case LockRank::HostClipboard:

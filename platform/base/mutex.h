@@ -42,6 +42,7 @@ enum class LockRank {
     Resources,         // win/resources.cpp: the registered resources
     SwitchList,        // win/switchlist.cpp
     PublishedLook,     // win/hostlook.cpp: the title, icon and pointer shown by the host
+    HostPresentation,  // win/presentation.cpp: a move of the screen asked of the host
     Clipboard,         // win/clipboard.cpp: the clipboard the host installed
     HostClipboard,     // host/: the driver's own clipboard (headless, SDL)
     Kernel,            // kernel/threads.cpp: threads, semaphores, the display clock

@@ -92,6 +92,18 @@ void Port::SetShown(bool shown) const {
     kernel::SetDisplayShown(shown);
 }
 
+void Port::WatchPresentation(std::function<void()> asked) const {
+    win::WatchPresentation(std::move(asked));
+}
+
+win::PresentationQuestion Port::PresentationAsked() const {
+    return win::OpenPresentationQuestion();
+}
+
+bool Port::AnswerPresentation(unsigned number, const win::PresentationAnswer& answer) const {
+    return win::AnswerPresentation(number, answer);
+}
+
 bool Port::WaitIdle(std::chrono::milliseconds timeout) const {
     return win::WaitIdle(timeout);
 }

@@ -48,6 +48,7 @@
 #include "platform/win/clipboard.h"
 #include "platform/win/hostlook.h"
 #include "platform/win/input.h"
+#include "platform/win/presentation.h"
 
 namespace pm::win {
 class Screen;
@@ -123,6 +124,17 @@ class Port {
     // Whether what the driver shows can be seen at all; a loop that draws as
     // fast as it can waits while it cannot.
     void SetShown(bool shown) const;
+
+    // ---- the presentation ------------------------------------------------------
+
+    // For a driver that can move the screen onto the real desktop's
+    // wallpaper and back (win/presentation.h): `asked` is called, on the
+    // asking thread, when the window system asks; it must only wake the
+    // driver. Null: the driver offers no move any more.
+    void WatchPresentation(std::function<void()> asked) const;
+    win::PresentationQuestion PresentationAsked() const;
+    // False when the asker gave up meanwhile: the driver moves back.
+    bool AnswerPresentation(unsigned number, const win::PresentationAnswer& answer) const;
 
     // ---- for scripts and tests -------------------------------------------------
 

@@ -129,6 +129,7 @@ void Sdl::Impl::Stop() {
     port_.WatchScreen(nullptr);
     port_.WatchLook(nullptr);
     port_.UnwatchClock(clockWatch_);
+    port_.WatchPresentation(nullptr);
     quit_.store(true);
     Wake();
     thread_.join();
@@ -227,7 +228,11 @@ bool Sdl::Impl::Open(std::string& error) {
     SDL_SetWindowMinimumSize(window_, std::min(kMinScreen, asked_.x) * s,
                              std::min(kMinScreen, asked_.y) * s);
     WatchWindowLoss();
-    return OpenSurface(error);
+    if (!OpenSurface(error)) {
+        return false;
+    }
+    OfferBackground();
+    return true;
 }
 
 bool Sdl::Impl::OpenSurface(std::string& error) {
@@ -303,6 +308,7 @@ void Sdl::Impl::Close() {
     }
     cv_.notify_all();
     watch_.reset();
+    CloseBackground();
     battery_.reset();
     if (clipboard_) {
         port_.WithdrawClipboard(clipboard_.get());
@@ -382,6 +388,9 @@ void Sdl::Impl::Loop() {
                 port_.SetShown(false);
             }
             continue;
+        }
+        if (presentationAsked_.exchange(false)) {
+            MovePresentation();
         }
         if (lookChanged_.exchange(false)) {
             ApplyLook();

@@ -76,6 +76,9 @@ void Sdl::Impl::Handle(const SDL_Event& ev) {
 void Sdl::Impl::HandleWindow(const SDL_WindowEvent& ev) {
     switch (ev.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            if (ev.windowID != SDL_GetWindowID(window_)) {
+                break; // the host window hidden behind the wallpaper
+            }
             const Point size{std::max(1, ev.data1 / options_.scale),
                              std::max(1, ev.data2 / options_.scale)};
             needPresent_ = true;

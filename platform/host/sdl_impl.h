@@ -90,6 +90,15 @@ class Sdl::Impl {
     bool WindowLost() const;
     // False when SDL must not be asked to end: the window went under it.
     bool DestroyWindow();
+    // Background Mode on the real desktop's wallpaper and back
+    // (sdl_background.cpp).
+    void OfferBackground();
+    void MovePresentation();
+    bool ToWallpaper(Point& screen, std::string& why);
+    void ToWindow(Point& screen);
+    void ShowOn(SDL_Window* window);
+    void Expect(Point screen);
+    void CloseBackground();
     // The pointer's shape, the title and the icon the window system
     // published (sdl_look.cpp).
     void ApplyLook();
@@ -153,6 +162,9 @@ class Sdl::Impl {
     std::unique_ptr<WallpaperWatch> watch_; // the wallpaper's: covered, blanked
     std::unique_ptr<BatteryWatch> battery_; // the wallpaper's, unless PM_BATTERY=run
     Monitor arena_;                         // the wallpaper's: where its window is
+    SDL_Window* hidden_ = nullptr;          // the host window while the screen is on the wallpaper
+    SDL_Point hiddenAt_{};                  // and where it was
+    std::atomic<bool> presentationAsked_{false};
     SdlClock::time_point nextRefresh_{};
     std::chrono::microseconds interval_{16667};
     Point asked_;                          // the screen size last asked for or adopted

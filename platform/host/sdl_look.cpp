@@ -78,6 +78,9 @@ void Sdl::Impl::TakeSize(Point size) {
 }
 
 void Sdl::Impl::ApplyStage(const HostLook& look) {
+    if (hidden_) {
+        return; // on the wallpaper: the window's turn comes when it is back
+    }
     const int s = options_.scale;
     if (look.stage == HostStage::Box &&
         (stage_ != HostStage::Box || look.boxWidth != lookShown_.boxWidth ||

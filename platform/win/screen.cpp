@@ -1,6 +1,7 @@
 #include "platform/win/screen.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace pm::win {
@@ -52,6 +53,16 @@ gpi::Region Screen::TakeDirty() {
 bool Screen::Resize(int width, int height) {
     try {
         PixelBuffer fresh(width, height);
+        // The picture stays where it still fits, at the top-left corner, as
+        // the windows keep their distance from the top edge (reach.cpp).
+        const PixelView from = buffer_.View();
+        const PixelView to = fresh.View();
+        const int rows = std::min(from.height, to.height);
+        const auto cols = static_cast<std::size_t>(std::min(from.width, to.width));
+        for (int k = 1; k <= rows; ++k) {
+            std::memcpy(to.Row(to.height - k), from.Row(from.height - k),
+                        cols * sizeof(std::uint32_t));
+        }
         buffer_ = std::move(fresh);
     } catch (const std::bad_alloc&) {
         return false; // the old buffer stays, whole

@@ -36,7 +36,10 @@ class Screen {
     void MarkDirty(const Rect& r);
     // The changed region since the last call, now clean.
     gpi::Region TakeDirty();
-    // A new, black buffer of the new size; everything is dirty. False, with
+    // A buffer of the new size that keeps the old pels where they still fit,
+    // anchored at the top-left corner: a part beyond the new size is cut
+    // off, and a part beyond the old one is black. Everything is dirty (the
+    // windows paint it all again). False, with
     // the old buffer and size as they were, when there is no memory for it.
     bool Resize(int width, int height);
 

@@ -17,6 +17,7 @@
 #include "platform/gpi/colors.h"
 #include "platform/win/frame.h"
 #include "platform/win/internal.h"
+#include "platform/win/presentation.h"
 #include "platform/win/programwindow.h"
 
 namespace pm::win {
@@ -110,6 +111,9 @@ LONG WinQuerySysValue(HWND hwndDesktop, LONG iSysValue) {
 BOOL WinSetSysValue(HWND hwndDesktop, LONG iSysValue, LONG lValue) {
     (void)hwndDesktop;
     System* sys = Current();
+    if (sys && iSysValue == SV_HOSTWALLPAPER) {
+        return SetHostWallpaper(*sys, lValue != 0);
+    }
     if (!sys || iSysValue <= 0 || iSysValue >= SV_CSYSVALUES || iSysValue == SV_CXSCREEN ||
         iSysValue == SV_CYSCREEN || iSysValue == SV_HOSTMODE) {
         return FALSE;

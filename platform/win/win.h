@@ -362,7 +362,15 @@ inline constexpr LONG SV_HOSTMODE = 25;
 inline constexpr LONG HOSTMODE_WINDOW = 0;
 inline constexpr LONG HOSTMODE_WALLPAPER = 1;
 inline constexpr LONG HOSTMODE_MODULE = 2;
-inline constexpr LONG SV_CSYSVALUES = 26;
+// Ours: 1 while the host shows the screen as the real desktop's wallpaper
+// instead of in its window (Background Mode's). WinSetSysValue asks the host
+// to move the screen there (1) or back (0) and returns once it has, with the
+// screen at its new size and WM_SYSVALUECHANGED on its way; FALSE, with the
+// value as it was, when the host cannot (it says why on standard error) or
+// has no wallpaper to offer (headless, the whole desktop in a window, a
+// wallpaper or module already).
+inline constexpr LONG SV_HOSTWALLPAPER = 26;
+inline constexpr LONG SV_CSYSVALUES = 27;
 LONG WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
 BOOL WinSetSysValue(HWND hwndDesktop, LONG iSysValue, LONG lValue);
 

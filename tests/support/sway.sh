@@ -12,10 +12,10 @@ sway_support="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 . "$sway_support/wait.sh"
 
 sway=""
-sway_as=()
-if [ "$(id -u)" -eq 0 ]; then
-    sway_as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-fi
+# The command prefix that runs a program as the compositor's user, by exec
+# all the way, so that `"${sway_as[@]}" PROGRAM &` leaves the program's own
+# pid in $! for the test to signal and wait for.
+sway_as=(env)
 
 # start_sway N [CONFIG-LINE...]: starts sway with N headless outputs
 # (HEADLESS-1 to HEADLESS-N) and the given lines in its configuration, e.g.
@@ -35,11 +35,12 @@ start_sway() {
     } >"$work/sway.config"
     if [ "$(id -u)" -eq 0 ]; then
         chown -R 65534:65534 "$work"
+        sway_as=(env HOME="$work/home" setpriv --reuid=65534 --regid=65534 --clear-groups)
     fi
     unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
     export XDG_RUNTIME_DIR="$work/sway"
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-        WLR_HEADLESS_OUTPUTS="$outputs" sway_user sway -c "$work/sway.config" \
+        WLR_HEADLESS_OUTPUTS="$outputs" "${sway_as[@]}" sway -c "$work/sway.config" \
         >"$work/sway.log" 2>&1 &
     sway=$!
     sway_socket() {
@@ -65,14 +66,9 @@ start_sway() {
     done
 }
 
-# sway_user CMD...: runs CMD as the compositor's user, in this environment.
-sway_user() {
-    if [ ${#sway_as[@]} -gt 0 ]; then
-        HOME="$work/home" "${sway_as[@]}" "$@"
-    else
-        "$@"
-    fi
-}
+# sway_user CMD...: runs CMD as the compositor's user, in this environment
+# (for a program run in the background, use "${sway_as[@]}" as above).
+sway_user() { "${sway_as[@]}" "$@"; }
 
 # sway_msg ARGS...: swaymsg to this test's sway, e.g. `sway_msg create_output`
 # for one more output. Headless outputs cannot be disabled or powered off
