@@ -195,14 +195,16 @@ bool Sdl::Impl::Open(std::string& error) {
     }
     const Uint32 wake = SDL_RegisterEvents(1);
     wakeEvent_.store(wake == static_cast<Uint32>(-1) ? static_cast<Uint32>(SDL_USEREVENT) : wake);
+    ChooseScale();
     if (options_.wallpaper) {
         return OpenWallpaper(error);
     }
 
     asked_ = port_.ScreenSize();
-    const int s = options_.scale;
-    const Point fit = FitDisplay(asked_);
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    Point fit = FitDisplay(asked_);
+    // High DPI: under Wayland the drawable then has the output's scale of
+    // pels per window unit (sdl_scale.cpp).
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (ProgramWindow()) {
         // Nothing to show until the program's frame or a box shows
         // (ApplyStage); full screen, if asked for, comes then.
@@ -212,21 +214,27 @@ bool Sdl::Impl::Open(std::string& error) {
         fullscreen_ = true;
     }
     // Full screen, the window's size is the one it comes back to.
-    window_ = SDL_CreateWindow("PM", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, fit.x * s,
-                               fit.y * s, flags);
+    window_ = SDL_CreateWindow("PM", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                               ToWindowUnits(fit.x), ToWindowUnits(fit.y), flags);
     if (!window_) {
         error = SdlError("cannot open the host window");
         return false;
     }
-    normal_ = {fit.x * s, fit.y * s};
+    if (FollowPixelRatio() && !fullscreen_) {
+        // Only the window tells its drawable's pels per unit.
+        fit = FitDisplay(asked_);
+        SDL_SetWindowSize(window_, ToWindowUnits(fit.x), ToWindowUnits(fit.y));
+    }
+    const int s = scale_;
+    normal_ = {ToWindowUnits(fit.x), ToWindowUnits(fit.y)};
     if (fit != asked_ && !fullscreen_) {
-        PrintLine("PM_SCREEN=%dx%d at PM_SCALE=%d does not fit on the display: the screen is "
+        PrintLine("PM_SCREEN=%dx%d at a scale of %d does not fit on the display: the screen is "
                   "made %dx%d",
                   asked_.x, asked_.y, s, fit.x, fit.y);
         AskScreen(fit);
     }
-    SDL_SetWindowMinimumSize(window_, std::min(kMinScreen, asked_.x) * s,
-                             std::min(kMinScreen, asked_.y) * s);
+    SDL_SetWindowMinimumSize(window_, ToWindowUnits(std::min(kMinScreen, asked_.x)),
+                             ToWindowUnits(std::min(kMinScreen, asked_.y)));
     WatchWindowLoss();
     if (!OpenSurface(error)) {
         return false;
@@ -236,8 +244,7 @@ bool Sdl::Impl::Open(std::string& error) {
 }
 
 bool Sdl::Impl::OpenSurface(std::string& error) {
-    if (!SDL_GetWindowSurface(window_)) {
-        error = SdlError("cannot draw into the host window");
+    if (!OpenPresent(error)) {
         return false;
     }
     SDL_StopTextInput(); // characters come from the key events
@@ -268,9 +275,8 @@ Point Sdl::Impl::FitDisplay(Point size) const {
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
         return size;
     }
-    const int s = options_.scale;
-    return {std::clamp(usable.w / s, std::min(kMinScreen, size.x), size.x),
-            std::clamp(usable.h / s, std::min(kMinScreen, size.y), size.y)};
+    return {std::clamp(FromWindowUnits(usable.w), std::min(kMinScreen, size.x), size.x),
+            std::clamp(FromWindowUnits(usable.h), std::min(kMinScreen, size.y), size.y)};
 }
 
 void Sdl::Impl::AskScreen(Point size) {
@@ -315,6 +321,7 @@ void Sdl::Impl::Close() {
         clipboard_->Close();
         clipboard_ = nullptr;
     }
+    ClosePresent();
     if (window_ && !DestroyWindow()) {
         return;
     }
@@ -439,9 +446,13 @@ void Sdl::Impl::Refresh() {
 }
 
 void Sdl::Impl::FollowVisibility() {
-    const bool shown =
+    // Hidden or on battery, the server is not asked what else hides the
+    // window: one reason is enough, and each question is a wait for its
+    // answer.
+    const bool mapped =
         !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) &&
-        (!watch_ || watch_->Seen()) && !(battery_ && battery_->OnBattery());
+        !(battery_ && battery_->OnBattery());
+    const bool shown = (!watch_ || watch_->Seen(mapped)) && mapped;
     if (shown && !shown_) {
         needPresent_ = true;
         nextRefresh_ = Clock::now() + interval_;
@@ -487,7 +498,7 @@ bool Sdl::ReadBack(HostFrame& out, std::chrono::milliseconds timeout) {
 
 std::unique_ptr<Sdl> StartSdl(Port port, const SdlOptions& options, std::string& error) {
     SdlOptions o = options;
-    o.scale = std::clamp(o.scale, 1, kMaxScale);
+    o.scale = std::clamp(o.scale, 0, kMaxScale); // 0: the desktop's (desktop_scale.h)
     auto impl = std::make_unique<Sdl::Impl>(port, o);
     if (!impl->Start(error)) {
         return nullptr;

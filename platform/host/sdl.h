@@ -10,12 +10,16 @@
 // the thread sleeps until an event comes. Drawing threads never wait for it:
 // the screen's dirty listener only raises a flag and wakes the thread, which
 // takes the window-system lock just to copy the changed pels out
-// (staging.h), then copies those into the window's own surface and updates
-// the window by those rectangles alone (no GL: on a display without a GPU a
-// software GL stack would cost more than the drawing).
+// (staging.h), then presents those rectangles alone (sdl_present.cpp): under
+// X11 through the window's own surface, under Wayland through a renderer.
+//
+// The scale is PM_SCALE, or unset the desktop's (desktop_scale.h): each
+// screen pel is scale x scale pels of the window's drawable. Under Wayland
+// the drawable has the output's scale of pels per window unit
+// (SDL_WINDOW_ALLOW_HIGHDPI), so at scale 2 a screen pel is one window unit.
 //
 // What the host window does:
-//   - mouse positions are divided by the scale and turned to the screen's
+//   - mouse positions are turned into screen pels and to the screen's
 //     bottom-left origin; buttons 1 left, 2 right, 3 middle; presses and
 //     releases are passed raw (the window system decides double clicks);
 //   - the mouse wheel's notches are passed on where the pointer is;
@@ -25,13 +29,17 @@
 //   - the window never starts larger than the display's usable area: a
 //     screen that does not fit at the scale is made smaller to fit, with a
 //     one-line note on standard error;
-//   - resizing the window resizes the screen (window size / scale); a screen
+//   - resizing the window resizes the screen (its drawable / scale); a screen
 //     resized from elsewhere (a script's hostsize) resizes the window;
 //   - closing the window sends every frame WM_CLOSE;
 //   - the window's title, icon and pointer are what the window system
 //     publishes (platform/win/hostlook.h): the active program's title and
 //     icon, the sizing arrows over a frame's sizing border.
 //   - the window system's clipboard is the system's (sdl_clipboard.h).
+//   - Background Mode moves the screen onto a wallpaper window as below and
+//     hides the host window, which comes back where it was when the mode
+//     ends (sdl_background.cpp); without a window manager, or outside X11,
+//     it stays in the window with one line on standard error.
 //   - with PM_HOST_STATS=1, once a second a line "pmzelk: N presents/s, C pels changed and U
 //   uploaded a present" on
 //     standard error, for measuring the present path.
@@ -63,7 +71,7 @@
 namespace pm::host {
 
 struct SdlOptions {
-    int scale = 1;              // PM_SCALE: host pels per screen pel, 1..8
+    int scale = 0;              // PM_SCALE: host pels per screen pel, 1..8; 0 the desktop's
     bool fullscreen = false;    // PM_FULLSCREEN=1
     bool stats = false;         // PM_HOST_STATS=1: presents per second on standard error
     bool wallpaper = false;     // PM_HOST=wallpaper

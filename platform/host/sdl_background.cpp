@@ -129,7 +129,7 @@ void Sdl::Impl::ToWindow(Point& screen) {
     SDL_DestroyWindow(wallpaper);
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    screen = {std::max(1, w / options_.scale), std::max(1, h / options_.scale)};
+    screen = {std::max(1, FromWindowUnits(w)), std::max(1, FromWindowUnits(h))};
     Expect(screen);
 }
 

@@ -19,7 +19,7 @@ int FloorDiv(int a, int b) {
 
 Point Sdl::Impl::ToScreen(int x, int y) const {
     const int height = staging_.Height() ? staging_.Height() : asked_.y;
-    return {FloorDiv(x, options_.scale), height - 1 - FloorDiv(y, options_.scale)};
+    return {FloorDiv(x * ratio_, scale_), height - 1 - FloorDiv(y * ratio_, scale_)};
 }
 
 void Sdl::Impl::Handle(const SDL_Event& ev) {
@@ -79,8 +79,9 @@ void Sdl::Impl::HandleWindow(const SDL_WindowEvent& ev) {
             if (ev.windowID != SDL_GetWindowID(window_)) {
                 break; // the host window hidden behind the wallpaper
             }
-            const Point size{std::max(1, ev.data1 / options_.scale),
-                             std::max(1, ev.data2 / options_.scale)};
+            FollowPixelRatio(); // a new output's scale comes with a new size
+            const Point size{std::max(1, FromWindowUnits(ev.data1)),
+                             std::max(1, FromWindowUnits(ev.data2))};
             needPresent_ = true;
             if (size == asked_) {
                 break; // our own resize, or no change in screen pels

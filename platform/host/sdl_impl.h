@@ -62,7 +62,16 @@ class Sdl::Impl {
     void ReleaseModifiers();
     void PostKey(USHORT vkey, USHORT ch, USHORT shift, UCHAR scan, bool down);
     void PostButton(const SDL_MouseButtonEvent& ev, bool down);
+    // The present path (sdl_present.cpp): the window's surface or a
+    // renderer, by SDL's video driver.
+    bool OpenPresent(std::string& error);
+    void ClosePresent();
     void Frame();
+    void FrameSurface(bool forced);
+    void FrameTexture(bool forced);
+    Staging::Update TakeChanges();
+    void Count(const Staging::Update& u, bool whole);
+    bool ReadAsked();
     void Refresh();
     void FollowVisibility();
     void ReportPresents(SdlClock::time_point now);
@@ -73,7 +82,6 @@ class Sdl::Impl {
     // With the window surface locked: copies the staging rectangle r (scaled)
     // into it and adds the host rectangle to `updated`.
     void Blit(SDL_Surface* s, const Rect& r, std::vector<SDL_Rect>& updated);
-    bool ReadIfAsked(const SDL_Surface* s, HostFrame& f, bool& ok);
     void Answer(HostFrame&& f, bool ok);
     void ToggleFullscreen();
     bool ProgramWindow() const { return options_.programWindow && !options_.wallpaper; }
@@ -110,6 +118,12 @@ class Sdl::Impl {
     // Asks the window system for a smaller screen and waits for it.
     void AskScreen(Point size);
     Point ToScreen(int x, int y) const;
+    // The scale (sdl_scale.cpp): a length of screen pels in window units and
+    // back, and following the drawable's pels per window unit.
+    int ToWindowUnits(int screen) const { return screen * scale_ / ratio_; }
+    int FromWindowUnits(int window) const { return window * ratio_ / scale_; }
+    void ChooseScale();
+    bool FollowPixelRatio();
 
     // Whether the loop has anything to do at the next refresh.
     bool Busy() const;
@@ -146,6 +160,13 @@ class Sdl::Impl {
 
     // SDL's thread only.
     SDL_Window* window_ = nullptr;
+    int desktopScale_ = 1; // desktop_scale.h: what the desktop asks, PM_SCALE unset
+    int scale_ = 1;        // drawable pels per screen pel
+    int ratio_ = 1;        // drawable pels per window unit: the output's scale on Wayland
+    SDL_Renderer* renderer_ = nullptr; // on Wayland, with its texture of the screen
+    SDL_Texture* texture_ = nullptr;
+    Point textureSize_;
+    Point drawnSize_;
     SDL_Surface* surface_ = nullptr; // the window surface last drawn into
     Point surfaceSize_;
     std::vector<SDL_Rect> updated_;
@@ -172,7 +193,7 @@ class Sdl::Impl {
     bool modDown_[3][2] = {};              // shift, ctrl, alt; left and right
     HostLook lookShown_;                   // what ApplyLook last gave the window
     HostStage stage_ = HostStage::Waiting; // what the program window shows
-    Point normal_;                         // its size in host pels, outside a box
+    Point normal_;                         // its size in window units, outside a box
     unsigned askSeen_ = 0;                 // the program's asks carried out
     bool lookApplied_ = false;
     SDL_Cursor* cursors_[6] = {};       // by PointerShape, made when first shown

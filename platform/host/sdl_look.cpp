@@ -81,7 +81,6 @@ void Sdl::Impl::ApplyStage(const HostLook& look) {
     if (hidden_) {
         return; // on the wallpaper: the window's turn comes when it is back
     }
-    const int s = options_.scale;
     if (look.stage == HostStage::Box &&
         (stage_ != HostStage::Box || look.boxWidth != lookShown_.boxWidth ||
          look.boxHeight != lookShown_.boxHeight)) {
@@ -96,7 +95,7 @@ void Sdl::Impl::ApplyStage(const HostLook& look) {
         }
         SDL_SetWindowResizable(window_, SDL_FALSE);
         SDL_SetWindowMinimumSize(window_, 1, 1);
-        SDL_SetWindowSize(window_, look.boxWidth * s, look.boxHeight * s);
+        SDL_SetWindowSize(window_, ToWindowUnits(look.boxWidth), ToWindowUnits(look.boxHeight));
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         TakeSize({look.boxWidth, look.boxHeight});
         SDL_ShowWindow(window_);
@@ -106,7 +105,8 @@ void Sdl::Impl::ApplyStage(const HostLook& look) {
         if (stage_ == HostStage::Box) {
             SDL_SetWindowSize(window_, normal_.x, normal_.y);
             SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-            TakeSize({std::max(1, normal_.x / s), std::max(1, normal_.y / s)});
+            TakeSize(
+                {std::max(1, FromWindowUnits(normal_.x)), std::max(1, FromWindowUnits(normal_.y))});
         }
         SDL_SetWindowResizable(window_, SDL_TRUE);
         SDL_ShowWindow(window_);
@@ -118,8 +118,8 @@ void Sdl::Impl::ApplyStage(const HostLook& look) {
     if (stage_ == HostStage::Program &&
         (!lookApplied_ || look.minWidth != lookShown_.minWidth ||
          look.minHeight != lookShown_.minHeight || lookShown_.stage != HostStage::Program)) {
-        SDL_SetWindowMinimumSize(window_, std::max(kMinScreen, look.minWidth) * s,
-                                 std::max(kMinScreen, look.minHeight) * s);
+        SDL_SetWindowMinimumSize(window_, ToWindowUnits(std::max(kMinScreen, look.minWidth)),
+                                 ToWindowUnits(std::max(kMinScreen, look.minHeight)));
     }
     if (look.asked != askSeen_) {
         askSeen_ = look.asked;

@@ -1,5 +1,18 @@
-// The SDL driver's presents: the changed pels from the staging copy into the
-// window's own surface, and the read-back that tests ask for.
+// The SDL driver's presents, and the read-back that tests ask for. The path
+// depends on SDL's video driver:
+//
+//   - x11 (and SDL's drivers that show nothing): the window's own surface,
+//     shared memory with the X server. At one host pel per screen pel the
+//     changed pels go straight from the screen into it (staging.h), and the
+//     window is updated by those rectangles alone; at other scales they go
+//     through the staging copy and are scaled into it. No GL: on a display
+//     without a GPU a software GL stack costs more than all the drawing.
+//   - wayland, where SDL has no software window surface: a renderer and a
+//     texture of the screen's size. The changed rectangles go from the
+//     staging copy into the texture, and each present draws the texture
+//     scaled to the window's drawable, nearest pel. The renderer runs
+//     without vsync: the loop's refresh deadline keeps the pace, so that a
+//     window that the compositor stops asking frames of never blocks it.
 #include <algorithm>
 #include <cstring>
 
@@ -19,7 +32,7 @@ void Sdl::Impl::ScreenResized() {
     // it a size of the display's.
     asked_ = size;
     if (!fullscreen_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
-        SDL_SetWindowSize(window_, size.x * options_.scale, size.y * options_.scale);
+        SDL_SetWindowSize(window_, ToWindowUnits(size.x), ToWindowUnits(size.y));
     }
 }
 
@@ -32,15 +45,62 @@ bool SameFormat(const SDL_Surface* s) {
            s->format->format == SDL_PIXELFORMAT_ARGB8888;
 }
 
+bool UsesRenderer(const char* driver) {
+    return driver && SDL_strcasecmp(driver, "wayland") == 0;
+}
+
 } // namespace
 
+bool Sdl::Impl::OpenPresent(std::string& error) {
+    if (!UsesRenderer(SDL_GetCurrentVideoDriver())) {
+        if (!SDL_GetWindowSurface(window_)) {
+            error = SdlError("cannot draw into the host window");
+            return false;
+        }
+        return true;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) {
+        error = SdlError("cannot draw into the host window");
+        return false;
+    }
+    return true;
+}
+
+void Sdl::Impl::ClosePresent() {
+    if (texture_) {
+        SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+    }
+    if (renderer_) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+}
+
+Staging::Update Sdl::Impl::TakeChanges() {
+    Staging::Update u;
+    if (dirty_.exchange(false)) {
+        u = port_.TakeChanges(staging_);
+        if (u.resized) {
+            ScreenResized();
+        }
+    }
+    return u;
+}
+
 void Sdl::Impl::Blit(SDL_Surface* s, const Rect& r, std::vector<SDL_Rect>& updated) {
-    const int k = options_.scale;
+    const int k = scale_;
     // The host pels of r that the window has: the window may be smaller
     // than the screen for a moment while a resize goes round.
     const Rect d = Rect{r.x0 * k, r.y0 * k, r.x1 * k, r.y1 * k}.Intersect({0, 0, s->w, s->h});
     if (d.Empty()) {
         return;
+    }
+    updated.push_back({d.x0, d.y0, d.Width(), d.Height()});
+    if (staging_.Direct()) {
+        return; // the pels are in the surface already
     }
     const bool same = SameFormat(s);
     const int w = d.Width();
@@ -72,27 +132,36 @@ void Sdl::Impl::Blit(SDL_Surface* s, const Rect& r, std::vector<SDL_Rect>& updat
                               s->pitch);
         }
     }
-    updated.push_back({d.x0, d.y0, w, d.Height()});
 }
 
 void Sdl::Impl::Frame() {
     const bool forced = forceFrame_.exchange(false);
-    Staging::Update u;
-    if (dirty_.exchange(false)) {
-        u = port_.TakeChanges(staging_);
-        if (u.resized) {
-            ScreenResized();
-        }
+    FollowPixelRatio();
+    if (renderer_) {
+        FrameTexture(forced);
+    } else {
+        FrameSurface(forced);
     }
+}
+
+void Sdl::Impl::FrameSurface(bool forced) {
     // A new window surface (the window changed size) holds nothing yet.
     SDL_Surface* s = SDL_GetWindowSurface(window_);
-    if (!s) {
-        return;
-    }
-    if (s != surface_ || s->w != surfaceSize_.x || s->h != surfaceSize_.y) {
+    if (s && (s != surface_ || s->w != surfaceSize_.x || s->h != surfaceSize_.y)) {
         surface_ = s;
         surfaceSize_ = {s->w, s->h};
         needPresent_ = true;
+        staging_.Refill();
+    }
+    const bool direct = s && scale_ == 1 && SameFormat(s) && !SDL_MUSTLOCK(s);
+    staging_.Target(direct ? static_cast<std::uint32_t*>(s->pixels) : nullptr, s ? s->w : 0,
+                    s ? s->h : 0, s ? s->pitch / static_cast<int>(sizeof(std::uint32_t)) : 0);
+    if (staging_.Stale()) {
+        dirty_.store(true);
+    }
+    const Staging::Update u = TakeChanges();
+    if (!s) {
+        return;
     }
     if (u.rects.empty() && !needPresent_ && !forced) {
         return;
@@ -104,8 +173,11 @@ void Sdl::Impl::Frame() {
     const bool whole = needPresent_ || forced;
     if (whole) {
         // Beyond the screen (a window larger than it) the window is black.
-        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+        if (!staging_.Direct()) {
+            SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+        }
         Blit(s, {0, 0, staging_.Width(), staging_.Height()}, updated_);
+        updated_.assign(1, SDL_Rect{0, 0, s->w, s->h});
     } else {
         for (const Rect& r : u.rects) {
             Blit(s, r, updated_);
@@ -115,15 +187,19 @@ void Sdl::Impl::Frame() {
     // already counted.
     HostFrame read;
     bool readOk = false;
-    const bool asked = ReadIfAsked(s, read, readOk);
+    const bool asked = ReadAsked();
+    if (asked) {
+        read.width = s->w;
+        read.height = s->h;
+        read.pels.assign(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h), 0);
+        readOk = SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch,
+                                   SDL_PIXELFORMAT_RGB888, read.pels.data(),
+                                   s->w * static_cast<int>(sizeof(std::uint32_t))) == 0;
+    }
     if (SDL_MUSTLOCK(s)) {
         SDL_UnlockSurface(s);
     }
-    if (options_.stats) {
-        pelsChanged_ += u.changed;
-        pelsUploaded_ +=
-            whole ? static_cast<std::uint64_t>(staging_.Width()) * staging_.Height() : u.copied;
-    }
+    Count(u, whole);
     if (whole) {
         SDL_UpdateWindowSurface(window_);
     } else if (!updated_.empty()) {
@@ -136,26 +212,92 @@ void Sdl::Impl::Frame() {
     }
 }
 
-bool Sdl::Impl::ReadIfAsked(const SDL_Surface* s, HostFrame& f, bool& ok) {
-    {
-        std::lock_guard lock(mutex_);
-        if (!readAsked_) {
-            return false;
+void Sdl::Impl::FrameTexture(bool forced) {
+    staging_.Target(nullptr, 0, 0, 0);
+    const Staging::Update u = TakeChanges();
+    const int w = staging_.Width();
+    const int h = staging_.Height();
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    bool fill = false; // the texture is new: every pel goes up
+    if (!texture_ || textureSize_ != Point{w, h}) {
+        if (texture_) {
+            SDL_DestroyTexture(texture_);
+        }
+        // Static: SDL keeps no copy of its own beside the GL texture, as it
+        // does for a streaming one; the alpha byte is not looked at.
+        texture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!texture_) {
+            return;
+        }
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        textureSize_ = {w, h};
+        fill = true;
+    }
+    Point out;
+    if (SDL_GetRendererOutputSize(renderer_, &out.x, &out.y) != 0) {
+        return;
+    }
+    if (out != drawnSize_) {
+        drawnSize_ = out;
+        needPresent_ = true;
+    }
+    if (u.rects.empty() && !needPresent_ && !forced && !fill) {
+        return;
+    }
+    const int pitch = static_cast<int>(staging_.Stride() * sizeof(std::uint32_t));
+    if (fill) {
+        SDL_UpdateTexture(texture_, nullptr, staging_.Row(0), pitch);
+    } else {
+        for (const Rect& r : u.rects) {
+            const SDL_Rect sr{r.x0, r.y0, r.Width(), r.Height()};
+            SDL_UpdateTexture(texture_, &sr, staging_.Row(r.y0) + r.x0, pitch);
         }
     }
-    f.width = s->w;
-    f.height = s->h;
-    f.pels.assign(static_cast<std::size_t>(f.width) * static_cast<std::size_t>(f.height), 0);
-    ok = SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch,
-                           SDL_PIXELFORMAT_RGB888, f.pels.data(),
-                           f.width * static_cast<int>(sizeof(std::uint32_t))) == 0;
-    for (std::uint32_t& p : f.pels) {
-        p &= 0x00FFFFFF; // the unused byte is the surface's to fill
+    // The back buffer's old pels are gone after a present: each one draws
+    // the whole window, black beyond the screen.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect dst{0, 0, w * scale_, h * scale_};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    HostFrame read;
+    bool readOk = false;
+    const bool asked = ReadAsked();
+    if (asked) {
+        read.width = out.x;
+        read.height = out.y;
+        read.pels.assign(static_cast<std::size_t>(out.x) * static_cast<std::size_t>(out.y), 0);
+        readOk = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, read.pels.data(),
+                                      out.x * static_cast<int>(sizeof(std::uint32_t))) == 0;
     }
-    return true;
+    Count(u, fill);
+    SDL_RenderPresent(renderer_);
+    needPresent_ = false;
+    presents_.fetch_add(1);
+    if (asked) {
+        Answer(std::move(read), readOk);
+    }
+}
+
+void Sdl::Impl::Count(const Staging::Update& u, bool whole) {
+    if (options_.stats) {
+        pelsChanged_ += u.changed;
+        pelsUploaded_ +=
+            whole ? static_cast<std::uint64_t>(staging_.Width()) * staging_.Height() : u.copied;
+    }
+}
+
+bool Sdl::Impl::ReadAsked() {
+    std::lock_guard lock(mutex_);
+    return readAsked_;
 }
 
 void Sdl::Impl::Answer(HostFrame&& f, bool ok) {
+    for (std::uint32_t& p : f.pels) {
+        p &= 0x00FFFFFF; // the unused byte is the surface's to fill
+    }
     {
         std::lock_guard lock(mutex_);
         read_ = std::move(f);

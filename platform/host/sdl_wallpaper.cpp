@@ -43,8 +43,8 @@ bool Sdl::Impl::OpenWallpaper(std::string& error) {
 }
 
 Point Sdl::Impl::WallpaperScreen(const Monitor& box) const {
-    const int s = options_.scale;
-    return {std::max(kMinScreen, box.width / s), std::max(kMinScreen, box.height / s)};
+    return {std::max(kMinScreen, FromWindowUnits(box.width)),
+            std::max(kMinScreen, FromWindowUnits(box.height))};
 }
 
 void Sdl::Impl::FollowMonitors() {

@@ -33,15 +33,37 @@ std::vector<Rect> Staging::Choose(const std::vector<Rect>& dirty) {
     return dirty;
 }
 
+void Staging::Target(std::uint32_t* pels, int width, int height, std::ptrdiff_t stride) {
+    if (pels != target_ || Point{width, height} != targetSize_ || stride != targetStride_) {
+        target_ = pels;
+        targetSize_ = {width, height};
+        targetStride_ = stride;
+        whole_ = true;
+    }
+}
+
 Staging::Update Staging::Take(const PixelView& src, const std::vector<Rect>& dirty) {
     Update u;
     std::vector<Rect> rects;
+    const bool direct = target_ && targetSize_ == Point{src.width, src.height};
     if (src.width != width_ || src.height != height_) {
         width_ = src.width;
         height_ = src.height;
-        pels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
-        rects.push_back(src.Bounds());
         u.resized = true;
+    }
+    if (u.resized || direct != direct_ || (direct && whole_)) {
+        direct_ = direct;
+        whole_ = false;
+        if (direct) {
+            std::vector<std::uint32_t>().swap(pels_);
+            base_ = target_;
+            stride_ = targetStride_;
+        } else {
+            pels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+            base_ = pels_.data();
+            stride_ = width_;
+        }
+        rects.push_back(src.Bounds());
     } else {
         rects = Choose(dirty);
     }
@@ -55,8 +77,7 @@ Staging::Update Staging::Take(const PixelView& src, const std::vector<Rect>& dir
         }
         // The top row of c (y1 - 1 bottom-up) is row height - y1 top-down.
         const int top = height_ - c.y1;
-        CopyRowsTopDown(src, c, pels_.data() + static_cast<std::size_t>(top) * width_ + c.x0,
-                        width_);
+        CopyRowsTopDown(src, c, base_ + static_cast<std::ptrdiff_t>(top) * stride_ + c.x0, stride_);
         u.rects.push_back({c.x0, top, c.x1, top + c.Height()});
         u.copied += static_cast<std::uint64_t>(Area(c));
     }

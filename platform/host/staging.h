@@ -8,6 +8,11 @@
 // costs less: each rectangle costs about kRectCost pels more than its area
 // (the setup of its copy and of its upload), and more than kMaxRects of them
 // are always their bounds.
+//
+// A driver whose window has a surface of the screen's size and pel format
+// gives Staging that surface as its target: the changed pels are then
+// copied straight into it, and the driver holds no copy of its own (at 4K,
+// a copy is 33 MB).
 #pragma once
 
 #include <cstddef>
@@ -33,10 +38,27 @@ class Staging {
     // rectangles that do not overlap, as a region has them) out of `src`.
     Update Take(const PixelView& src, const std::vector<Rect>& dirty);
 
-    const std::uint32_t* Row(int y) const {
-        return pels_.data() + static_cast<std::size_t>(y) * width_;
+    // Copy into `pels` (top-down rows of `width` x `height` pels, `stride`
+    // pels apart) from the next Take on, as long as it is the screen's size;
+    // null for a copy of Staging's own. A new target is filled whole at the
+    // next Take.
+    void Target(std::uint32_t* pels, int width, int height, std::ptrdiff_t stride);
+    // The target lost its pels (a new surface where the old one was): the
+    // next Take fills it whole.
+    void Refill() { whole_ = true; }
+    // Whether the next Take must run even with nothing changed: a target
+    // came, went or lost its pels.
+    bool Stale() const {
+        const bool direct = target_ && targetSize_ == Point{width_, height_};
+        return direct != direct_ || (direct && whole_);
     }
-    std::ptrdiff_t Stride() const { return width_; } // in pels
+    // Whether the last Take copied into the target.
+    bool Direct() const { return direct_; }
+
+    const std::uint32_t* Row(int y) const {
+        return base_ + static_cast<std::ptrdiff_t>(y) * stride_;
+    }
+    std::ptrdiff_t Stride() const { return stride_; } // in pels
     int Width() const { return width_; }
     int Height() const { return height_; }
 
@@ -50,7 +72,14 @@ class Staging {
   private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint32_t> pels_;
+    std::vector<std::uint32_t> pels_; // the own copy, empty while direct
+    std::uint32_t* base_ = nullptr;   // where the rows are: pels_ or the target
+    std::ptrdiff_t stride_ = 0;
+    bool direct_ = false;
+    bool whole_ = false; // the next Take copies everything
+    std::uint32_t* target_ = nullptr;
+    Point targetSize_;
+    std::ptrdiff_t targetStride_ = 0;
 };
 
 } // namespace pm::host

@@ -32,7 +32,7 @@ constexpr unsigned long kEveryDesktop = 0xFFFFFFFFul;
 
 } // namespace
 
-bool FullScreenOnEvery(Display* d, const std::vector<Monitor>& monitors) {
+bool FullScreenOnEvery(Display* d, const std::vector<Monitor>& monitors, unsigned long own) {
     if (monitors.empty()) {
         return false;
     }
@@ -46,6 +46,10 @@ bool FullScreenOnEvery(Display* d, const std::vector<Monitor>& monitors) {
     for (const unsigned long client :
          Items(d, root, XInternAtom(d, "_NET_CLIENT_LIST", False), XA_WINDOW)) {
         const ::Window w = client;
+        if (w == own) {
+            continue;
+        }
+        XSelectInput(d, w, PropertyChangeMask | StructureNotifyMask);
         const std::vector<unsigned long> atoms = Items(d, w, state, XA_ATOM);
         if (std::find(atoms.begin(), atoms.end(), fullscreen) == atoms.end()) {
             continue;

@@ -19,6 +19,9 @@ namespace pm::host {
 
 // True when every monitor of `monitors` has such a window over it; false
 // for no monitors, and without a window manager that lists its clients.
-bool FullScreenOnEvery(_XDisplay* display, const std::vector<Monitor>& monitors);
+// Every client looked at is asked to tell `display` of its property changes
+// and of being mapped, unmapped, moved or destroyed, so that the caller
+// knows when to ask again.
+bool FullScreenOnEvery(_XDisplay* display, const std::vector<Monitor>& monitors, unsigned long own);
 
 } // namespace pm::host

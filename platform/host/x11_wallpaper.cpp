@@ -99,7 +99,14 @@ struct WallpaperWatch::X {
     bool fullScreen = false;
     bool monitorsChanged = false;
     std::vector<Monitor> arena;
-    Clock::time_point nextLook{};
+    // The full-screen windows are looked at again only after something
+    // that may change them: a property of the window manager's (the client
+    // list, the desktop, a client's state) or a client mapped, unmapped,
+    // moved or gone; at most once a second.
+    bool clientsChanged = true;
+    Atom watched[4] = {};
+    Clock::time_point nextDpms{};
+    Clock::time_point nextClients{};
 
     ~X() {
         if (display) {
@@ -130,15 +137,21 @@ std::unique_ptr<WallpaperWatch> WallpaperWatch::Start(SDL_Window* window) {
     g_watching.store(x->display);
     WatchX11Monitors(x->display);
     // Event masks are each client's own: this one hears of the window's
-    // visibility without taking anything from SDL's connection.
+    // visibility, and of the root's properties and children, without taking
+    // anything from SDL's connection.
     XSelectInput(x->display, x->window, VisibilityChangeMask);
+    XSelectInput(x->display, DefaultRootWindow(x->display),
+                 StructureNotifyMask | PropertyChangeMask);
+    const char* names[] = {"_NET_CLIENT_LIST", "_NET_CURRENT_DESKTOP", "_NET_WM_STATE",
+                           "_NET_WM_DESKTOP"};
+    XInternAtoms(x->display, const_cast<char**>(names), 4, False, x->watched);
     int ev = 0, err = 0;
     x->dpms = DPMSQueryExtension(x->display, &ev, &err) && DPMSCapable(x->display);
     XFlush(x->display);
     return std::unique_ptr<WallpaperWatch>(new WallpaperWatch(std::move(x)));
 }
 
-bool WallpaperWatch::Seen() {
+bool WallpaperWatch::Seen(bool ask) {
     X& x = *x_;
     while (XPending(x.display)) {
         XEvent e;
@@ -147,23 +160,41 @@ bool WallpaperWatch::Seen() {
             x.covered = e.xvisibility.state == VisibilityFullyObscured;
         } else if (MonitorEvent(x.display, &e)) {
             x.monitorsChanged = true;
+            x.clientsChanged = true;
+        } else if (e.type == PropertyNotify) {
+            const Atom a = e.xproperty.atom;
+            x.clientsChanged =
+                x.clientsChanged ||
+                std::find(std::begin(x.watched), std::end(x.watched), a) != std::end(x.watched);
+        } else if (e.type == MapNotify || e.type == UnmapNotify || e.type == ConfigureNotify ||
+                   e.type == DestroyNotify) {
+            x.clientsChanged = true;
         }
     }
-    if (Clock::now() >= x.nextLook) {
-        x.nextLook = Clock::now() + std::chrono::seconds(1);
-        if (x.dpms) {
-            CARD16 level = 0;
-            BOOL on = False;
-            x.blanked = DPMSInfo(x.display, &level, &on) && on && level != DPMSModeOn;
-        }
-        x.fullScreen = FullScreenOnEvery(x.display, x.arena);
+    if (!ask) {
+        return false;
+    }
+    const auto now = Clock::now();
+    if (x.clientsChanged && now >= x.nextClients) {
+        x.clientsChanged = false;
+        x.nextClients = now + std::chrono::seconds(1);
+        x.fullScreen = FullScreenOnEvery(x.display, x.arena, x.window);
+    }
+    // DPMS has no events: asked once a second, unless the window is unseen
+    // for a reason of its own already.
+    if (x.dpms && !x.covered && !x.fullScreen && now >= x.nextDpms) {
+        x.nextDpms = now + std::chrono::seconds(1);
+        CARD16 level = 0;
+        BOOL on = False;
+        x.blanked = DPMSInfo(x.display, &level, &on) && on && level != DPMSModeOn;
     }
     return !x.covered && !x.blanked && !x.fullScreen;
 }
 
 void WallpaperWatch::SetArena(std::vector<Monitor> monitors) {
     x_->arena = std::move(monitors);
-    x_->nextLook = {};
+    x_->clientsChanged = true;
+    x_->nextClients = {};
 }
 
 bool WallpaperWatch::MonitorsChanged(std::vector<Monitor>& now) {

@@ -37,8 +37,11 @@ class WallpaperWatch {
     // always seen.
     static std::unique_ptr<WallpaperWatch> Start(SDL_Window* window);
     // Reads what the server said since the last call; DPMS and the
-    // full-screen windows are asked at most once a second.
-    bool Seen();
+    // full-screen windows are asked at most once a second, and the latter
+    // only after the window manager's clients changed. With `ask` false
+    // (the caller knows the window unseen already, on battery) the server
+    // is only listened to, not asked, and the answer is false.
+    bool Seen(bool ask = true);
     // The monitors the window covers, for the full-screen rule.
     void SetArena(std::vector<Monitor> monitors);
     // True once after the monitors changed (as Seen read it), with the

@@ -45,7 +45,7 @@ sdl_sanitizer_options
 } >"$work/script"
 start() {
     : >"$work/windows"
-    PM_SCRIPT="$work/script" "$program" >/dev/null 2>"$work/err" &
+    PM_SCRIPT="$work/script" "$program" "$@" >/dev/null 2>"$work/err" &
     pid=$!
     win=""
     found() {
@@ -53,6 +53,15 @@ start() {
         [ -n "$win" ] && [ -s "$work/windows" ]
     }
     eventually found || fail "no window"
+}
+# A start in Background Mode: the wallpaper, without the host window.
+start_on_wallpaper() {
+    : >"$work/windows"
+    PM_SCRIPT="$work/script" "$program" "$@" >/dev/null 2>"$work/err" &
+    pid=$!
+    win=""
+    started() { wallpaper=$(desktop_window) && [ -s "$work/windows" ]; }
+    eventually started || fail "$*: no wallpaper at the start"
 }
 # The placement of a window on the X screen, and whether it is mapped.
 geometry() {
@@ -133,6 +142,20 @@ eventually back || fail "Restore Zelk: not back in the window ($(head -1 "$work/
 same_place() { [ "$(geometry "$win")" = "$before" ]; }
 eventually same_place || fail "host window was at $before, is at $(geometry "$win")"
 grep -q 'Background Mode stays' "$work/err" && fail "a refusal with a window manager"
+stop
+
+# A start in Background Mode (/b, or saved so) is the wallpaper from the
+# start, over the whole monitor.
+start_on_wallpaper /b
+eventually wallpaper_screen || fail "/b: screen $(head -1 "$work/windows")"
+hidden() {
+    local w
+    for w in $(xdotool search --pid "$pid" 2>/dev/null); do
+        if [ "$w" != "$wallpaper" ] && mapped "$w"; then return 1; fi
+    done
+    return 0
+}
+eventually hidden || fail "/b: the host window is mapped beside the wallpaper"
 stop
 
 # ---- without one: the manager has gone, its check window with it.

@@ -94,6 +94,52 @@ TEST(Staging, AResizedScreenIsCopiedWhole) {
     EXPECT_EQ(u.rects, (std::vector<Rect>{{0, 0, 10, 4}}));
 }
 
+// A window surface of the screen's size takes the changes straight; one of
+// another size, or none, leaves them to Staging's own copy, and each switch
+// copies the whole screen so that nothing is missing where the pels now go.
+TEST(Staging, CopiesIntoATargetOfTheScreensSize) {
+    win::Screen screen(8, 6);
+    const Port port(screen);
+    Paint(screen, {0, 0, 8, 6}, 0x0000FF);
+    const std::ptrdiff_t stride = 10; // pels: a surface's rows may be padded
+    std::vector<std::uint32_t> surface(static_cast<std::size_t>(stride) * 6, 0);
+    const auto at = [&](int x, int y) { return surface[static_cast<std::size_t>(y * stride + x)]; };
+    Staging staging;
+    staging.Target(surface.data(), 8, 6, stride);
+    Staging::Update u = port.TakeChanges(staging);
+    EXPECT_TRUE(staging.Direct());
+    EXPECT_EQ(u.rects, (std::vector<Rect>{{0, 0, 8, 6}}));
+    EXPECT_EQ(at(7, 5), 0x0000FFu);
+    EXPECT_EQ(staging.Row(5), surface.data() + 5 * stride);
+
+    Paint(screen, {1, 0, 3, 2}, 0x123456); // the bottom rows
+    u = port.TakeChanges(staging);
+    EXPECT_EQ(u.rects, (std::vector<Rect>{{1, 4, 3, 6}}));
+    EXPECT_EQ(at(1, 5), 0x123456u);
+    EXPECT_EQ(at(0, 5), 0x0000FFu);
+    EXPECT_EQ(at(8, 5), 0u); // the padding is left alone
+
+    // The surface lost its pels: filled whole, though nothing changed.
+    std::fill(surface.begin(), surface.end(), 0);
+    staging.Refill();
+    EXPECT_TRUE(staging.Stale());
+    u = port.TakeChanges(staging);
+    EXPECT_EQ(u.rects, (std::vector<Rect>{{0, 0, 8, 6}}));
+    EXPECT_EQ(at(2, 5), 0x123456u);
+    EXPECT_EQ(at(4, 0), 0x0000FFu);
+
+    // A surface of another size: Staging's own copy, whole.
+    std::vector<std::uint32_t> other(16 * 12, 0);
+    staging.Target(other.data(), 16, 12, 16);
+    EXPECT_TRUE(staging.Stale());
+    u = port.TakeChanges(staging);
+    EXPECT_FALSE(staging.Direct());
+    EXPECT_EQ(u.rects, (std::vector<Rect>{{0, 0, 8, 6}}));
+    EXPECT_EQ(staging.Row(5)[1], 0x123456u);
+    EXPECT_EQ(other[0], 0u);
+    EXPECT_FALSE(staging.Stale());
+}
+
 class SdlDummy : public ::testing::Test {
   protected:
     SdlDummy() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
