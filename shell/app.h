@@ -20,6 +20,7 @@ extern PFNWP pfnOldFrameProc;
 extern TID tidPaint;
 extern USHORT fInitialized; // nonzero once start-up has finished
 extern USHORT fOtherCopy;   // start-up found another copy running (701)
+extern USHORT fFrameShown;  // nonzero once start-up has shown the frame
 
 // Start-up: TRUE when everything is in place and the paint thread waits at
 // the gate. Every failure has been reported with ErrorBox.
@@ -27,7 +28,12 @@ BOOL InitApp(int argc, char* argv[]);
 
 // Shows string idString of the string table in a message box with OK and
 // Cancel and the critical icon; TRUE when the user pressed OK.
+// Before the frame is shown, the text is also said on standard error.
 BOOL ErrorBox(USHORT idString);
+// Says the text (string idString) on standard error, as one line, while the
+// frame is not shown yet and a box could be; nothing once it is.
+void StartupLine(PCSZ pszText);
+void ErrorLine(USHORT idString);
 
 // The first top-level window (from the top of the z-order down) whose title
 // matches, or 0.

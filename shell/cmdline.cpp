@@ -45,6 +45,7 @@ void Complain(USHORT idString) {
 }
 
 void ShowBuilt(PCSZ pszText) {
+    StartupLine(pszText);
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, pszText, PSZ_SWITCHCAPTION, 0,
                   MB_OK | MB_ICONEXCLAMATION);
     Redraw();

@@ -20,6 +20,10 @@
 //   that cannot have the lock (another start holds it past its limit, or
 //   the runtime folder is unfit) ends with status 1 and the platform's one
 //   line, never running unchecked.
+// - A second start first asks the running copy to come to the front
+//   (WinSetActiveWindow on its frame, which the platform passes to that
+//   process's host window); message 701 is shown only when it could not,
+//   and said on standard error either way.
 #include "shell/startup.h"
 
 #include <cstring>
@@ -105,9 +109,15 @@ BOOL InitApp(int argc, char* argv[]) {
         if (!WinRequestStartupLock(hab)) {
             return FALSE;
         }
-        if (FindTopWindow(pszTitle)) {
+        if (const HWND hwndOther = FindTopWindow(pszTitle)) {
             WinReleaseStartupLock(hab);
             fOtherCopy = 1;
+            // Brought to the front, the running copy is the answer the
+            // user wanted: the message is then only said, not shown.
+            if (WinSetActiveWindow(HWND_DESKTOP, hwndOther)) {
+                ErrorLine(701);
+                return FALSE;
+            }
             return Fail(701);
         }
     }
@@ -221,6 +231,7 @@ int RunZelk(int argc, char* argv[]) {
         ErrorBox(704);
         return 1;
     }
+    fFrameShown = 1;
     WinInvalidateRect(hwndFrame, nullptr, FALSE);
     WinUpdateWindow(hwndFrame);
     StartStats();

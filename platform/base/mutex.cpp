@@ -57,6 +57,8 @@ const char* LockRankName(LockRank rank) {
             return "Clipboard";
         case LockRank::HostClipboard:
             return "HostClipboard";
+        case LockRank::HostRaise:
+            return "HostRaise";
         case LockRank::Kernel:
             return "Kernel";
         case LockRank::MemoryBlocks:

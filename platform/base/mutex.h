@@ -45,6 +45,7 @@ enum class LockRank {
     HostPresentation,  // win/presentation.cpp: a move of the screen asked of the host
     Clipboard,         // win/clipboard.cpp: the clipboard the host installed
     HostClipboard,     // host/: the driver's own clipboard (headless, SDL)
+    HostRaise,         // win/hostraise.cpp: the driver's raiser, held while it raises
     Kernel,            // kernel/threads.cpp: threads, semaphores, the display clock
     HostDriver,        // host/headless.h: the headless driver's clock and stop
     Xmodule,           // host/xmodule.cpp: the screen saver's frame hand-over

@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <sys/file.h>
@@ -21,6 +22,7 @@
 #include "platform/base/envvalue.h"
 #include "platform/base/mutex.h"
 #include "platform/base/printline.h"
+#include "platform/desktop/raiserequest.h"
 #include "platform/win/toplevel.h"
 
 namespace pm::desktop {
@@ -51,6 +53,7 @@ struct Registry {
     unsigned serial = 0;
     long long stamp = 0;
     int startupFd = -1;
+    std::unique_ptr<RaiseListener> listener; // once a frame is published
 };
 
 Registry& TheRegistry() {
@@ -202,6 +205,9 @@ void Changed(const win::TopLevelState& s) {
         r.entries.erase(it);
     }
     if (fresh.fd >= 0) {
+        if (!r.listener) {
+            r.listener = RaiseListener::Start(dir, RaiseSocketName(fresh.name));
+        }
         r.entries[s.hwnd] = std::move(fresh);
     }
 }
@@ -249,6 +255,10 @@ std::vector<win::ForeignWindow> Foreign() {
             if (lstat(path.c_str(), &now) == 0 && now.st_ino == st.st_ino &&
                 now.st_dev == st.st_dev) {
                 unlink(path.c_str());
+                // Its socket too, which a process that ended unasked left.
+                if (const std::string socket = RaiseSocketName(name); !socket.empty()) {
+                    unlink((dir + "/" + socket).c_str());
+                }
             }
             close(fd);
             continue;
@@ -280,12 +290,25 @@ void StartRegistry(TID desktopTid) {
         TheRegistry().desktopTid = desktopTid;
         TheRegistry().checked = false; // the environment may name another folder now
     }
-    win::SetTopLevelWatcher({Changed, Foreign});
+    win::SetTopLevelWatcher({Changed, Foreign, [](const win::ForeignWindow& f) {
+                                 std::string dir;
+                                 {
+                                     std::lock_guard guard(TheRegistry().mutex);
+                                     dir = Dir();
+                                 }
+                                 return !dir.empty() && AskToRaise(dir, f.id);
+                             }});
 }
 
 void StopRegistry() {
     win::SetTopLevelWatcher({});
     Registry& r = TheRegistry();
+    std::unique_ptr<RaiseListener> listener;
+    {
+        std::lock_guard guard(r.mutex);
+        listener = std::move(r.listener);
+    }
+    listener.reset(); // after the request it answers, if any
     std::lock_guard guard(r.mutex);
     for (auto& [hwnd, e] : r.entries) {
         Withdraw(r.dir, e);

@@ -15,6 +15,10 @@
 // window is published, none is seen, and the start-up lock cannot be had.
 //
 // The desktop thread's own windows (the shell's) are never published.
+//
+// Once it has published a frame, a process also listens there for another
+// start's request to bring its host window to the front (raiserequest.h);
+// WinSetActiveWindow on another process's frame sends that request.
 #pragma once
 
 #include "platform/desktop/startup_lock.h"

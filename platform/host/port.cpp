@@ -8,6 +8,7 @@
 
 #include "platform/host/staging.h"
 #include "platform/kernel/dos.h"
+#include "platform/win/hostraise.h"
 #include "platform/win/inspect.h"
 #include "platform/win/screen.h"
 
@@ -62,6 +63,10 @@ HostLook Port::Look() const {
 
 void Port::WatchLook(std::function<void()> changed) const {
     win::SetLookListener(std::move(changed));
+}
+
+void Port::WatchRaise(std::function<bool(std::chrono::milliseconds limit)> raise) const {
+    win::SetHostRaiser(std::move(raise));
 }
 
 void Port::ProvideClipboard(std::shared_ptr<Clipboard> clipboard) const {

@@ -10,7 +10,8 @@
 //                     (InputEvent, Post);
 //   the look out      what the window system publishes for the host window:
 //                     the active program's title and icon, the pointer's
-//                     shape (Look, WatchLook);
+//                     shape (Look, WatchLook), and another start's request
+//                     to bring the host window to the front (WatchRaise);
 //   the clipboard     the driver provides the system's clipboard
 //                     (ProvideClipboard, WithdrawClipboard);
 //   the clock         the display clock that the driver keeps while
@@ -101,6 +102,12 @@ class Port {
     // `changed` is called from any thread when the look changes; it must not
     // call into the window system. Null stops the calls.
     void WatchLook(std::function<void()> changed) const;
+    // `raise` is called, on a thread of the window registry, when another
+    // start of the program asks for this one's host window: it raises and
+    // activates the window within the limit it is given (asking its driver's
+    // thread and waiting no longer) and says whether it did. Null stops the
+    // calls; once this returns no call is running or will come.
+    void WatchRaise(std::function<bool(std::chrono::milliseconds limit)> raise) const;
 
     // ---- the clipboard ---------------------------------------------------------
 

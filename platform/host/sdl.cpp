@@ -258,6 +258,7 @@ bool Sdl::Impl::OpenSurface(std::string& error) {
         }
     });
     lookChanged_.store(true);
+    port_.WatchRaise([this](std::chrono::milliseconds limit) { return raise_.Ask(limit); });
     port_.WatchScreen([this] {
         dirty_.store(true);
         WakeIfSleeping();
@@ -298,6 +299,8 @@ void Sdl::Impl::AskScreen(Point size) {
 }
 
 void Sdl::Impl::Close() {
+    raise_.Close(); // a request that waits is refused at once
+    port_.WatchRaise(nullptr);
     port_.WatchScreen(nullptr);
     port_.WatchLook(nullptr);
     port_.UnwatchClock(clockWatch_);
@@ -380,6 +383,7 @@ void Sdl::Impl::Loop() {
         }
         sleeping_.store(false);
         clipboard_->Serve();
+        raise_.Serve(window_, !options_.wallpaper);
         if (quit_.load()) {
             break;
         }

@@ -18,6 +18,7 @@
 #include "platform/host/battery.h"
 #include "platform/host/sdl.h"
 #include "platform/host/sdl_clipboard.h"
+#include "platform/host/sdl_raise.h"
 #include "platform/host/staging.h"
 #include "platform/host/x11_wallpaper.h"
 
@@ -173,6 +174,7 @@ class Sdl::Impl {
     std::vector<std::uint32_t> rowScaled_;
     Staging staging_;
     std::shared_ptr<SdlClipboard> clipboard_; // installed while SDL runs
+    SdlRaise raise_{[this] { Wake(); }};      // another start's requests
     bool needPresent_ = true;
     bool fullscreen_ = false;
     bool shown_ = true;      // neither hidden nor minimised by the host's window manager

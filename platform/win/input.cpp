@@ -33,6 +33,7 @@
 #include "platform/win/frame.h"
 #include "platform/win/internal.h"
 #include "platform/win/switchlist.h"
+#include "platform/win/toplevel.h"
 
 namespace pm::win {
 
@@ -466,6 +467,9 @@ HWND WinQueryFocus(HWND hwndDesktop) {
 
 BOOL WinSetActiveWindow(HWND hwndDesktop, HWND hwnd) {
     (void)hwndDesktop;
+    if (const auto f = FindForeign(hwnd)) {
+        return ActivateForeign(*f) ? TRUE : FALSE;
+    }
     const HWND top = WithWindow(hwnd, HWND(0), [](System& sys, Window& w) {
         const Window* t = TopLevelOf(sys, &w);
         return t ? t->hwnd : HWND(0);

@@ -8,11 +8,16 @@ namespace pm::win {
 
 Screen::Screen(int width, int height) : buffer_(width, height) {
     dirty_ = gpi::Region(Rect{0, 0, width, height});
+    tiles_.Resize(width, height);
 }
 
 void Screen::MarkDirty(const Rect& r) {
     const Rect c = r.Intersect(buffer_.View().Bounds());
     if (c.Empty()) {
+        return;
+    }
+    if (!tiles_.Empty()) {
+        tiles_.Mark(c);
         return;
     }
     const bool wasClean = pending_.empty() && dirty_.Empty();
@@ -21,13 +26,13 @@ void Screen::MarkDirty(const Rect& r) {
         return;
     }
     if (pending_.size() >= kMaxPending) {
-        // Between two looks of the host the marks go into the region a batch
-        // at a time, so that the host can still upload only what changed;
-        // a region grown that complex is shown as its bounds anyway.
+        // More marks than the host looks for (frames drawn faster than it
+        // presents them): the ones so far go into the region as they are,
+        // and the rest, to the host's next look, into the tiles, since a
+        // region union a batch of marks would cost more than the drawing.
         Fold();
-        if (dirty_.RectCount() > static_cast<int>(kMaxDirtyRects)) {
-            dirty_ = gpi::Region(dirty_.Bounds());
-        }
+        tiles_.Mark(c);
+        return;
     }
     pending_.push_back(c);
     if (wasClean && listener_) {
@@ -45,6 +50,7 @@ void Screen::Fold() {
 
 gpi::Region Screen::TakeDirty() {
     Fold();
+    tiles_.TakeInto(dirty_);
     gpi::Region taken = std::move(dirty_);
     dirty_ = gpi::Region();
     return taken;
@@ -69,6 +75,7 @@ bool Screen::Resize(int width, int height) {
     }
     dirty_ = gpi::Region();
     pending_.clear();
+    tiles_.Resize(width, height);
     MarkDirty(Rect{0, 0, width, height});
     return true;
 }

@@ -12,6 +12,7 @@
 #include "platform/base/mutex.h"
 #include "platform/base/pixels.h"
 #include "platform/gpi/region.h"
+#include "platform/win/dirtytiles.h"
 
 namespace pm::win {
 
@@ -32,7 +33,7 @@ class Screen {
     // and merged into the region only when the host takes it, since a
     // region union per call costs more than most primitives. When many
     // gather before the host looks, they go into the region a batch at a
-    // time.
+    // time, and past that, to the host's next look, as tiles.
     void MarkDirty(const Rect& r);
     // The changed region since the last call, now clean.
     gpi::Region TakeDirty();
@@ -49,13 +50,13 @@ class Screen {
 
   private:
     static constexpr std::size_t kMaxPending = 512;
-    static constexpr std::size_t kMaxDirtyRects = 4096;
     void Fold();
 
     Mutex<LockRank::WindowSystem> mutex_;
     PixelBuffer buffer_;
     gpi::Region dirty_;
     std::vector<Rect> pending_; // marked, not yet in dirty_
+    DirtyTiles tiles_;          // marked past kMaxPending, not yet in dirty_
     std::function<void()> listener_;
 };
 

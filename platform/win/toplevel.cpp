@@ -106,4 +106,13 @@ std::optional<ForeignWindow> FindForeign(HWND hwnd) {
     return it->second;
 }
 
+bool ActivateForeign(const ForeignWindow& window) {
+    std::function<bool(const ForeignWindow&)> activate;
+    {
+        std::lock_guard guard(TheForeignWindows().mutex);
+        activate = TheForeignWindows().watcher.activate;
+    }
+    return activate && activate(window);
+}
+
 } // namespace pm::win

@@ -7,8 +7,10 @@
 // is not known), each under a handle of its own that stays the same for as
 // long as the window exists. Such a handle answers WinQueryWindowText,
 // WinQueryWindowTextLength, WinQueryWindowProcess (its process id, thread 0)
-// and WinLockWindow; every other call fails on it, WinIsWindow included,
-// since the window is not one this process can act on.
+// and WinLockWindow, and WinSetActiveWindow asks its process to raise and
+// activate its host window (TRUE when it did, within a few seconds); every
+// other call fails on it, WinIsWindow included, since the window is not one
+// this process can act on.
 #pragma once
 
 #include <functional>
@@ -40,6 +42,9 @@ struct TopLevelWatcher {
     std::function<void(const TopLevelState&)> changed;
     // Other processes' top-level frames now.
     std::function<std::vector<ForeignWindow>()> foreign;
+    // Asks the window's process to raise and activate its host window, and
+    // waits a bounded time for its answer; true when it did.
+    std::function<bool(const ForeignWindow&)> activate;
 };
 
 // Installs the watcher (an empty one removes it); the windows that exist are
@@ -50,5 +55,6 @@ void SetTopLevelWatcher(TopLevelWatcher watcher);
 void NotifyTopLevel(HWND hwnd);
 std::vector<HWND> ForeignTopLevels(); // as new handles where need be
 std::optional<ForeignWindow> FindForeign(HWND hwnd);
+bool ActivateForeign(const ForeignWindow& window);
 
 } // namespace pm::win

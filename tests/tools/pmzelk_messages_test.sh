@@ -80,6 +80,19 @@ if [ -n "$said" ]; then
     [ "$said" = "$expected"$'\n'"status 1" ] || fail "a read-only runtime folder: $said"
 fi
 
+# Each message box of the start, before the frame is shown, is said on
+# standard error too, one line each, with what the user typed escaped.
+printf 'box\nkey enter\nbox\nkey enter\nbox\nkey enter\nidle\nquit\n' >"$work/boxes.script"
+env -u DISPLAY -u WAYLAND_DISPLAY PM_HOST=headless PM_PROFILE="$work/profile" \
+    PM_RUNTIME_DIR="$work/run" PM_LOG="$work/boxes.log" PM_SCRIPT="$work/boxes.script" \
+    timeout 60 "$program" /s:q "/x$(printf '\t')x" >"$work/out" 2>"$work/err"
+expected="pmzelk: Invalid command line switch - 'x\\x09x' - See Help
+pmzelk: Invalid Shape - 'q'
+pmzelk: No Valid Shapes on Command Line, Using Default"
+[ "$(grep -c '^msgbox ' "$work/boxes.log")" -eq 3 ] || fail "the boxes: $(cat "$work/boxes.log")"
+[ "$(cat "$work/err")" = "$expected" ] || fail "the start's boxes on standard error:
+$(cat "$work/err")"
+
 # Started under another name, it speaks under that name.
 cp "$program" "$work/zelk-copy"
 check "$work/zelk-copy" "zelk-copy: PM_HOST=\"x11\" is not accepted: use sdl, headless or wallpaper" \

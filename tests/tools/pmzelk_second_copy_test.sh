@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A second copy started while one runs shows message 701 and ends with
-# status 0; the first runs on. A second copy that does not see the first is
+# A second copy started while one runs shows message 701, says it on
+# standard error, and ends with status 0; the first runs on. A second copy that does not see the first is
 # the fault this guards against, and fails.
 set -u
 program="$1"
@@ -25,6 +25,9 @@ grep -q '^msgbox PM Zelk!: Only one instance of PM Zelk! can run at a time$' "$w
 --- its errors
 $(cat "$work/err2")"
 [ "$status" -eq 0 ] || fail "the second copy ended with status $status, not 0"
+# A headless first copy has no host window to raise: the box, and its line.
+grep -qxF "pmzelk: Only one instance of PM Zelk! can run at a time" "$work/err2" ||
+    fail "the second copy did not say 701 on standard error: $(cat "$work/err2")"
 kill -0 "$pid" || fail "the first copy did not run on"
 kill -TERM "$pid"
 wait_gone "$pid" || fail "SIGTERM did not end the first copy"
