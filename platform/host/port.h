@@ -108,6 +108,12 @@ class Port {
     // thread and waiting no longer) and says whether it did. Null stops the
     // calls; once this returns no call is running or will come.
     void WatchRaise(std::function<bool(std::chrono::milliseconds limit)> raise) const;
+    // `unused` is called, on the thread that routed it, for a button press
+    // that no window took (win/unusedpress.h says when), with the event as
+    // the driver posted it, its tag included: it must only note that and
+    // wake its driver. Null stops the calls; once this returns no call is
+    // running or will come.
+    void WatchUnusedPresses(std::function<void(const InputEvent& press)> unused) const;
 
     // ---- the clipboard ---------------------------------------------------------
 

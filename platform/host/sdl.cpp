@@ -317,6 +317,7 @@ void Sdl::Impl::Close() {
     }
     cv_.notify_all();
     watch_.reset();
+    rootClicks_.reset();
     CloseBackground();
     battery_.reset();
     if (clipboard_) {
@@ -384,6 +385,9 @@ void Sdl::Impl::Loop() {
         sleeping_.store(false);
         clipboard_->Serve();
         raise_.Serve(window_, !options_.wallpaper);
+        if (rootClicks_) {
+            rootClicks_->Serve();
+        }
         if (quit_.load()) {
             break;
         }

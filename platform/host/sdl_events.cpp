@@ -46,6 +46,11 @@ void Sdl::Impl::Handle(const SDL_Event& ev) {
         case SDL_MOUSEBUTTONUP:
             PostButton(ev.button, ev.type == SDL_MOUSEBUTTONDOWN);
             break;
+        case SDL_SYSWMEVENT:
+            if (rootClicks_) {
+                rootClicks_->Saw(ev.syswm.msg);
+            }
+            break;
         case SDL_MOUSEWHEEL: {
             // SDL counts away from the user as positive, as we do, unless the
             // system has turned the wheel round.
@@ -150,6 +155,9 @@ void Sdl::Impl::PostButton(const SDL_MouseButtonEvent& ev, bool down) {
     e.y = p.y;
     e.button = button;
     e.down = down;
+    if (down && rootClicks_) {
+        e.tag = rootClicks_->TagFor(button);
+    }
     port_.Post(e);
 }
 

@@ -19,7 +19,9 @@
 #include "platform/host/sdl.h"
 #include "platform/host/sdl_clipboard.h"
 #include "platform/host/sdl_raise.h"
+#include "platform/host/sdl_shm.h"
 #include "platform/host/staging.h"
+#include "platform/host/x11_rootclicks.h"
 #include "platform/host/x11_wallpaper.h"
 
 namespace pm::host {
@@ -70,6 +72,7 @@ class Sdl::Impl {
     void Frame();
     void FrameSurface(bool forced);
     void FrameTexture(bool forced);
+    void FrameShm(bool forced);
     Staging::Update TakeChanges();
     void Count(const Staging::Update& u, bool whole);
     bool ReadAsked();
@@ -164,7 +167,8 @@ class Sdl::Impl {
     int desktopScale_ = 1; // desktop_scale.h: what the desktop asks, PM_SCALE unset
     int scale_ = 1;        // drawable pels per screen pel
     int ratio_ = 1;        // drawable pels per window unit: the output's scale on Wayland
-    SDL_Renderer* renderer_ = nullptr; // on Wayland, with its texture of the screen
+    std::unique_ptr<ShmPresent> shm_;  // on Wayland
+    SDL_Renderer* renderer_ = nullptr; // on Wayland without wl_shm, with a texture of the screen
     SDL_Texture* texture_ = nullptr;
     Point textureSize_;
     Point drawnSize_;
@@ -182,11 +186,12 @@ class Sdl::Impl {
     bool lostSaid_ = false;  // the window was destroyed under us, and the program told
     bool ticked_ = false;    // the last refresh ticked the clock for a waiter
     int clockWatch_ = 0;
-    std::unique_ptr<WallpaperWatch> watch_; // the wallpaper's: covered, blanked
-    std::unique_ptr<BatteryWatch> battery_; // the wallpaper's, unless PM_BATTERY=run
-    Monitor arena_;                         // the wallpaper's: where its window is
-    SDL_Window* hidden_ = nullptr;          // the host window while the screen is on the wallpaper
-    SDL_Point hiddenAt_{};                  // and where it was
+    std::unique_ptr<WallpaperWatch> watch_;  // the wallpaper's: covered, blanked
+    std::unique_ptr<RootClicks> rootClicks_; // the wallpaper's: clicks we do not use
+    std::unique_ptr<BatteryWatch> battery_;  // the wallpaper's, unless PM_BATTERY=run
+    Monitor arena_;                          // the wallpaper's: where its window is
+    SDL_Window* hidden_ = nullptr;           // the host window while the screen is on the wallpaper
+    SDL_Point hiddenAt_{};                   // and where it was
     std::atomic<bool> presentationAsked_{false};
     SdlClock::time_point nextRefresh_{};
     std::chrono::microseconds interval_{16667};

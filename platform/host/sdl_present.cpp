@@ -7,12 +7,16 @@
 //     window is updated by those rectangles alone; at other scales they go
 //     through the staging copy and are scaled into it. No GL: on a display
 //     without a GPU a software GL stack costs more than all the drawing.
-//   - wayland, where SDL has no software window surface: a renderer and a
-//     texture of the screen's size. The changed rectangles go from the
-//     staging copy into the texture, and each present draws the texture
-//     scaled to the window's drawable, nearest pel. The renderer runs
-//     without vsync: the loop's refresh deadline keeps the pace, so that a
-//     window that the compositor stops asking frames of never blocks it.
+//   - wayland, where SDL has no software window surface: wl_shm buffers on
+//     the window's own wl_surface (sdl_shm.h), brought up to date from the
+//     staging copy by the changed rectangles and shown with those as
+//     damage. Where that cannot be had, a renderer and a texture of the
+//     screen's size: the changed rectangles go into the texture, and each
+//     present draws it scaled to the window's drawable, nearest pel, which
+//     with a software GL stack costs ten times more. The renderer runs
+//     without vsync: on either path the loop's refresh deadline keeps the
+//     pace, so that a window that the compositor stops asking frames of
+//     never blocks it.
 #include <algorithm>
 #include <cstring>
 
@@ -59,6 +63,10 @@ bool Sdl::Impl::OpenPresent(std::string& error) {
         }
         return true;
     }
+    shm_ = ShmPresent::Open(window_);
+    if (shm_) {
+        return true;
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) {
@@ -69,6 +77,7 @@ bool Sdl::Impl::OpenPresent(std::string& error) {
 }
 
 void Sdl::Impl::ClosePresent() {
+    shm_.reset();
     if (texture_) {
         SDL_DestroyTexture(texture_);
         texture_ = nullptr;
@@ -137,7 +146,9 @@ void Sdl::Impl::Blit(SDL_Surface* s, const Rect& r, std::vector<SDL_Rect>& updat
 void Sdl::Impl::Frame() {
     const bool forced = forceFrame_.exchange(false);
     FollowPixelRatio();
-    if (renderer_) {
+    if (shm_) {
+        FrameShm(forced);
+    } else if (renderer_) {
         FrameTexture(forced);
     } else {
         FrameSurface(forced);
@@ -278,6 +289,46 @@ void Sdl::Impl::FrameTexture(bool forced) {
     presents_.fetch_add(1);
     if (asked) {
         Answer(std::move(read), readOk);
+    }
+}
+
+void Sdl::Impl::FrameShm(bool forced) {
+    staging_.Target(nullptr, 0, 0, 0);
+    const Staging::Update u = TakeChanges();
+    if (staging_.Width() <= 0 || staging_.Height() <= 0) {
+        return;
+    }
+    Point out;
+    SDL_GetWindowSizeInPixels(window_, &out.x, &out.y);
+    if (out.x <= 0 || out.y <= 0) {
+        return;
+    }
+    if (out != drawnSize_) {
+        drawnSize_ = out;
+        needPresent_ = true;
+    }
+    if (u.rects.empty() && !needPresent_ && !forced && !shm_->Pending()) {
+        return;
+    }
+    const bool whole = needPresent_ || u.resized;
+    if (!shm_->Present(staging_, scale_, ratio_, out, u.rects, whole)) {
+        // Both buffers are still the compositor's: the next refresh tries
+        // again with what waits.
+        needPresent_ = needPresent_ && !whole;
+        dirty_.store(true);
+        Count(u, false);
+        if (forced) {
+            forceFrame_.store(true);
+        }
+        return;
+    }
+    Count(u, whole);
+    needPresent_ = false;
+    presents_.fetch_add(1);
+    if (ReadAsked()) {
+        HostFrame read;
+        const bool ok = shm_->Read(read.width, read.height, read.pels);
+        Answer(std::move(read), ok);
     }
 }
 

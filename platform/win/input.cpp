@@ -22,6 +22,10 @@
 // tested is the state before that event; the event's own button counts from
 // the moment its message is queued.
 //
+// A press that lands on the desktop window itself (no window took it, and
+// nothing holds the capture) is also told to the host driver
+// (unusedpress.h), which may pass it on to the real desktop.
+//
 // Our choice: a button's release goes to the window its press went to (when
 // nothing has the capture), without hit testing again, so that a click a
 // window let through (HT_TRANSPARENT while no button was down) reaches the
@@ -34,6 +38,7 @@
 #include "platform/win/internal.h"
 #include "platform/win/switchlist.h"
 #include "platform/win/toplevel.h"
+#include "platform/win/unusedpress.h"
 
 namespace pm::win {
 
@@ -138,6 +143,9 @@ void RouteMouse(System& sys, const InputEvent& e) {
         hit = HitChildren(sys, HWND_DESKTOP, p);
         if (!hit.hwnd) {
             hit = {sys.desktop->hwnd, HT_NORMAL};
+            if (press && b >= 1 && b <= 3) {
+                NotifyUnusedPress(e); // no window took it: the desktop has it
+            }
         }
     }
     ULONG msg = WM_MOUSEMOVE;
