@@ -47,6 +47,7 @@ void Sdl::Impl::Handle(const SDL_Event& ev) {
             PostButton(ev.button, ev.type == SDL_MOUSEBUTTONDOWN);
             break;
         case SDL_SYSWMEVENT:
+            NoteSystemEvent(ev.syswm.msg);
             if (rootClicks_) {
                 rootClicks_->Saw(ev.syswm.msg);
             }
@@ -69,9 +70,6 @@ void Sdl::Impl::Handle(const SDL_Event& ev) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             HandleKey(ev.key, ev.type == SDL_KEYDOWN);
-            break;
-        case SDL_SYSWMEVENT:
-            NoteSystemEvent(ev.syswm.msg);
             break;
         default:
             break; // the wake event only ends the wait
