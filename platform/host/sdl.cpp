@@ -384,7 +384,7 @@ void Sdl::Impl::Loop() {
         }
         sleeping_.store(false);
         clipboard_->Serve();
-        raise_.Serve(window_, !options_.wallpaper);
+        raise_.Serve(window_, !options_.wallpaper && !hidden_); // not the wallpaper
         if (rootClicks_) {
             rootClicks_->Serve();
         }

@@ -207,7 +207,7 @@ void Sdl::Impl::ReleaseModifiers() {
 void Sdl::Impl::HandleKey(const SDL_KeyboardEvent& ev, bool down) {
     const SDL_Keycode sym = ev.keysym.sym;
     if (sym == SDLK_F11) {
-        if (down && !ev.repeat && !options_.wallpaper) {
+        if (down && !ev.repeat && !options_.wallpaper && !hidden_) {
             ToggleFullscreen();
         }
         return; // the host's key

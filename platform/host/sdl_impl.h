@@ -192,6 +192,7 @@ class Sdl::Impl {
     Monitor arena_;                          // the wallpaper's: where its window is
     SDL_Window* hidden_ = nullptr;           // the host window while the screen is on the wallpaper
     SDL_Point hiddenAt_{};                   // and where it was
+    bool hiddenPlaced_ = false;              // it was shown there
     std::atomic<bool> presentationAsked_{false};
     SdlClock::time_point nextRefresh_{};
     std::chrono::microseconds interval_{16667};
