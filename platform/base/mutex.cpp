@@ -59,6 +59,8 @@ const char* LockRankName(LockRank rank) {
             return "HostClipboard";
         case LockRank::HostRaise:
             return "HostRaise";
+        case LockRank::UnusedPress:
+            return "UnusedPress";
         case LockRank::Kernel:
             return "Kernel";
         case LockRank::MemoryBlocks:

@@ -46,6 +46,7 @@ enum class LockRank {
     Clipboard,         // win/clipboard.cpp: the clipboard the host installed
     HostClipboard,     // host/: the driver's own clipboard (headless, SDL)
     HostRaise,         // win/hostraise.cpp: the driver's raiser, held while it raises
+    UnusedPress,       // win/unusedpress.cpp: the driver's listener, held while it is told
     Kernel,            // kernel/threads.cpp: threads, semaphores, the display clock
     HostDriver,        // host/headless.h: the headless driver's clock and stop
     Xmodule,           // host/xmodule.cpp: the screen saver's frame hand-over

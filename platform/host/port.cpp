@@ -11,6 +11,7 @@
 #include "platform/win/hostraise.h"
 #include "platform/win/inspect.h"
 #include "platform/win/screen.h"
+#include "platform/win/unusedpress.h"
 
 namespace pm::host {
 
@@ -67,6 +68,10 @@ void Port::WatchLook(std::function<void()> changed) const {
 
 void Port::WatchRaise(std::function<bool(std::chrono::milliseconds limit)> raise) const {
     win::SetHostRaiser(std::move(raise));
+}
+
+void Port::WatchUnusedPresses(std::function<void(const InputEvent& press)> unused) const {
+    win::SetUnusedPressListener(std::move(unused));
 }
 
 void Port::ProvideClipboard(std::shared_ptr<Clipboard> clipboard) const {

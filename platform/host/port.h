@@ -62,6 +62,8 @@ using InputEvent = win::InputEvent;
 using HostLook = win::HostLook;
 using HostIcon = win::HostIcon;
 using PointerShape = win::PointerShape;
+using HostStage = win::HostStage;
+using HostAsk = win::HostAsk;
 using Clipboard = win::Clipboard;
 
 class Port {
@@ -106,6 +108,12 @@ class Port {
     // thread and waiting no longer) and says whether it did. Null stops the
     // calls; once this returns no call is running or will come.
     void WatchRaise(std::function<bool(std::chrono::milliseconds limit)> raise) const;
+    // `unused` is called, on the thread that routed it, for a button press
+    // that no window took (win/unusedpress.h says when), with the event as
+    // the driver posted it, its tag included: it must only note that and
+    // wake its driver. Null stops the calls; once this returns no call is
+    // running or will come.
+    void WatchUnusedPresses(std::function<void(const InputEvent& press)> unused) const;
 
     // ---- the clipboard ---------------------------------------------------------
 

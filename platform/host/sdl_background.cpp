@@ -2,7 +2,8 @@
 // (win/presentation.h), the host window is hidden and the screen moves onto
 // a wallpaper window over the wallpaper's arena (every monitor as one, or
 // the one PM_MONITOR names), as PM_HOST=wallpaper shows it, watched the same
-// way (sdl_wallpaper.cpp, x11_wallpaper.h); asked
+// way and passing the clicks it does not use to the root window
+// (sdl_wallpaper.cpp, x11_wallpaper.h, x11_rootclicks.h); asked
 // again, the host window comes back where it was and as large, and the
 // wallpaper goes. The screen's pels stay as they are across both moves
 // (win/screen.h); only its size follows the window it is shown in.
@@ -96,6 +97,9 @@ bool Sdl::Impl::ToWallpaper(Point& screen, std::string& why) {
         SDL_DestroyWindow(wallpaper);
         return false;
     }
+    // A window not shown yet (Background Mode from the start) has no place
+    // to go back to: the window manager gives it one when it first shows.
+    hiddenPlaced_ = !(SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN);
     SDL_GetWindowPosition(window_, &hiddenAt_.x, &hiddenAt_.y);
     // The wallpaper first, so that the desktop never shows between the two.
     SDL_ShowWindow(wallpaper);
@@ -104,6 +108,7 @@ bool Sdl::Impl::ToWallpaper(Point& screen, std::string& why) {
     hidden_ = window_;
     ShowOn(wallpaper);
     watch_ = WallpaperWatch::Start(window_);
+    rootClicks_ = RootClicks::Start(window_, port_, [this] { Wake(); });
     if (watch_) {
         watch_->SetArena(arena.monitors);
     }
@@ -120,9 +125,12 @@ void Sdl::Impl::ToWindow(Point& screen) {
     SDL_Window* wallpaper = window_;
     SDL_ShowWindow(hidden_);
     // Mapped again, a window goes where the manager likes: put it back.
-    SDL_SetWindowPosition(hidden_, hiddenAt_.x, hiddenAt_.y);
+    if (hiddenPlaced_) {
+        SDL_SetWindowPosition(hidden_, hiddenAt_.x, hiddenAt_.y);
+    }
     SDL_RaiseWindow(hidden_);
     watch_.reset();
+    rootClicks_.reset();
     battery_.reset();
     ShowOn(hidden_);
     hidden_ = nullptr;

@@ -46,6 +46,12 @@ void Sdl::Impl::Handle(const SDL_Event& ev) {
         case SDL_MOUSEBUTTONUP:
             PostButton(ev.button, ev.type == SDL_MOUSEBUTTONDOWN);
             break;
+        case SDL_SYSWMEVENT:
+            NoteSystemEvent(ev.syswm.msg);
+            if (rootClicks_) {
+                rootClicks_->Saw(ev.syswm.msg);
+            }
+            break;
         case SDL_MOUSEWHEEL: {
             // SDL counts away from the user as positive, as we do, unless the
             // system has turned the wheel round.
@@ -147,6 +153,9 @@ void Sdl::Impl::PostButton(const SDL_MouseButtonEvent& ev, bool down) {
     e.y = p.y;
     e.button = button;
     e.down = down;
+    if (down && rootClicks_) {
+        e.tag = rootClicks_->TagFor(button);
+    }
     port_.Post(e);
 }
 
@@ -198,7 +207,7 @@ void Sdl::Impl::ReleaseModifiers() {
 void Sdl::Impl::HandleKey(const SDL_KeyboardEvent& ev, bool down) {
     const SDL_Keycode sym = ev.keysym.sym;
     if (sym == SDLK_F11) {
-        if (down && !ev.repeat && !options_.wallpaper) {
+        if (down && !ev.repeat && !options_.wallpaper && !hidden_) {
             ToggleFullscreen();
         }
         return; // the host's key

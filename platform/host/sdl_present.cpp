@@ -286,7 +286,7 @@ void Sdl::Impl::FrameTexture(bool forced) {
     Count(u, fill);
     SDL_RenderPresent(renderer_);
     needPresent_ = false;
-    presents_.fetch_add(1);
+    NotePresent();
     if (asked) {
         Answer(std::move(read), readOk);
     }

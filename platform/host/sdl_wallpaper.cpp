@@ -31,6 +31,7 @@ bool Sdl::Impl::OpenWallpaper(std::string& error) {
     SDL_ShowWindow(window_);
     SDL_SetWindowPosition(window_, box.x, box.y); // some managers place on mapping
     watch_ = WallpaperWatch::Start(window_);
+    rootClicks_ = RootClicks::Start(window_, port_, [this] { Wake(); });
     if (watch_) {
         watch_->SetArena(arena.monitors);
     }

@@ -22,6 +22,10 @@
 // tested is the state before that event; the event's own button counts from
 // the moment its message is queued.
 //
+// A press that lands on the desktop window itself (no window took it, and
+// nothing holds the capture) is also told to the host driver
+// (unusedpress.h), which may pass it on to the real desktop.
+//
 // Our choice: a button's release goes to the window its press went to (when
 // nothing has the capture), without hit testing again, so that a click a
 // window let through (HT_TRANSPARENT while no button was down) reaches the
@@ -34,6 +38,7 @@
 #include "platform/win/internal.h"
 #include "platform/win/switchlist.h"
 #include "platform/win/toplevel.h"
+#include "platform/win/unusedpress.h"
 
 namespace pm::win {
 
@@ -138,6 +143,9 @@ void RouteMouse(System& sys, const InputEvent& e) {
         hit = HitChildren(sys, HWND_DESKTOP, p);
         if (!hit.hwnd) {
             hit = {sys.desktop->hwnd, HT_NORMAL};
+            if (press && b >= 1 && b <= 3) {
+                NotifyUnusedPress(e); // no window took it: the desktop has it
+            }
         }
     }
     ULONG msg = WM_MOUSEMOVE;
@@ -207,8 +215,9 @@ void RouteKey(System& sys, const InputEvent& e) {
     const bool prev = down;
     down = e.down;
     // Ctrl+Esc belongs to the shell: it brings up the task list, and neither
-    // its press nor its release reaches a window.
-    if (e.vkey == VK_ESC && sys.keyDown[VK_CTRL]) {
+    // its press nor its release reaches a window. In the program window the
+    // real desktop's task bar does that job, and the key is the host's.
+    if (e.vkey == VK_ESC && sys.keyDown[VK_CTRL] && !sys.programWindow) {
         if (const HWND tasks = TaskListWindow(); tasks) {
             lock.unlock();
             if (e.down && !prev) {

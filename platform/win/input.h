@@ -26,6 +26,7 @@ struct InputEvent {
     int width = 0; // HostSize
     int height = 0;
     ULONG time = 0;
+    unsigned tag = 0; // the driver's own mark, given back with a press nobody took
 };
 
 // Host side of the system input queue. All calls are thread-safe.

@@ -37,6 +37,8 @@ check "$program" "pmzelk: XSCREENSAVER_WINDOW=\"none\" does not name a window: g
     XSCREENSAVER_WINDOW=none
 check "$program" "pmzelk: PM_HOST_STATS=\"yes\" is not accepted: use 0 or 1" \
     PM_HOST=headless PM_HOST_STATS=yes
+check "$program" "pmzelk: PM_DESKTOP=\"yes\" is not accepted: use 0 or 1" \
+    PM_HOST=headless PM_DESKTOP=yes
 
 # What the window registry says of a folder it cannot use starts so too.
 mkdir -m 770 "$work/shared"

@@ -6,7 +6,8 @@
 #   - PM_MONITOR=B: that monitor alone; an unknown name: one line listing
 #     the monitors, status 1;
 #   - a monitor set up while it runs: the window and the screen grow, and
-#     the program's frame is placed anew on the screen's new size;
+#     the program's frame is placed anew on the screen's new size; and they
+#     shrink again when it goes;
 #   - under a window manager and a stand-in for a compositing manager (no
 #     window is ever called covered): a full-screen window on A alone leaves
 #     the frames going, one on B too stops them, and they come back when it
@@ -84,7 +85,12 @@ eventually screen_is 1400 600 || fail "B added, screen: $(head -1 "$work/windows
 eventually placed_at 1400x600+0+0 || fail "B added, window: $(placed)"
 replaced() { [ "$(frame | grep -o '"cx":[0-9]*')" != "$(echo "$before" | grep -o '"cx":[0-9]*')" ]; }
 eventually replaced || fail "the frame stayed as it was: $(frame)"
+# And B gone again.
+xrandr --delmonitor B >/dev/null
+eventually screen_is 800 600 || fail "B removed, screen: $(head -1 "$work/windows" 2>/dev/null)"
+eventually placed_at 800x600+0+0 || fail "B removed, window: $(placed)"
 stop
+xrandr --setmonitor B 600/150x400/100+800+100 none >/dev/null
 
 # Full-screen windows, under openbox and with every window redirected.
 openbox >/dev/null 2>&1 &

@@ -3,12 +3,17 @@
 // WM_ADJUSTWINDOWPOS, clicks that pass through it unless Shift or a button is
 // held, the frame's erase offered to its client, system value changes, and a
 // pop-up menu that runs while another program's window is active.
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/desktop/desktop.h"
 #include "platform/win/controls.h"
 #include "platform/win/resources.h"
+#include "platform/win/unusedpress.h"
 #include "win_fixture.h"
 
 namespace wintest {
@@ -74,8 +79,9 @@ class BackgroundFrame : public WinFixture {
         e.down = down;
         Post(e);
     }
-    void Button(int b, bool down, int x, int y, ULONG time) {
+    void Button(int b, bool down, int x, int y, ULONG time, unsigned tag = 0) {
         pm::win::InputEvent e;
+        e.tag = tag;
         e.kind = pm::win::InputEvent::Kind::Button;
         e.button = b;
         e.down = down;
@@ -122,7 +128,14 @@ TEST_F(BackgroundFrame, EveryRequestEndsAtTheBottomAtItsPlacementAndInactive) {
 
 TEST_F(BackgroundFrame, APlainClickGoesToTheWindowBeneathAShiftedOrChordedOneToTheClient) {
     // Nothing but the desktop lies beneath (40, 40); the shell windows are
-    // elsewhere.
+    // elsewhere. A press that the desktop gets is told to the host as one no
+    // window took.
+    std::mutex mutex;
+    std::vector<unsigned> unused;
+    pm::win::SetUnusedPressListener([&](const pm::win::InputEvent& e) {
+        std::lock_guard lock(mutex);
+        unused.push_back(e.tag);
+    });
     struct Case {
         const char* what;
         bool shift;
@@ -148,7 +161,7 @@ TEST_F(BackgroundFrame, APlainClickGoesToTheWindowBeneathAShiftedOrChordedOneToT
         if (c.heldButton) {
             Button(c.heldButton, true, 40, 40, time);
         }
-        Button(c.button, true, 40, 40, time + 10);
+        Button(c.button, true, 40, 40, time + 10, 7);
         Button(c.button, false, 40, 40, time + 20);
         if (c.heldButton) {
             Button(c.heldButton, false, 40, 40, time + 30);
@@ -162,7 +175,13 @@ TEST_F(BackgroundFrame, APlainClickGoesToTheWindowBeneathAShiftedOrChordedOneToT
         // The release follows the press, though the button is down by then.
         EXPECT_EQ(Log(client, down + 1).size(), c.toClient ? 1u : 0u) << c.what;
         EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_BOTTOM), frame) << c.what;
+        {
+            std::lock_guard lock(mutex);
+            const std::vector<unsigned> told = std::exchange(unused, {});
+            EXPECT_EQ(std::count(told.begin(), told.end(), 7u), c.toClient ? 0 : 1) << c.what;
+        }
     }
+    pm::win::SetUnusedPressListener({});
 }
 
 TEST_F(Background, ABorderOrBarSizeChangeTellsEveryClient) {
