@@ -38,6 +38,7 @@
 #include "platform/host/headless.h"
 #include "platform/host/host.h"
 #include "platform/host/signals.h"
+#include "platform/win/programwindow.h"
 #include "platform/win/switchlist.h"
 #include "platform/win/system.h"
 
@@ -47,8 +48,8 @@ namespace {
 
 // Every variable the platform reads, each by the parser of its kind, so
 // that a typo stops the start rather than being taken for something else
-// later. The host driver's own (PM_SCALE, PM_FULLSCREEN, PM_HOST_STATS) are checked here
-// too, whichever driver runs. False with the line to print in `error`.
+// later. The host driver's own (PM_SCALE, PM_FULLSCREEN, PM_HOST_STATS, PM_DESKTOP) are checked
+// here too, whichever driver runs. False with the line to print in `error`.
 bool CheckEnvironment(int& w, int& h, std::string& error) {
     unsigned long long n = 0;
     std::string s;
@@ -57,6 +58,7 @@ bool CheckEnvironment(int& w, int& h, std::string& error) {
         EnvNumber("PM_SCALE", 1, 8, n, error) == EnvRead::Bad ||
         EnvName("PM_FULLSCREEN", {"0", "1"}, s, error) == EnvRead::Bad ||
         EnvName("PM_HOST_STATS", {"0", "1"}, s, error) == EnvRead::Bad ||
+        EnvName("PM_DESKTOP", {"0", "1"}, s, error) == EnvRead::Bad ||
         EnvNumber("PM_CLOCK", 0, 0xFFFFFFFFull, n, error) == EnvRead::Bad ||
         EnvNumber("PM_VERSION", 0, 0xFFFF, n, error) == EnvRead::Bad) {
         return false;
@@ -67,6 +69,17 @@ bool CheckEnvironment(int& w, int& h, std::string& error) {
         }
     }
     return true;
+}
+
+// The SDL host in a window of its own shows the program window unless
+// PM_DESKTOP=1 asks for the whole desktop; the other hosts always show the
+// whole desktop (or the program's picture alone).
+bool ShowsProgramWindow(const host::HostChoice& choice) {
+    std::string name, desktop, error;
+    EnvName("PM_HOST", {"sdl", "headless", "wallpaper"}, name, error);
+    EnvName("PM_DESKTOP", {"0", "1"}, desktop, error);
+    return choice.mode == host::HostMode::Window && (name.empty() || name == "sdl") &&
+           desktop != "1";
 }
 
 // The threads the platform runs for the process; kept to the end.
@@ -156,6 +169,7 @@ bool BootSystem() {
     SetHostMode(choice.mode == host::HostMode::Module      ? HOSTMODE_MODULE
                 : choice.mode == host::HostMode::Wallpaper ? HOSTMODE_WALLPAPER
                                                            : HOSTMODE_WINDOW);
+    SetProgramWindow(ShowsProgramWindow(choice));
     ClearSwitchList();
     if (!desktop::Start()) {
         PrintLine("the desktop could not be started");

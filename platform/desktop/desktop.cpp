@@ -1,8 +1,9 @@
 // The desktop thread: owns the desktop window and the shell's windows and
 // runs their message loop. The shell's main window is a small launcher in
 // the top right corner; the task list (tasklist.h) starts hidden. As a
-// wallpaper or a screen-saver module (SV_HOSTMODE) the screen is the
-// program's picture alone, so the launcher stays hidden too; a module
+// wallpaper, a screen-saver module (SV_HOSTMODE) or the program window
+// (programwindow.h) the screen is the program's picture alone, so the
+// launcher stays hidden too (it still exists: programs look for it); a module
 // publishes none of this system's frames and sees none of the other
 // processes' (registry.h), because a screen saver's copies are no program
 // windows the user switches to, and must not stop one another.
@@ -15,6 +16,7 @@
 #include "platform/desktop/registry.h"
 #include "platform/desktop/tasklist.h"
 #include "platform/kernel/dos.h"
+#include "platform/win/programwindow.h"
 #include "platform/win/switchlist.h"
 #include "platform/win/system.h"
 
@@ -78,7 +80,8 @@ void Run() {
             [tasksClient] { WinInvalidateRect(tasksClient, nullptr, FALSE); });
         const LONG sx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
         const LONG sy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-        const bool fLauncher = WinQuerySysValue(HWND_DESKTOP, SV_HOSTMODE) == HOSTMODE_WINDOW;
+        const bool fLauncher = WinQuerySysValue(HWND_DESKTOP, SV_HOSTMODE) == HOSTMODE_WINDOW &&
+                               !win::InProgramWindow();
         WinSetWindowPos(main, HWND_BOTTOM, sx - 188, sy - 64, 180, 56,
                         SWP_MOVE | SWP_SIZE | SWP_ZORDER | (fLauncher ? SWP_SHOW : 0));
         WinSetWindowPos(tasks, HWND_BOTTOM, (sx - 240) / 2, (sy - 200) / 2, 240, 200,

@@ -62,6 +62,8 @@ using InputEvent = win::InputEvent;
 using HostLook = win::HostLook;
 using HostIcon = win::HostIcon;
 using PointerShape = win::PointerShape;
+using HostStage = win::HostStage;
+using HostAsk = win::HostAsk;
 using Clipboard = win::Clipboard;
 
 class Port {

@@ -94,6 +94,11 @@ bool SdlOptionsFromEnvironment(SdlOptions& out, std::string& error) {
         return false;
     }
     o.stats = stats == "1";
+    std::string desktop;
+    if (EnvName("PM_DESKTOP", {"0", "1"}, desktop, error) == EnvRead::Bad) {
+        return false;
+    }
+    o.programWindow = desktop != "1";
     out = o;
     return true;
 }
@@ -200,7 +205,11 @@ bool Sdl::Impl::Open(std::string& error) {
     // High DPI: under Wayland the drawable then has the output's scale of
     // pels per window unit (sdl_scale.cpp).
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options_.fullscreen) {
+    if (ProgramWindow()) {
+        // Nothing to show until the program's frame or a box shows
+        // (ApplyStage); full screen, if asked for, comes then.
+        flags |= SDL_WINDOW_HIDDEN;
+    } else if (options_.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         fullscreen_ = true;
     }
@@ -217,6 +226,7 @@ bool Sdl::Impl::Open(std::string& error) {
         SDL_SetWindowSize(window_, ToWindowUnits(fit.x), ToWindowUnits(fit.y));
     }
     const int s = scale_;
+    normal_ = {ToWindowUnits(fit.x), ToWindowUnits(fit.y)};
     if (fit != asked_ && !fullscreen_) {
         PrintLine("PM_SCREEN=%dx%d at a scale of %d does not fit on the display: the screen is "
                   "made %dx%d",
@@ -225,6 +235,7 @@ bool Sdl::Impl::Open(std::string& error) {
     }
     SDL_SetWindowMinimumSize(window_, ToWindowUnits(std::min(kMinScreen, asked_.x)),
                              ToWindowUnits(std::min(kMinScreen, asked_.y)));
+    WatchWindowLoss();
     if (!OpenSurface(error)) {
         return false;
     }
@@ -315,8 +326,8 @@ void Sdl::Impl::Close() {
         clipboard_ = nullptr;
     }
     ClosePresent();
-    if (window_) {
-        SDL_DestroyWindow(window_);
+    if (window_ && !DestroyWindow()) {
+        return;
     }
     window_ = nullptr;
     SDL_Quit();
@@ -347,7 +358,9 @@ void Sdl::Impl::Loop() {
         // no present, no tick. A watch is asked again once a second, and the
         // statistics come once a second, events or none.
         int timeout = watch_ || battery_ || options_.stats ? 1000 : -1;
-        if (forceFrame_.load()) {
+        if (lostSaid_) {
+            timeout = 20; // SDL wakes the wait through the window, which is gone
+        } else if (forceFrame_.load()) {
             timeout = 0;
         } else if (shown_ && Busy()) {
             const auto left =
@@ -377,6 +390,19 @@ void Sdl::Impl::Loop() {
         }
         if (quit_.load()) {
             break;
+        }
+        if (WindowLost()) {
+            // Gone under us: closed, as far as the program is concerned,
+            // and nothing more to show.
+            if (!lostSaid_) {
+                lostSaid_ = true;
+                InputEvent e;
+                e.kind = InputEvent::Kind::CloseAll;
+                port_.Post(e);
+                shown_ = false;
+                port_.SetShown(false);
+            }
+            continue;
         }
         if (presentationAsked_.exchange(false)) {
             MovePresentation();

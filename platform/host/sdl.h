@@ -77,10 +77,15 @@ struct SdlOptions {
     bool wallpaper = false;     // PM_HOST=wallpaper
     MonitorChoice monitor{};    // PM_MONITOR, for the wallpaper
     bool pauseOnBattery = true; // the wallpaper's frames pause on battery (battery.h)
+    // The program window (PM_DESKTOP unset, platform/win/programwindow.h):
+    // the window shows once the program's frame or a message box before it
+    // does, sized to that box; the program's minimise, maximise and restore
+    // are the window's; full screen, Esc with no menu open leaves it.
+    bool programWindow = false;
 };
 
-// Reads PM_SCALE, PM_FULLSCREEN and PM_HOST_STATS; false, with a one-line message, for a
-// value that is neither unset nor valid.
+// Reads PM_SCALE, PM_FULLSCREEN, PM_HOST_STATS and PM_DESKTOP; false, with a one-line message, for
+// a value that is neither unset nor valid.
 bool SdlOptionsFromEnvironment(SdlOptions& out, std::string& error);
 
 // What the window showed at its last present, read back from its surface:

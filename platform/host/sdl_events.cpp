@@ -47,6 +47,7 @@ void Sdl::Impl::Handle(const SDL_Event& ev) {
             PostButton(ev.button, ev.type == SDL_MOUSEBUTTONDOWN);
             break;
         case SDL_SYSWMEVENT:
+            NoteSystemEvent(ev.syswm.msg);
             if (rootClicks_) {
                 rootClicks_->Saw(ev.syswm.msg);
             }

@@ -88,6 +88,20 @@ class Sdl::Impl {
     void Blit(SDL_Surface* s, const Rect& r, std::vector<SDL_Rect>& updated);
     void Answer(HostFrame&& f, bool ok);
     void ToggleFullscreen();
+    bool ProgramWindow() const { return options_.programWindow && !options_.wallpaper; }
+    // The program window's: what the window shows (the frame, a box before
+    // it), what the program asked of the window, its smallest size
+    // (sdl_look.cpp).
+    void ApplyStage(const HostLook& look);
+    // As if the user had given the window that size (in screen pels).
+    void TakeSize(Point size);
+    // A window destroyed by somebody else closes the program
+    // (sdl_x11window.cpp).
+    void WatchWindowLoss();
+    void NoteSystemEvent(const SDL_SysWMmsg* msg);
+    bool WindowLost() const;
+    // False when SDL must not be asked to end: the window went under it.
+    bool DestroyWindow();
     // Background Mode on the real desktop's wallpaper and back
     // (sdl_background.cpp).
     void OfferBackground();
@@ -169,6 +183,7 @@ class Sdl::Impl {
     bool fullscreen_ = false;
     bool shown_ = true;      // neither hidden nor minimised by the host's window manager
     bool shownSaid_ = false; // shown_ has been told to the port
+    bool lostSaid_ = false;  // the window was destroyed under us, and the program told
     bool ticked_ = false;    // the last refresh ticked the clock for a waiter
     int clockWatch_ = 0;
     std::unique_ptr<WallpaperWatch> watch_;  // the wallpaper's: covered, blanked
@@ -181,10 +196,13 @@ class Sdl::Impl {
     std::atomic<bool> presentationAsked_{false};
     SdlClock::time_point nextRefresh_{};
     std::chrono::microseconds interval_{16667};
-    Point asked_;               // the screen size last asked for or adopted
-    std::deque<Point> pending_; // HostSize events posted, not yet seen
-    bool modDown_[3][2] = {};   // shift, ctrl, alt; left and right
-    HostLook lookShown_;        // what ApplyLook last gave the window
+    Point asked_;                          // the screen size last asked for or adopted
+    std::deque<Point> pending_;            // HostSize events posted, not yet seen
+    bool modDown_[3][2] = {};              // shift, ctrl, alt; left and right
+    HostLook lookShown_;                   // what ApplyLook last gave the window
+    HostStage stage_ = HostStage::Waiting; // what the program window shows
+    Point normal_;                         // its size in window units, outside a box
+    unsigned askSeen_ = 0;                 // the program's asks carried out
     bool lookApplied_ = false;
     SDL_Cursor* cursors_[6] = {};       // by PointerShape, made when first shown
     SdlClock::time_point statsSince_{}; // PM_HOST_STATS: the last report

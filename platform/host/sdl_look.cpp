@@ -5,6 +5,8 @@
 // every SDL call of this driver.
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/host/sdl_impl.h"
 
 namespace pm::host {
@@ -58,8 +60,89 @@ void Sdl::Impl::ApplyLook() {
             }
         }
     }
+    if (ProgramWindow()) {
+        ApplyStage(look);
+    }
     lookShown_ = look;
     lookApplied_ = true;
+}
+
+void Sdl::Impl::TakeSize(Point size) {
+    asked_ = size;
+    pending_.push_back(size);
+    InputEvent e;
+    e.kind = InputEvent::Kind::HostSize;
+    e.width = size.x;
+    e.height = size.y;
+    port_.Post(e);
+}
+
+void Sdl::Impl::ApplyStage(const HostLook& look) {
+    if (hidden_) {
+        return; // on the wallpaper: the window's turn comes when it is back
+    }
+    if (look.stage == HostStage::Box &&
+        (stage_ != HostStage::Box || look.boxWidth != lookShown_.boxWidth ||
+         look.boxHeight != lookShown_.boxHeight)) {
+        // A box before the program's frame: a small window of its own, the
+        // box's size, in the middle of the monitor.
+        if (stage_ == HostStage::Program && !fullscreen_ &&
+            !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
+            SDL_GetWindowSize(window_, &normal_.x, &normal_.y);
+        }
+        if (fullscreen_) {
+            ToggleFullscreen();
+        }
+        SDL_SetWindowResizable(window_, SDL_FALSE);
+        SDL_SetWindowMinimumSize(window_, 1, 1);
+        SDL_SetWindowSize(window_, ToWindowUnits(look.boxWidth), ToWindowUnits(look.boxHeight));
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        TakeSize({look.boxWidth, look.boxHeight});
+        SDL_ShowWindow(window_);
+        SDL_RaiseWindow(window_);
+        stage_ = HostStage::Box;
+    } else if (look.stage == HostStage::Program && stage_ != HostStage::Program) {
+        if (stage_ == HostStage::Box) {
+            SDL_SetWindowSize(window_, normal_.x, normal_.y);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            TakeSize(
+                {std::max(1, FromWindowUnits(normal_.x)), std::max(1, FromWindowUnits(normal_.y))});
+        }
+        SDL_SetWindowResizable(window_, SDL_TRUE);
+        SDL_ShowWindow(window_);
+        if (options_.fullscreen && stage_ == HostStage::Waiting && !fullscreen_) {
+            ToggleFullscreen();
+        }
+        stage_ = HostStage::Program;
+    }
+    if (stage_ == HostStage::Program &&
+        (!lookApplied_ || look.minWidth != lookShown_.minWidth ||
+         look.minHeight != lookShown_.minHeight || lookShown_.stage != HostStage::Program)) {
+        SDL_SetWindowMinimumSize(window_, ToWindowUnits(std::max(kMinScreen, look.minWidth)),
+                                 ToWindowUnits(std::max(kMinScreen, look.minHeight)));
+    }
+    if (look.asked != askSeen_) {
+        askSeen_ = look.asked;
+        switch (look.ask) {
+            case HostAsk::Minimize:
+                SDL_MinimizeWindow(window_);
+                break;
+            case HostAsk::Maximize:
+                SDL_MaximizeWindow(window_);
+                break;
+            case HostAsk::Restore:
+                SDL_RestoreWindow(window_);
+                break;
+            case HostAsk::LeaveFullScreen:
+                if (fullscreen_) {
+                    ToggleFullscreen();
+                }
+                break;
+            case HostAsk::None:
+                break;
+        }
+    }
+    FollowVisibility();
 }
 
 void Sdl::Impl::FreeLook() {

@@ -2,10 +2,13 @@
 // pointer's shape over the frames' sizing borders, and the title and icon of
 // the program whose frame is active.
 //
-// Our choices: the title is the text of the active top-level window or, when
-// that window has an owner (a dialog, a message box), of the top-level
-// window its owners lead to, so the host window is named after the program
-// while one of its dialogs is up; while no window is active the title stays.
+// Our choices: in the program window (programwindow.h) the title is always
+// the program frame's text, once that frame is made. Otherwise it is the
+// text of the active top-level window or, when that window has an owner (a
+// dialog, a message box), of the top-level window its owners lead to, so the
+// host window is named after the program while one of its dialogs is up;
+// while no window is active, or one of the desktop's own (the launcher, the
+// task list) is, the title stays.
 // The icon is that of the first frame made with FCF_ICON, and afterwards of
 // the active program's frame when it has one: the icon's key pels scaled by
 // the largest whole factor that keeps it within kIconSide pels, nearest
@@ -98,6 +101,12 @@ std::shared_ptr<const HostIcon> RenderHostIcon(ULONG idIcon) {
 }
 
 void NoteActiveLook(System& sys) {
+    if (Window* program = FindWindow(sys, sys.programFrame);
+        sys.programWindow && program && !program->destroyed) {
+        PublishTitle(Utf8(program->text));
+        PublishFrameIcon(*program);
+        return;
+    }
     Window* w = TopLevelOf(sys, FindWindow(sys, sys.active));
     // Owners lead from a dialog to the program's frame; the bound guards
     // against a ring of owners.
@@ -108,8 +117,8 @@ void NoteActiveLook(System& sys) {
         }
         w = up;
     }
-    if (!w || w == sys.desktop) {
-        return;
+    if (!w || w == sys.desktop || w->queue == sys.desktop->queue) {
+        return; // the desktop's own windows are no program to name the host window after
     }
     PublishTitle(Utf8(w->text));
     if (IsFrame(w)) {

@@ -19,6 +19,7 @@
 #include "platform/gpi/surface.h"
 #include "platform/win/frame.h"
 #include "platform/win/menu/menu.h"
+#include "platform/win/programwindow.h"
 #include "platform/win/resources.h"
 #include "platform/win/text.h"
 
@@ -272,7 +273,8 @@ MRESULT Create(HWND hwnd, MPARAM mp2) {
     }
     fd->idResources = cs ? cs->id : 0;
     SetControlState(hwnd, fd);
-    WithWindow(hwnd, 0, [](System&, Window& w) {
+    WithWindow(hwnd, 0, [](System& sys, Window& w) {
+        NoteProgramFrame(sys, w);
         NoteFrameIcon(w);
         return 0;
     });

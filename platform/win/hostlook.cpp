@@ -56,6 +56,37 @@ void PublishIcon(std::shared_ptr<const HostIcon> icon) {
     });
 }
 
+void PublishStage(HostStage stage, int boxWidth, int boxHeight) {
+    Change([&](HostLook& look) {
+        if (look.stage == stage && look.boxWidth == boxWidth && look.boxHeight == boxHeight) {
+            return false;
+        }
+        look.stage = stage;
+        look.boxWidth = boxWidth;
+        look.boxHeight = boxHeight;
+        return true;
+    });
+}
+
+void PublishMinimum(int width, int height) {
+    Change([&](HostLook& look) {
+        if (look.minWidth == width && look.minHeight == height) {
+            return false;
+        }
+        look.minWidth = width;
+        look.minHeight = height;
+        return true;
+    });
+}
+
+void PublishAsk(HostAsk ask) {
+    Change([&](HostLook& look) {
+        look.ask = ask;
+        ++look.asked;
+        return true;
+    });
+}
+
 HostLook CurrentLook() {
     Published& p = ThePublishedLook();
     std::lock_guard guard(p.mutex);

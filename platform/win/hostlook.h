@@ -41,10 +41,24 @@ struct HostIcon {
     std::vector<std::uint32_t> argb;
 };
 
+// In the program window (programwindow.h), what the host window has to show:
+// nothing yet, the program's frame, or a message box that came before it.
+enum class HostStage { Waiting, Program, Box };
+
+// What the program asked of its frame that the host window does instead.
+enum class HostAsk { None, Minimize, Maximize, Restore, LeaveFullScreen };
+
 struct HostLook {
     PointerShape pointer = PointerShape::Arrow;
     std::string title;                    // UTF-8; empty until a frame was active
     std::shared_ptr<const HostIcon> icon; // null until a frame with an icon existed
+    HostStage stage = HostStage::Waiting;
+    int boxWidth = 0; // Box: the screen the box fills, in screen pels
+    int boxHeight = 0;
+    int minWidth = 0; // the smallest screen the program's dialogs fit on; 0: any
+    int minHeight = 0;
+    HostAsk ask = HostAsk::None;
+    unsigned asked = 0; // counts the asks, so the same one twice is seen
 };
 
 // The window system's side. A value equal to the one published before
@@ -52,6 +66,9 @@ struct HostLook {
 void PublishPointer(PointerShape shape);
 void PublishTitle(const std::string& utf8);
 void PublishIcon(std::shared_ptr<const HostIcon> icon);
+void PublishStage(HostStage stage, int boxWidth, int boxHeight);
+void PublishMinimum(int width, int height);
+void PublishAsk(HostAsk ask);
 
 // The host's side: a copy of what is published now, and the listener called
 // after each change (null removes it; once this returns, the old listener

@@ -215,8 +215,9 @@ void RouteKey(System& sys, const InputEvent& e) {
     const bool prev = down;
     down = e.down;
     // Ctrl+Esc belongs to the shell: it brings up the task list, and neither
-    // its press nor its release reaches a window.
-    if (e.vkey == VK_ESC && sys.keyDown[VK_CTRL]) {
+    // its press nor its release reaches a window. In the program window the
+    // real desktop's task bar does that job, and the key is the host's.
+    if (e.vkey == VK_ESC && sys.keyDown[VK_CTRL] && !sys.programWindow) {
         if (const HWND tasks = TaskListWindow(); tasks) {
             lock.unlock();
             if (e.down && !prev) {

@@ -9,6 +9,7 @@
 
 #include "platform/win/frame.h"
 #include "platform/win/internal.h"
+#include "platform/win/programwindow.h"
 
 namespace pm::win {
 
@@ -139,13 +140,18 @@ BOOL WinSetMultWindowPos(HAB hab, PSWP pswp, ULONG cswp) {
                 req.fs |= SWP_ACTIVATE;
             }
         }
+        PassMinMaxToHost(req);
         if (!(req.fs & SWP_NOADJUST)) {
             SendTo(req.hwnd, WM_ADJUSTWINDOWPOS, &req, nullptr);
         }
         SWP before{}, after{};
         ULONG done = 0;
         const bool applied = WithWindow(req.hwnd, false, [&](System& sys, Window& w) {
+            CoverScreen(sys, w, req);
             done = Apply(sys, &w, req, before);
+            if (w.parent == sys.desktop && (done & (SWP_SHOW | SWP_HIDE))) {
+                NoteStage(sys);
+            }
             after = PlacementOf(&w);
             after.fs = done;
             after.hwndInsertBehind = req.hwndInsertBehind;

@@ -200,6 +200,13 @@ class System {
     // quit that comes while a program is still starting is not lost.
     bool closeNewFrames = false;
 
+    // The program window (programwindow.h). Guarded by screen.Lock().
+    bool programWindow = false;
+    HWND programFrame = 0; // the program's frame, once made
+    HWND pinnedBox = 0;    // the message box the host window shows before it
+    bool fullScreen = false;
+    bool menuCalledIn = false; // full screen: the menu bar is on the screen
+
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     ULONG Now() const;
 };

@@ -18,6 +18,7 @@
 #include "platform/win/frame.h"
 #include "platform/win/internal.h"
 #include "platform/win/presentation.h"
+#include "platform/win/programwindow.h"
 
 namespace pm::win {
 
@@ -58,6 +59,7 @@ void ResizeScreen(System& sys, Lock& lock, int width, int height) {
         (width == sys.screen.Width() && height == sys.screen.Height())) {
         return;
     }
+    const int oldWidth = sys.screen.Width();
     const int oldHeight = sys.screen.Height();
     const RegionSnapshot before = SnapshotVisible(sys);
     if (!sys.screen.Resize(width, height)) {
@@ -86,6 +88,7 @@ void ResizeScreen(System& sys, Lock& lock, int width, int height) {
     lock.unlock();
     // The windows are in reach before anyone hears of the new size.
     KeepWindowsInReach(sys, oldHeight);
+    RefitProgramWindow(sys, oldWidth, oldHeight);
     Announce(sys, WM_SYSVALUECHANGED, MPFROMLONG(SV_CXSCREEN), MPFROMLONG(SV_CYSCREEN), false);
     lock.lock();
 }

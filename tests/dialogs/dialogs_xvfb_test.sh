@@ -19,7 +19,7 @@ start_xvfb
 eventually xdotool getmouselocation >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY does not answer"; exit 1; }
 
 sdl_sanitizer_options
-PM_HOST=sdl PM_SCREEN=800x600 PM_CLOCK=1 PM_PROFILE="$work/profile" PM_LOG="$work/log" \
+PM_HOST=sdl PM_DESKTOP=1 PM_SCREEN=800x600 PM_CLOCK=1 PM_PROFILE="$work/profile" PM_LOG="$work/log" \
     PM_RUNTIME_DIR="$work/run" "$program" >"$work/out" 2>"$work/err" &
 pid=$!
 win=""

@@ -18,7 +18,7 @@ start_xvfb
 eventually xdotool getmouselocation >/dev/null 2>&1 || { echo "Xvfb on $DISPLAY does not answer"; exit 1; }
 
 sdl_sanitizer_options
-PM_RUNTIME_DIR="$work/run" PM_HOST=sdl PM_SCREEN=800x600 "$sample" >"$work/out" 2>"$work/err" &
+PM_RUNTIME_DIR="$work/run" PM_HOST=sdl PM_DESKTOP=1 PM_SCREEN=800x600 "$sample" >"$work/out" 2>"$work/err" &
 pid=$!
 eventually grep -q ready "$work/out" || fail "pmsample did not start"
 # A search can fail outright while windows come and go: ask again.

@@ -83,7 +83,14 @@ desktop_window() {
     return 1
 }
 screen_is() { head -1 "$work/windows" | grep -q "\"cx\":$1,\"cy\":$2,"; }
-in_background() { grep '"class":"#frame","id":10,"text":"PM Zelk!"' "$work/windows" | grep -q '"x":-'; }
+# In Background Mode the client covers the whole screen, the menu bar
+# outside it as well; in the program window the menu bar takes the top.
+in_background() {
+    local h c
+    h=$(head -1 "$work/windows" | sed -n 's/.*"cy":\([0-9]*\).*/\1/p')
+    c=$(grep -m1 '"class":"PM Zelk!","id":61440,' "$work/windows" | sed -n 's/.*"cy":\([0-9]*\).*/\1/p')
+    [ -n "$h" ] && [ -n "$c" ] && [ "$c" -ge "$h" ]
+}
 focus() {
     xdotool windowfocus "$1" 2>/dev/null
     has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The program's host window under Xvfb as task bars see it: its title is the
-# program's ("PM Zelk!", as WM_NAME and as the UTF-8 _NET_WM_NAME) while the
-# program is active, the task list's while that is, and its icon the
-# program's icon resource, scaled to 128 x 128 (_NET_WM_ICON).
+# The host window of the whole desktop (PM_DESKTOP=1) under Xvfb as task
+# bars see it: its title is the program's ("PM Zelk!", as WM_NAME and as the
+# UTF-8 _NET_WM_NAME), and stays so while the desktop's task list is active;
+# its icon is the program's icon resource, scaled to 128 x 128
+# (_NET_WM_ICON).
 # Skipped (exit 77) when Xvfb, xdotool or xprop is missing.
 set -u
 program="$1"
@@ -17,7 +18,8 @@ fail() { echo "$1"; echo "--- errors"; cat "$work/err" 2>/dev/null; exit 1; }
 start_xvfb
 
 sdl_sanitizer_options
-PM_HOST=sdl PM_SCREEN=640x480 PM_CLOCK=1 PM_PROFILE="$work/profile" \
+printf 'idle\nkey ctrl+esc\nidle\ndump %s\n' "$work/tasks.json" >"$work/tasks.script"
+PM_SCRIPT="$work/tasks.script" PM_HOST=sdl PM_DESKTOP=1 PM_SCREEN=640x480 PM_CLOCK=1 PM_PROFILE="$work/profile" \
     PM_RUNTIME_DIR="$work/run" XDG_RUNTIME_DIR="$work" "$program" >/dev/null 2>"$work/err" &
 pid=$!
 win=""
@@ -42,12 +44,12 @@ clear=$(grep -c '^0x0$' "$work/icon")
 [ "$opaque" -gt 1000 ] && [ "$clear" -gt 0 ] ||
     fail "the icon has $opaque opaque and $clear transparent pels"
 
-# Ctrl+Esc brings up the task list, whose title the window takes; Enter
-# switches to its first entry, the program, which is active again.
-xdotool key --window "$win" ctrl+Escape
-eventually named "Task List" || fail "with the task list up the window is named $(xprop -id "$win" WM_NAME)"
-xdotool key --window "$win" Return
-eventually named "PM Zelk!" || fail "back from the task list the window is named $(xprop -id "$win" WM_NAME)"
+# The script brings up the task list with Ctrl+Esc; once the dump shows it
+# active, the window still has the program's name.
+eventually test -s "$work/tasks.json" || fail "the script wrote no dump"
+grep -q '"text":"Task List",.*"visible":true,.*"active":true' "$work/tasks.json" ||
+    fail "the task list is not up: $(grep 'Task List' "$work/tasks.json")"
+named "PM Zelk!" || fail "with the task list up the window is named $(xprop -id "$win" WM_NAME)"
 
 kill -TERM "$pid"
 ended() { ! kill -0 "$pid" 2>/dev/null; }

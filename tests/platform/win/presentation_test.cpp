@@ -53,15 +53,18 @@ class FakeHost {
                 return;
             }
             asked_ = false;
+            // The listener takes our mutex with the questions' held: never
+            // hold ours while taking theirs.
+            lock.unlock();
             const auto q = pm::win::OpenPresentationQuestion();
             ++questions;
-            if (answer_ == Answer::Never) {
-                continue;
+            if (answer_ != Answer::Never) {
+                PresentationAnswer a;
+                a.granted = answer_ == Answer::Grant;
+                a.screen = q.want == Presentation::Wallpaper ? screen_ : pm::Point{320, 240};
+                pm::win::AnswerPresentation(q.number, a);
             }
-            PresentationAnswer a;
-            a.granted = answer_ == Answer::Grant;
-            a.screen = q.want == Presentation::Wallpaper ? screen_ : pm::Point{320, 240};
-            pm::win::AnswerPresentation(q.number, a);
+            lock.lock();
         }
     }
 
