@@ -8,6 +8,7 @@
 
 #include "platform/host/headless.h"
 #include "platform/host/sdl.h"
+#include "platform/host/wayland.h"
 #include "platform/host/xmodule.h"
 
 namespace pm::host {
@@ -55,6 +56,12 @@ std::unique_ptr<Driver> StartHost(Port port, const HostChoice& choice, std::stri
     std::unique_ptr<Driver> driver;
     if (name == "headless") {
         driver = StartHeadless(port);
+    } else if (choice.mode == HostMode::Wallpaper && choice.wayland) {
+        SdlOptions sdl;
+        if (!SdlOptionsFromEnvironment(sdl, error)) {
+            return nullptr;
+        }
+        driver = StartWaylandWallpaper(port, {choice.monitor, sdl.stats}, error);
     } else {
         SdlOptions options;
         if (!SdlOptionsFromEnvironment(options, error)) {

@@ -39,7 +39,8 @@ class Driver {
 std::unique_ptr<Driver> StartHost(Port port, std::string& error);
 // The same for a host already chosen (hostmode.h): a module draws into the
 // window it was given (xmodule.h) and plays no script, since it takes no
-// input; a wallpaper is the SDL driver's (sdl.h), scripts included.
+// input; a wallpaper is the SDL driver's (sdl.h) on X11 and the Wayland
+// driver's (wayland.h) on Wayland, scripts included.
 std::unique_ptr<Driver> StartHost(Port port, const HostChoice& choice, std::string& error);
 
 } // namespace pm::host

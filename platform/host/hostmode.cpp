@@ -147,13 +147,10 @@ bool ChooseHost(HostChoice& out, std::string& error) {
     }
     const char* host = Given(std::getenv("PM_HOST"));
     if (host && std::string_view(host) == "wallpaper") {
-        if (Given(std::getenv("WAYLAND_DISPLAY"))) {
-            error = "PM_HOST=wallpaper needs an X11 session, and this one is Wayland "
-                    "(WAYLAND_DISPLAY is set)";
-            return false;
-        }
-        if (!Given(std::getenv("DISPLAY"))) {
-            error = "PM_HOST=wallpaper needs an X11 display: DISPLAY is not set";
+        c.wayland = Given(std::getenv("WAYLAND_DISPLAY")) != nullptr;
+        if (!c.wayland && !Given(std::getenv("DISPLAY"))) {
+            error = "PM_HOST=wallpaper needs a Wayland or X11 display: neither WAYLAND_DISPLAY nor "
+                    "DISPLAY is set";
             return false;
         }
         if (const char* m = Given(std::getenv("PM_MONITOR"))) {

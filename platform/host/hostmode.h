@@ -9,8 +9,9 @@
 //   PM_HOST=wallpaper        the SDL window as the real desktop's background
 //                            over every monitor as one arena, or over the
 //                            one monitor PM_MONITOR names (a number, 0 the
-//                            primary, or a name such as HDMI-A-1); an X11
-//                            session only
+//                            primary, or a name such as HDMI-A-1) in an X11
+//                            session; with WAYLAND_DISPLAY set, background-
+//                            layer surfaces on the outputs (wayland.h)
 //   PM_HOST=sdl | headless   a window of its own, or none (host.h)
 //
 // PM_BATTERY (battery.h) is read here too, in every mode, so that a bad value
@@ -61,6 +62,7 @@ struct HostChoice {
     unsigned long window = 0;   // Module: the X window to draw into
     MonitorChoice monitor{};    // Wallpaper: PM_MONITOR
     bool pauseOnBattery = true; // Wallpaper, Module: PM_BATTERY is not "run"
+    bool wayland = false;       // Wallpaper: on Wayland, and not X11
 };
 
 // False, with a one-line message in `error`, for a value that names no

@@ -31,7 +31,7 @@ check "$program" "pmzelk: PM_HOST=\"x11\" is not accepted: use sdl, headless or 
 check "$program" "pmzelk: PM_SCALE=\"0\" is not accepted: use a whole number from 1 to 8 in decimal digits" \
     PM_HOST=sdl PM_SCALE=0
 check "$program" "pmzelk: no display: set PM_HOST=headless to run without one"
-check "$program" "pmzelk: PM_HOST=wallpaper needs an X11 display: DISPLAY is not set" \
+check "$program" "pmzelk: PM_HOST=wallpaper needs a Wayland or X11 display: neither WAYLAND_DISPLAY nor DISPLAY is set" \
     PM_HOST=wallpaper
 check "$program" "pmzelk: XSCREENSAVER_WINDOW=\"none\" does not name a window: give its id in decimal or 0x hexadecimal" \
     XSCREENSAVER_WINDOW=none

@@ -99,6 +99,15 @@ TEST_F(HostModeEnv, TheEnvironmentChoosesTheMode) {
          HostMode::Wallpaper,
          0,
          "#0"},
+        // With WAYLAND_DISPLAY set, on Wayland, whether DISPLAY is set too or not.
+        {{{"PM_HOST", "wallpaper"}, {"DISPLAY", ":1"}, {"WAYLAND_DISPLAY", "wayland-1"}},
+         HostMode::Wallpaper,
+         0,
+         "all"},
+        {{{"PM_HOST", "wallpaper"}, {"WAYLAND_DISPLAY", "wayland-1"}, {"PM_MONITOR", "HEADLESS-2"}},
+         HostMode::Wallpaper,
+         0,
+         "HEADLESS-2"},
     };
     for (const auto& c : cases) {
         for (const auto& [n, v] : c.env) {
@@ -110,6 +119,7 @@ TEST_F(HostModeEnv, TheEnvironmentChoosesTheMode) {
         EXPECT_EQ(choice.mode, c.mode);
         EXPECT_EQ(choice.window, c.window);
         EXPECT_EQ(Described(choice.monitor), c.monitor);
+        EXPECT_EQ(choice.wayland, c.mode == HostMode::Wallpaper && c.env.count("WAYLAND_DISPLAY"));
         for (const auto& [n, v] : c.env) {
             unsetenv(n.c_str());
         }
@@ -125,10 +135,12 @@ TEST_F(HostModeEnv, BadRequestsAreNamedOnOneLine) {
          "XSCREENSAVER_WINDOW=\"window\" does not name a window: give its id in decimal or 0x "
          "hexadecimal"},
         {{{"PM_WINDOW_ID", "0x400008"}}, "PM_WINDOW_ID names a window, but DISPLAY is not set"},
-        {{{"PM_HOST", "wallpaper"}, {"DISPLAY", ":1"}, {"WAYLAND_DISPLAY", "wayland-0"}},
-         "PM_HOST=wallpaper needs an X11 session, and this one is Wayland (WAYLAND_DISPLAY is "
-         "set)"},
-        {{{"PM_HOST", "wallpaper"}}, "PM_HOST=wallpaper needs an X11 display: DISPLAY is not set"},
+        {{{"PM_HOST", "wallpaper"}},
+         "PM_HOST=wallpaper needs a Wayland or X11 display: neither WAYLAND_DISPLAY nor DISPLAY "
+         "is set"},
+        {{{"PM_HOST", "wallpaper"}, {"WAYLAND_DISPLAY", "wayland-1"}, {"PM_MONITOR", "DP 2"}},
+         "PM_MONITOR=\"DP 2\" is not a monitor: use 0 for the primary, 1 for the next, and so on, "
+         "or a monitor's name such as HDMI-A-1"},
         {{{"PM_WINDOW_ID", "1\n\x1b[2J"}, {"DISPLAY", ":1"}},
          "PM_WINDOW_ID=\"1\\x0a\\x1b[2J\" does not name a window: give its id in decimal or 0x "
          "hexadecimal"},
