@@ -51,6 +51,9 @@ std::unique_ptr<RootClicks> RootClicks::Start(SDL_Window* window, Port port,
     // of SDL's own beyond the one each press begins, which is given up here.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    // SDL drops a press that comes within moments of the window getting the
+    // focus; on the desktop the click that focuses it is a click like any.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     port.WatchUnusedPresses([unused = c->unused_](const InputEvent& press) {
         if (press.tag == 0) {
             return; // a script's press: nothing of the server's to pass on
