@@ -51,6 +51,12 @@ watch_root() {
     drawn() { [ "$(picture)" != "$desktop" ] && lit; }
 }
 
+# A session bus that is not there: without an address, D-Bus (which SDL
+# starts with) forks to launch one for the display, and under a sanitizer on
+# a loaded machine that child can hang before it runs anything, and SDL's
+# start with it. The tests have no session bus anyway.
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/pm-test-bus"
+
 # sdl_sanitizer_options: SDL's own libraries leave a little memory behind
 # under X11, and Mesa's software renderer races among its own threads.
 sdl_sanitizer_options() {

@@ -53,7 +53,11 @@ menu_outside() {
     h=$(field '"class":"#desktop"' cy)
     [ -n "$f" ] && [ -n "$h" ] && [ "$(field "\"parent\":$f,.*\"class\":\"#menu\"" y)" -ge "$h" ]
 }
-geometry() { xwininfo -id "$win" | sed -n 's/^ *-geometry \([0-9]*x[0-9]*\).*/\1/p'; }
+geometry() {
+    local info
+    info=$(xwininfo -id "$win")
+    echo "$(echo "$info" | sed -n 's/^ *Width: //p')x$(echo "$info" | sed -n 's/^ *Height: //p')"
+}
 named() { xprop -id "$win" WM_NAME 2>/dev/null | grep -qx 'WM_NAME(STRING) = "PM Zelk!"'; }
 has_icon() { xprop -id "$win" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (128 x 128)'; }
 look_kept() { named && has_icon || fail "$1: the window is $(xprop -id "$win" WM_NAME), $(xprop -id "$win" _NET_WM_ICON | head -1)"; }

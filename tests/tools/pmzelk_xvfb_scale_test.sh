@@ -41,7 +41,8 @@ check() {
     xrdb -remove
     [ "$dpi" = - ] || echo "Xft.dpi: $dpi" | xrdb -merge
     rm -f "$work/dump"
-    env -u GDK_SCALE PM_RUNTIME_DIR="$work/run" PM_HOST=sdl PM_SCREEN=320x240 PM_CLOCK=1 \
+    runs=$((runs + 1)) # a runtime folder each: no run meets the one before
+    env -u GDK_SCALE PM_RUNTIME_DIR="$work/run$runs" PM_HOST=sdl PM_SCREEN=320x240 PM_CLOCK=1 \
         PM_PROFILE="$work/profile" PM_SCRIPT="$work/script" "$@" "$program" >/dev/null 2>"$work/err" &
     pid=$!
     eventually sizes_are "$screen" "$window" ||
@@ -51,6 +52,7 @@ check() {
     pid=""
 }
 
+runs=0
 check - 320x240 320x240
 check - 320x240 640x480 GDK_SCALE=2
 check 96 320x240 960x720 GDK_SCALE=3
