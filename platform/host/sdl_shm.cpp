@@ -1,13 +1,12 @@
 #include "platform/host/sdl_shm.h"
 
+#include "platform/host/wayland_shm.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <wayland-client.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace pm::host {
@@ -40,61 +39,14 @@ struct ShmPresent::Wl {
 };
 
 struct ShmPresent::Buffer {
-    wl_buffer* buffer = nullptr;
-    std::uint32_t* pels = nullptr;
-    std::size_t bytes = 0;
-    int width = 0;
-    int height = 0;
-    bool busy = false;       // the compositor's, from its commit until it is released
+    ShmBuffer shm;           // busy from its commit until the compositor releases it
     bool whole = true;       // to be drawn whole before it is shown again
     std::vector<Rect> stale; // staging's rectangles it has not had yet
 
-    ~Buffer() { Drop(); }
-
-    void Drop() {
-        if (buffer) {
-            wl_buffer_destroy(buffer);
-            buffer = nullptr;
-        }
-        if (pels) {
-            munmap(pels, bytes);
-            pels = nullptr;
-        }
-        width = height = 0;
-        busy = false;
+    bool Make(wl_shm* wlShm, int w, int h) {
         whole = true;
         stale.clear();
-    }
-
-    bool Make(wl_shm* shm, int w, int h) {
-        Drop();
-        const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-        const int fd = memfd_create("pmzelk-window", MFD_CLOEXEC);
-        if (fd < 0) {
-            return false;
-        }
-        int r;
-        do {
-            r = ftruncate(fd, static_cast<off_t>(size));
-        } while (r != 0 && errno == EINTR);
-        void* mem =
-            r == 0 ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
-        if (mem == MAP_FAILED) {
-            close(fd);
-            return false;
-        }
-        wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<int32_t>(size));
-        buffer = wl_shm_pool_create_buffer(pool, 0, w, h, w * 4, WL_SHM_FORMAT_XRGB8888);
-        wl_shm_pool_destroy(pool);
-        close(fd); // the compositor has its own
-        static const wl_buffer_listener kReleased = {
-            .release = [](void* data, wl_buffer*) { static_cast<Buffer*>(data)->busy = false; }};
-        wl_buffer_add_listener(buffer, &kReleased, this);
-        pels = static_cast<std::uint32_t*>(mem);
-        bytes = size;
-        width = w;
-        height = h;
-        return true;
+        return shm.Make(wlShm, w, h);
     }
 };
 
@@ -152,7 +104,7 @@ std::unique_ptr<ShmPresent> ShmPresent::Open(SDL_Window* window) {
 ShmPresent::Buffer* ShmPresent::Free() {
     wl_display_dispatch_queue_pending(wl_->display, wl_->queue); // the releases read in
     for (auto& b : buffers_) {
-        if (!b->busy) {
+        if (!b->shm.busy) {
             return b.get();
         }
     }
@@ -162,24 +114,27 @@ ShmPresent::Buffer* ShmPresent::Free() {
 void ShmPresent::Draw(Buffer& b, const Staging& staging, int k) {
     std::vector<Rect> all;
     if (b.whole) {
-        std::memset(b.pels, 0, b.bytes); // black beyond the screen
+        for (int y = 0; y < b.shm.Height(); ++y) { // black beyond the screen
+            std::memset(b.shm.Row(y), 0, static_cast<std::size_t>(b.shm.Width()) * 4);
+        }
         all.push_back({0, 0, staging.Width(), staging.Height()});
     }
     const std::vector<Rect>& rects = b.whole ? all : b.stale;
     for (const Rect& r : rects) {
-        const Rect d =
-            Rect{r.x0 * k, r.y0 * k, r.x1 * k, r.y1 * k}.Intersect({0, 0, b.width, b.height});
+        const Rect d = Rect{r.x0 * k, r.y0 * k, r.x1 * k, r.y1 * k}.Intersect(
+            {0, 0, b.shm.Width(), b.shm.Height()});
         if (d.Empty()) {
             continue;
         }
         const auto w = static_cast<std::size_t>(d.Width());
         for (int y = d.y0; y < d.y1; ++y) {
-            std::uint32_t* dst = b.pels + static_cast<std::ptrdiff_t>(y) * b.width + d.x0;
+            std::uint32_t* dst = b.shm.Row(y) + d.x0;
             const std::uint32_t* src = staging.Row(y / k);
             if (k == 1) {
                 std::memcpy(dst, src + d.x0, w * sizeof(std::uint32_t));
             } else if (y % k != 0 && y > d.y0) {
-                std::memcpy(dst, dst - b.width, w * sizeof(std::uint32_t)); // the row above
+                std::memcpy(dst, b.shm.Row(y - 1) + d.x0,
+                            w * sizeof(std::uint32_t)); // the row above
             } else {
                 for (std::size_t x = 0; x < w; ++x) {
                     dst[x] =
@@ -211,7 +166,7 @@ bool ShmPresent::Present(const Staging& staging, int scale, int bufferScale, Poi
     if (!b) {
         return false;
     }
-    if (b->width != size.x || b->height != size.y) {
+    if (b->shm.Width() != size.x || b->shm.Height() != size.y) {
         if (!b->Make(wl_->shm, size.x, size.y)) {
             return false;
         }
@@ -219,7 +174,7 @@ bool ShmPresent::Present(const Staging& staging, int scale, int bufferScale, Poi
     const bool all = damageAll_ || b->whole || shown_ == nullptr;
     Draw(*b, staging, scale);
     wl_surface_set_buffer_scale(wl_->surface, bufferScale);
-    wl_surface_attach(wl_->surface, b->buffer, 0, 0);
+    wl_surface_attach(wl_->surface, b->shm.Buffer(), 0, 0);
     const bool byBuffer = wl_proxy_get_version(reinterpret_cast<wl_proxy*>(wl_->surface)) >= 4;
     const auto damage = [&](const Rect& r) {
         if (byBuffer) {
@@ -241,19 +196,19 @@ bool ShmPresent::Present(const Staging& staging, int scale, int bufferScale, Poi
     damageAll_ = false;
     wl_surface_commit(wl_->surface);
     wl_display_flush(wl_->display);
-    b->busy = true;
+    b->shm.busy = true;
     shown_ = b;
     pending_ = false;
     return true;
 }
 
 bool ShmPresent::Read(int& width, int& height, std::vector<std::uint32_t>& pels) const {
-    if (!shown_ || !shown_->pels) {
+    if (!shown_ || !shown_->shm.Buffer()) {
         return false;
     }
-    width = shown_->width;
-    height = shown_->height;
-    pels.assign(shown_->pels, shown_->pels + static_cast<std::size_t>(width) * height);
+    width = shown_->shm.Width();
+    height = shown_->shm.Height();
+    pels.assign(shown_->shm.Row(0), shown_->shm.Row(0) + static_cast<std::size_t>(width) * height);
     return true;
 }
 
