@@ -61,7 +61,8 @@ std::unique_ptr<Driver> StartHost(Port port, const HostChoice& choice, std::stri
         if (!SdlOptionsFromEnvironment(sdl, error)) {
             return nullptr;
         }
-        driver = StartWaylandWallpaper(port, {choice.monitor, sdl.stats}, error);
+        driver =
+            StartWaylandWallpaper(port, {choice.monitor, sdl.stats, choice.pauseOnBattery}, error);
     } else {
         SdlOptions options;
         if (!SdlOptionsFromEnvironment(options, error)) {

@@ -24,8 +24,9 @@
 namespace pm::host {
 
 struct WaylandOptions {
-    MonitorChoice monitor{}; // PM_MONITOR
-    bool stats = false;      // PM_HOST_STATS=1: frames by output, once a second
+    MonitorChoice monitor{};    // PM_MONITOR
+    bool stats = false;         // PM_HOST_STATS=1: frames by output, once a second
+    bool pauseOnBattery = true; // no frames while on battery (battery.h)
 };
 
 std::unique_ptr<Driver> StartWaylandWallpaper(Port port, const WaylandOptions& options,

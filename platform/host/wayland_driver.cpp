@@ -290,6 +290,9 @@ bool WaylandWallpaper::Start(std::string& error) {
         }
     });
     watching_ = true;
+    if (options_.pauseOnBattery) {
+        battery_ = std::make_unique<BatteryWatch>(PowerSupplyFolder());
+    }
     statsSince_ = WaylandClock::now();
     thread_ = std::thread(&WaylandWallpaper::Loop, this);
     NameThread(thread_, "host");
@@ -380,7 +383,7 @@ void WaylandWallpaper::Loop() {
         // now; otherwise a frame callback will, or nothing needs to.
         bool free = false;
         for (const auto& o : outputs_) {
-            free = free || (o->Configured() && !o->Waiting());
+            free = free || (o->Configured() && !o->Waiting() && !paused_);
         }
         wakeable_.store(free);
         int timeout = Timeout(now);
@@ -417,6 +420,12 @@ void WaylandWallpaper::Loop() {
 }
 
 void WaylandWallpaper::Work() {
+    // On battery nothing is taken, ticked, drawn or asked for; the changes
+    // wait in the screen, and the first frame back shows them.
+    paused_ = battery_ && battery_->OnBattery();
+    if (paused_) {
+        return;
+    }
     if (dirty_.exchange(false)) {
         const Staging::Update u = port_.TakeChanges(staging_);
         for (const auto& o : outputs_) {
@@ -459,7 +468,7 @@ void WaylandWallpaper::FrameDone(WaylandOutput& o) {
         clockAt_ = now;
         tickDue_ = true;
     }
-    if (!shown_) {
+    if (!shown_ && !paused_) {
         shown_ = true;
         port_.SetShown(true);
     }
@@ -468,7 +477,14 @@ void WaylandWallpaper::FrameDone(WaylandOutput& o) {
 // Unseen: no output took a frame for a while, though asked (or there is
 // none to ask).
 void WaylandWallpaper::FollowShown(WaylandClock::time_point now) {
-    if (!shown_) {
+    if (paused_ != pausedSaid_) {
+        // Paused: unseen. Back: seen, until the outputs say otherwise.
+        pausedSaid_ = paused_;
+        shown_ = !paused_;
+        port_.SetShown(shown_);
+        return;
+    }
+    if (paused_ || !shown_) {
         return;
     }
     bool seen = false;
@@ -502,11 +518,14 @@ int WaylandWallpaper::Timeout(WaylandClock::time_point now) const {
     if (options_.stats) {
         until = std::min(until, statsSince_ + std::chrono::seconds(1));
     }
+    if (battery_) {
+        until = std::min(until, now + BatteryWatch::kInterval);
+    }
     if (until == WaylandClock::time_point::max()) {
         return -1;
     }
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
-    return static_cast<int>(std::clamp<std::int64_t>(left, 0, 1000));
+    return static_cast<int>(std::clamp<std::int64_t>(left, 0, 60000));
 }
 
 // PM_HOST_STATS=1: the frames the compositor asked for, by output.

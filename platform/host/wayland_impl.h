@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/host/battery.h"
 #include "platform/host/operations.h"
 #include "platform/host/script.h"
 #include "platform/host/staging.h"
@@ -102,6 +103,9 @@ class WaylandWallpaper final : public Driver, public OutputEvents {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> earlyOutputs_; // id, version
     std::vector<std::unique_ptr<WaylandOutput>> outputs_;
     Staging staging_;
+    std::unique_ptr<BatteryWatch> battery_; // while frames pause on battery
+    bool paused_ = false;                   // on battery now
+    bool pausedSaid_ = false;               // paused_ as last told to the port
     Point asked_{};
     bool shown_ = true;
     bool tickDue_ = false; // the clock's output called back

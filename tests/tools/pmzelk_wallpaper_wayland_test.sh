@@ -5,8 +5,9 @@
 # output in 2x2 blocks of host pels; a full-screen window on one output stops
 # the frames there while the other goes on, and they come back once it has
 # gone; an output added while it runs widens the screen and is drawn; SIGTERM
-# ends it with status 0. PM_MONITOR by name gives that output alone, and an
-# unknown one is refused with one line listing the outputs.
+# ends it with status 0. PM_MONITOR by name gives that output alone, which
+# takes no frames while on battery (a fake PM_SYSFS_ROOT); an unknown one is
+# refused with one line listing the outputs.
 # Skipped (exit 77) without sway, grim, ImageMagick or weston-flower (the
 # full-screen window).
 set -u
@@ -27,7 +28,7 @@ fail() {
     exit 1
 }
 . "$(dirname "$0")/../support/sway.sh"
-unset PM_WINDOW_ID XSCREENSAVER_WINDOW PM_MONITOR PM_SCREEN PM_SCALE PM_BATTERY
+unset PM_WINDOW_ID XSCREENSAVER_WINDOW PM_MONITOR PM_SCREEN PM_SCALE PM_BATTERY PM_SYSFS_ROOT
 start_sway 2 "output HEADLESS-1 resolution 160x120 position 0 0" \
     "output HEADLESS-2 resolution 320x240 scale 2 position 160 0" \
     "output HEADLESS-3 resolution 160x120 position 320 0" \
@@ -103,12 +104,26 @@ wait "$pid" || status=$?
 pid=""
 [ "$status" -eq 0 ] || fail "SIGTERM: status $status"
 
-# PM_MONITOR by name: that output alone is the screen.
+# PM_MONITOR by name: that output alone is the screen. With a fake power
+# supply: frames there on the adapter, none on battery, back with it.
+supplies="$work/sys/class/power_supply"
+mkdir -p "$supplies/AC" "$supplies/BAT0"
+echo Mains >"$supplies/AC/type"
+echo Battery >"$supplies/BAT0/type"
+plugged() { echo 1 >"$supplies/AC/online"; echo Charging >"$supplies/BAT0/status"; }
+unplugged() { echo 0 >"$supplies/AC/online"; echo Discharging >"$supplies/BAT0/status"; }
+still() { [ -n "$(frames "$1" 2)" ] && [ "$(frames "$1" 1)" -eq "$(frames "$1" 2)" ]; }
+plugged
 : >"$work/windows"
-PM_HOST=wallpaper PM_MONITOR=HEADLESS-2 PM_SCRIPT="$work/script" "${sway_as[@]}" "$program" \
-    >"$work/out" 2>"$work/err" &
+PM_HOST=wallpaper PM_MONITOR=HEADLESS-2 PM_SCRIPT="$work/script" PM_SYSFS_ROOT="$work/sys" \
+    PM_HOST_STATS=1 "${sway_as[@]}" "$program" >"$work/out" 2>"$work/err" &
 pid=$!
 eventually screen 160 120 || fail "PM_MONITOR=HEADLESS-2: $(head -1 "$work/windows")"
+eventually going HEADLESS-2 || fail "PM_MONITOR=HEADLESS-2: no frames: $(stats 1)"
+unplugged
+eventually_seconds=40 eventually still HEADLESS-2 || fail "frames on battery: $(stats 1)"
+plugged
+eventually_seconds=40 eventually going HEADLESS-2 || fail "no frames back on the adapter: $(stats 1)"
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
