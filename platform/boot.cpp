@@ -37,6 +37,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/host/headless.h"
 #include "platform/host/host.h"
+#include "platform/host/session_bus.h"
 #include "platform/host/signals.h"
 #include "platform/win/programwindow.h"
 #include "platform/win/switchlist.h"
@@ -140,6 +141,8 @@ bool BootSystem() {
         return false;
     }
     SetTerminateAction(std::this_thread::get_id(), StopPlatform);
+    // Before any thread: it may set a variable.
+    host::KeepToTheSessionBus();
     // First of all, so that no signal finds the process with its default
     // meaning; what one does before the host runs is said in host/signals.h.
     auto signals = host::WatchSignals();
