@@ -239,7 +239,9 @@ bool Sdl::Impl::Open(std::string& error) {
     if (!OpenSurface(error)) {
         return false;
     }
-    OfferBackground();
+    if (ProgramWindow()) {
+        OfferBackground(); // the whole desktop keeps its background inside
+    }
     return true;
 }
 

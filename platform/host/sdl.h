@@ -36,7 +36,8 @@
 //     publishes (platform/win/hostlook.h): the active program's title and
 //     icon, the sizing arrows over a frame's sizing border.
 //   - the window system's clipboard is the system's (sdl_clipboard.h).
-//   - Background Mode moves the screen onto a wallpaper window as below and
+//   - in the program window, Background Mode moves the screen onto a
+//     wallpaper window as below and
 //     hides the host window, which comes back where it was when the mode
 //     ends (sdl_background.cpp); without a window manager, or outside X11,
 //     it stays in the window with one line on standard error.
