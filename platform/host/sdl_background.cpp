@@ -107,15 +107,7 @@ bool Sdl::Impl::ToWallpaper(Point& screen, std::string& why) {
     SDL_HideWindow(window_);
     hidden_ = window_;
     ShowOn(wallpaper);
-    watch_ = WallpaperWatch::Start(window_);
-    rootClicks_ = RootClicks::Start(window_, port_, [this] { Wake(); });
-    if (watch_) {
-        watch_->SetArena(arena.monitors);
-    }
-    if (options_.pauseOnBattery) {
-        battery_ = std::make_unique<BatteryWatch>(PowerSupplyFolder());
-    }
-    arena_ = box;
+    WatchWallpaper(arena);
     screen = WallpaperScreen(box);
     Expect(screen);
     return true;

@@ -54,6 +54,9 @@ class Sdl::Impl {
     // The wallpaper's screen over `box`, and following the monitors as they
     // change (sdl_wallpaper.cpp).
     Point WallpaperScreen(const Monitor& box) const;
+    // The watches a wallpaper window has, over `arena`: whether it can be
+    // seen, clicks for the root window, the battery; `arena_` is its box.
+    void WatchWallpaper(const Arena& arena);
     void FollowMonitors();
     bool OpenSurface(std::string& error);
     void Close();

@@ -30,6 +30,12 @@ bool Sdl::Impl::OpenWallpaper(std::string& error) {
     }
     SDL_ShowWindow(window_);
     SDL_SetWindowPosition(window_, box.x, box.y); // some managers place on mapping
+    WatchWallpaper(arena);
+    AskScreen(WallpaperScreen(box));
+    return true;
+}
+
+void Sdl::Impl::WatchWallpaper(const Arena& arena) {
     watch_ = WallpaperWatch::Start(window_);
     rootClicks_ = RootClicks::Start(window_, port_, [this] { Wake(); });
     if (watch_) {
@@ -38,9 +44,7 @@ bool Sdl::Impl::OpenWallpaper(std::string& error) {
     if (options_.pauseOnBattery) {
         battery_ = std::make_unique<BatteryWatch>(PowerSupplyFolder());
     }
-    arena_ = box;
-    AskScreen(WallpaperScreen(box));
-    return true;
+    arena_ = arena.box;
 }
 
 Point Sdl::Impl::WallpaperScreen(const Monitor& box) const {

@@ -21,20 +21,11 @@ export PM_RUNTIME_DIR="$work/run" PM_PROFILE="$work/profile" PM_LOG="$work/log" 
 export PM_SCREEN=400x300
 unset PM_WINDOW_ID XSCREENSAVER_WINDOW PM_MONITOR PM_SCALE PM_HOST PM_FULLSCREEN WAYLAND_DISPLAY
 . "$(dirname "$0")/../support/xvfb.sh"
+. "$(dirname "$0")/../support/openbox.sh"
 start_xvfb 800x600
 
-openbox >/dev/null 2>&1 &
-wm=$!
-# The window manager is ready once it manages a window of ours.
-mkfifo "$work/probe.hold"
-"$tool" make 16 16 <"$work/probe.hold" >"$work/probe" &
-probe=$!
-exec 8>"$work/probe.hold"
+start_openbox "$tool" || fail "openbox does not manage windows"
 managed() { xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "$(printf '0x%x' "$(($1))")"; }
-probe_managed() { [ -s "$work/probe" ] && managed "$(cat "$work/probe")"; }
-eventually probe_managed || fail "openbox does not manage windows"
-exec 8>&-
-wait "$probe" 2>/dev/null
 sdl_sanitizer_options
 
 # The script keeps the window list fresh, so the test can wait for states.

@@ -25,6 +25,7 @@ export PM_RUNTIME_DIR="$work/run" PM_PROFILE="$work/profile" PM_LOG="$work/log" 
 export PM_HOST=sdl PM_SCREEN=640x480
 unset PM_WINDOW_ID XSCREENSAVER_WINDOW PM_MONITOR PM_SCALE PM_DESKTOP PM_FULLSCREEN WAYLAND_DISPLAY
 . "$(dirname "$0")/../support/xvfb.sh"
+. "$(dirname "$0")/../support/openbox.sh"
 
 # The script keeps the window list fresh, so the test can wait for states.
 {
@@ -68,21 +69,7 @@ pel() {
 }
 
 start_xvfb 1024x768
-openbox >/dev/null 2>&1 &
-wm=$!
-# The window manager is ready once it manages a window of ours: a window
-# mapped while it is still starting may be left unmapped for good.
-mkfifo "$work/probe.hold"
-"$tool" make 16 16 <"$work/probe.hold" >"$work/probe" &
-probe=$!
-exec 8>"$work/probe.hold"
-managing() {
-    [ -s "$work/probe" ] &&
-        xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "$(printf '0x%x' "$(($(cat "$work/probe")))")"
-}
-eventually managing || fail "openbox does not manage windows"
-exec 8>&-
-wait "$probe" 2>/dev/null
+start_openbox "$tool" || fail "openbox does not manage windows"
 sdl_sanitizer_options
 
 PM_SCRIPT="$work/script" PMZELK_STATS=1 "$program" >"$work/out" 2>"$work/err" &

@@ -16,7 +16,13 @@ pid=""
 holder=""
 trap 'exec 9>&- 2>/dev/null; [ -n "$pid" ] && kill -CONT "$pid" 2>/dev/null
       kill $pid $holder $wm $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "$1"; for f in err err2 log; do echo "--- $f"; cat "$work/$f" 2>/dev/null; done; exit 1; }
+. "$(dirname "$0")/process_lib.sh"
+fail() {
+    echo "$1"
+    [ -n "$pid" ] && describe_process "$pid"
+    for f in err err2 log; do echo "--- $f"; cat "$work/$f" 2>/dev/null; done
+    exit 1
+}
 export PM_RUNTIME_DIR="$work/run" PM_PROFILE="$work/profile" PM_CLOCK=1
 unset PM_WINDOW_ID XSCREENSAVER_WINDOW PM_MONITOR PM_SCREEN PM_SCALE WAYLAND_DISPLAY
 . "$(dirname "$0")/../support/xvfb.sh"
@@ -50,7 +56,8 @@ second() {
     printf 'box\nkey enter\n' >"$work/second.script"
     : >"$work/log2"
     status=0
-    PM_SCRIPT="$work/second.script" PM_LOG="$work/log2" timeout 60 "$program" "$@" \
+    # Killed if it does not end: a status of 124 or 137 says it hung.
+    PM_SCRIPT="$work/second.script" PM_LOG="$work/log2" timeout -k 10 60 "$program" "$@" \
         >/dev/null 2>"$work/err2" || status=$?
 }
 line="pmzelk: Only one instance of PM Zelk! can run at a time"
@@ -73,6 +80,7 @@ grep -qxF "msgbox PM Zelk!: Only one instance of PM Zelk! can run at a time" "$w
     fail "unanswered, the second start did not show 701"
 
 kill -TERM "$pid"
+wait_gone "$pid" || fail "SIGTERM did not end the first copy"
 wait "$pid"
 status=$?
 pid=""

@@ -21,6 +21,7 @@ fail() { echo "$1"; echo "--- errors"; cat "$work/err" 2>/dev/null; echo "--- lo
 export PM_RUNTIME_DIR="$work/run" PM_PROFILE="$work/profile" PM_LOG="$work/log" PM_CLOCK=1
 unset PM_WINDOW_ID XSCREENSAVER_WINDOW PM_MONITOR PM_SCREEN PM_SCALE
 . "$(dirname "$0")/../support/xvfb.sh"
+. "$(dirname "$0")/../support/openbox.sh"
 
 # Outside an X11 session: one line, status 1.
 for env in "WAYLAND_DISPLAY=wayland-0 DISPLAY=:0" "DISPLAY="; do
@@ -32,21 +33,7 @@ done
 
 start_xvfb 800x600
 unset WAYLAND_DISPLAY
-openbox >/dev/null 2>&1 &
-wm=$!
-# The window manager is ready once it manages a window of ours: a window
-# mapped while it is still starting may be left unmapped for good.
-mkfifo "$work/probe.hold"
-"$tool" make 16 16 <"$work/probe.hold" >"$work/probe" &
-probe=$!
-exec 8>"$work/probe.hold"
-managing() {
-    [ -s "$work/probe" ] &&
-        xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q "$(printf '0x%x' "$(($(cat "$work/probe")))")"
-}
-eventually managing || fail "openbox does not manage windows"
-exec 8>&-
-wait "$probe" 2>/dev/null
+start_openbox "$tool" || fail "openbox does not manage windows"
 sdl_sanitizer_options
 
 # The script keeps the window list fresh, so the test can wait for states.
