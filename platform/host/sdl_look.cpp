@@ -118,8 +118,19 @@ void Sdl::Impl::ApplyStage(const HostLook& look) {
     if (stage_ == HostStage::Program &&
         (!lookApplied_ || look.minWidth != lookShown_.minWidth ||
          look.minHeight != lookShown_.minHeight || lookShown_.stage != HostStage::Program)) {
-        SDL_SetWindowMinimumSize(window_, ToWindowUnits(std::max(kMinScreen, look.minWidth)),
-                                 ToWindowUnits(std::max(kMinScreen, look.minHeight)));
+        // No larger than the screen asked for, or than the monitor: a user
+        // who asked for a small screen gets it, and the window stays on it.
+        Point fit = asked_;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable) ==
+                0 &&
+            usable.w > 0 && usable.h > 0) {
+            fit = {std::min(fit.x, FromWindowUnits(usable.w)),
+                   std::min(fit.y, FromWindowUnits(usable.h))};
+        }
+        SDL_SetWindowMinimumSize(
+            window_, ToWindowUnits(std::max(kMinScreen, std::min(look.minWidth, fit.x))),
+            ToWindowUnits(std::max(kMinScreen, std::min(look.minHeight, fit.y))));
     }
     if (look.asked != askSeen_) {
         askSeen_ = look.asked;

@@ -278,6 +278,7 @@ MRESULT Create(HWND hwnd, MPARAM mp2) {
         NoteFrameIcon(w);
         return 0;
     });
+    PublishProgramMinimum(hwnd);
     if (fd->fcf & FCF_SYSMENU) {
         WinCreateWindow(hwnd, "#sysmenu", nullptr, WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP,
                         FID_SYSMENU, nullptr, nullptr);

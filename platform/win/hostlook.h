@@ -55,7 +55,9 @@ struct HostLook {
     HostStage stage = HostStage::Waiting;
     int boxWidth = 0; // Box: the screen the box fills, in screen pels
     int boxHeight = 0;
-    int minWidth = 0; // the smallest screen the program's dialogs fit on; 0: any
+    // The smallest screen the program's dialogs fit on; 0: any. The host
+    // lowers it to the screen asked for and to the monitor.
+    int minWidth = 0;
     int minHeight = 0;
     HostAsk ask = HostAsk::None;
     unsigned asked = 0; // counts the asks, so the same one twice is seen

@@ -1,5 +1,6 @@
 #include "platform/win/programwindow.h"
 
+#include "platform/win/dialog/dialog.h"
 #include "platform/win/frame.h"
 #include "platform/win/hostlook.h"
 
@@ -78,6 +79,24 @@ void NoteProgramFrame(System& sys, const Window& frame) {
     if (fd && (fd->fcf & (FCF_ICON | FCF_MENU | FCF_SIZEBORDER | FCF_MINMAX)) &&
         frame.parent == sys.desktop && !frame.owner && frame.queue != sys.desktop->queue) {
         sys.programFrame = frame.hwnd;
+    }
+}
+
+void PublishProgramMinimum(HWND frame) {
+    System* sys = Current();
+    if (!sys) {
+        return;
+    }
+    {
+        auto lock = LockSystem(*sys);
+        if (!sys->programWindow || !frame || sys->programFrame != frame) {
+            return;
+        }
+    }
+    // Measured without the lock: dialog units come from the system font.
+    const SIZEL dlg = LargestDialog();
+    if (dlg.cx > 0 && dlg.cy > 0) {
+        PublishMinimum(dlg.cx, dlg.cy + WinQuerySysValue(HWND_DESKTOP, SV_CYMENU));
     }
 }
 

@@ -15,6 +15,10 @@
 //   - before that frame shows, a message box is the host window's whole
 //     picture: the host sizes its window to the box (HostStage::Box) and the
 //     box then fills the screen the same way;
+//   - the host window is never smaller than the largest of the program's
+//     dialog templates with the menu bar above it (HostLook::minWidth and
+//     minHeight, in screen pels), so that every dialog fits on the screen
+//     under the menu bar; published when the program's frame is made;
 //   - full screen, the menu bar lies outside too until it is called in (F10,
 //     Alt, the pointer resting at the top edge), and Esc with no menu open
 //     asks the host to leave full screen.
@@ -34,6 +38,9 @@ bool InProgramWindow();
 // A frame was made: it may be the program's.
 // Lock held.
 void NoteProgramFrame(System& sys, const Window& frame);
+// After the frame was made: when it is the program's, publishes the host
+// window's minimum size. Lock NOT held.
+void PublishProgramMinimum(HWND frame);
 // Before WM_ADJUSTWINDOWPOS: takes minimising, maximising and restoring of
 // the program's frame out of `req` and asks the host for them instead. Lock
 // NOT held.

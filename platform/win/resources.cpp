@@ -40,6 +40,16 @@ const void* FindResource(ULONG type, ULONG id) {
     return it == Table().end() ? nullptr : it->second;
 }
 
+std::vector<const void*> ResourcesOf(ULONG type) {
+    std::lock_guard guard(g_mutex);
+    std::vector<const void*> found;
+    for (auto it = Table().lower_bound({type, 0}); it != Table().end() && it->first.first == type;
+         ++it) {
+        found.push_back(it->second);
+    }
+    return found;
+}
+
 } // namespace pm::win
 
 LONG WinLoadString(HAB hab, HMODULE hmod, ULONG id, LONG cchMax, PSZ pchBuffer) {

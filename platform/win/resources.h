@@ -4,6 +4,8 @@
 // program (static tables).
 #pragma once
 
+#include <vector>
+
 #include "platform/base/pmdef.h"
 
 inline constexpr ULONG RT_POINTER = 1;    // an icon: ICONDATA
@@ -62,4 +64,6 @@ BOOL WinRegisterResources(const RESOURCE* aRes, ULONG cRes);
 namespace pm::win {
 // The data registered under type and id, or null.
 const void* FindResource(ULONG type, ULONG id);
+// Every resource registered under type, in the order of their ids.
+std::vector<const void*> ResourcesOf(ULONG type);
 } // namespace pm::win

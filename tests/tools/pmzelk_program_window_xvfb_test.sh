@@ -102,6 +102,9 @@ eventually bash -c '! grep -q "\"hilite\":[0-9]" "$0"' "$work/windows" || fail "
 xdotool key ctrl+o
 options_up() { grep -q '"text":"PM Zelk! Options".*"visible":true' "$work/windows"; }
 eventually options_up || fail "Ctrl+O did not open Options"
+options_frame=$(field '"text":"PM Zelk! Options"' parent)
+options_cx=$(field "\"hwnd\":$options_frame," cx)
+options_cy=$(field "\"hwnd\":$options_frame," cy)
 look_kept "with Options up"
 xdotool type 1
 xdotool key Return
@@ -122,6 +125,23 @@ eventually bars_placed || fail "the bars after windowsize: $(grep "\"parent\":$(
 [ "$(geometry)" = 720x400 ] || fail "the window is $(geometry)"
 menu_grey() { [ "$(pel 716 4)" = "$(pel 400 4)" ]; }
 eventually menu_grey || fail "the top right pel is $(pel 716 4), not the menu bar's $(pel 400 4)"
+
+# The window is never smaller than a dialog (Options here) under the menu
+# bar: the window manager is told so, and a tiny size is refused.
+menu_cy=$(field "\"parent\":$(frame_hwnd),.*\"class\":\"#menu\"" cy)
+min_hint() { xprop -id "$win" WM_NORMAL_HINTS | sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p'; }
+read -r min_w min_h <<<"$(min_hint)"
+[ -n "$min_w" ] && [ "$min_w" -ge "$options_cx" ] && [ "$min_h" -ge $((options_cy + menu_cy)) ] ||
+    fail "minimum size '$(min_hint)', Options ${options_cx}x${options_cy}, menu bar $menu_cy"
+xdotool windowsize "$win" 40 30
+fits() {
+    local g
+    g=$(geometry)
+    [ "${g%x*}" -ge "$min_w" ] && [ "${g#*x}" -ge "$min_h" ] && screen_is "$g"
+}
+eventually fits || fail "after windowsize 40 30, a window of $(geometry), minimum ${min_w}x$min_h"
+xdotool windowsize "$win" 720 400
+eventually screen_is 720x400 || fail "back to 720x400, screen $(head -1 "$work/windows")"
 
 # Minimised by the window manager: no frames; restored: frames again.
 lines() { grep -c '^pmzelk: [0-9]' "$work/err"; }

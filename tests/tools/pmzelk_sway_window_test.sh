@@ -28,7 +28,7 @@ sdl_sanitizer_options
 # screenshot of the output is the window's drawable.
 start_sway 2 "default_border none" \
     "output HEADLESS-1 resolution 640x480 position 0 0" \
-    "output HEADLESS-2 resolution 640x480 scale 2 position 640 0"
+    "output HEADLESS-2 resolution 1280x960 scale 2 position 640 0"
 prog=$(sway_program "$program")
 
 # A script that dumps the windows five times a second for a minute and
@@ -99,12 +99,12 @@ pid=""
 # At scale 2: the screen is the window's size in output units, each of its
 # pels 2x2; with PM_SCALE=1 it has one pel per output pel.
 run hidpi HEADLESS-2 watch
-eventually screen_is 320x240 || fail "at scale 2 the screen is $(screen), not 320x240"
+eventually screen_is 640x480 || fail "at scale 2 the screen is $(screen), not 640x480"
 eventually drawn hidpi HEADLESS-2 || fail "no picture of the window at scale 2"
 in_blocks hidpi || fail "at scale 2 the window is not drawn in 2x2 blocks"
 stop
 run fine HEADLESS-2 watch PM_SCALE=1
-eventually screen_is 640x480 || fail "at scale 2 with PM_SCALE=1 the screen is $(screen), not 640x480"
+eventually screen_is 1280x960 || fail "at scale 2 with PM_SCALE=1 the screen is $(screen), not 1280x960"
 eventually drawn fine HEADLESS-2 || fail "no picture of the window at scale 2 with PM_SCALE=1"
 in_blocks fine && fail "with PM_SCALE=1 the window is still drawn in 2x2 blocks"
 stop

@@ -70,6 +70,20 @@ bool OwnedByThread(HWND hwnd) {
 
 } // namespace
 
+SIZEL LargestDialog() {
+    SIZEL size{0, 0};
+    for (const void* p : ResourcesOf(RT_DIALOG)) {
+        const auto* t = static_cast<const DLGTEMPLATE*>(p);
+        if (!t->cItems || !t->aItems) {
+            continue;
+        }
+        const Units u{(t->fs & DTF_PELS) != 0};
+        size.cx = std::max(size.cx, u.X(t->aItems[0].cx));
+        size.cy = std::max(size.cy, u.Y(t->aItems[0].cy));
+    }
+    return size;
+}
+
 std::shared_ptr<Dialog> DialogOf(HWND hwndDlg) {
     return WithWindow(hwndDlg, std::shared_ptr<Dialog>(),
                       [](System&, Window& w) { return w.dialog; });

@@ -55,6 +55,11 @@ bool IsPushButton(HWND hwnd);
 // default push button.
 void FollowFocus(HWND hwndDlg, Dialog& dlg);
 
+// The largest frame of the program's dialog templates (RT_DIALOG), in pels:
+// the widest width and the tallest height, which may come from two
+// templates; 0 x 0 when there is none. Lock NOT held.
+SIZEL LargestDialog();
+
 // Conversion of dialog units to pels by the system font.
 LONG DlgUnitsToPelsX(LONG x);
 LONG DlgUnitsToPelsY(LONG y);
