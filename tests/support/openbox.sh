@@ -2,29 +2,34 @@
 # DISPLAY set and `work` naming the test's scratch folder.
 
 # start_openbox TOOL: starts openbox on $DISPLAY and returns once it manages
-# windows (a window mapped while it is still starting may be left unmapped
-# for good), TOOL being tests/tools' xwindow_tool; sets $wm. False when it
-# does not manage windows within the limit.
+# windows, TOOL being tests/tools' xwindow_tool; sets $wm. A window mapped
+# while openbox is still starting may be left unmanaged for good, so a probe
+# window that is not managed within a few seconds is replaced by a new one.
+# False when none is managed within the limit.
 start_openbox() {
-    local tool="$1" probe
+    local tool="$1" probe try
     # The system's configuration only, whatever the user running the tests has.
     XDG_CONFIG_HOME="$work/xdg-config" openbox >/dev/null 2>&1 &
     wm=$!
-    rm -f "$work/probe.hold" "$work/probe"
-    mkfifo "$work/probe.hold"
-    "$tool" make 16 16 <"$work/probe.hold" >"$work/probe" &
-    probe=$!
-    exec 7>"$work/probe.hold"
     managing() {
         [ -s "$work/probe" ] &&
             xprop -root _NET_CLIENT_LIST 2>/dev/null |
             grep -q "$(printf '0x%x' "$(($(cat "$work/probe")))")"
     }
-    eventually managing
-    local ok=$?
-    exec 7>&-
-    wait "$probe" 2>/dev/null
-    return $ok
+    for try in 1 2 3 4 5 6; do
+        rm -f "$work/probe.hold" "$work/probe"
+        mkfifo "$work/probe.hold"
+        "$tool" make 16 16 <"$work/probe.hold" >"$work/probe" 2>/dev/null &
+        probe=$!
+        exec 7>"$work/probe.hold"
+        eventually_seconds=10 eventually managing
+        local ok=$?
+        exec 7>&-
+        wait "$probe" 2>/dev/null
+        [ "$ok" -eq 0 ] && return 0
+        kill -0 "$wm" 2>/dev/null || return 1
+    done
+    return 1
 }
 
 # active_window: the window _NET_ACTIVE_WINDOW names, in decimal (0: none).
