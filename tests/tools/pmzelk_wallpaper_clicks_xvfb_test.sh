@@ -14,7 +14,14 @@ xvfb=""
 wm=""
 pid=""
 trap 'kill $pid $wm $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "$1"; echo "--- errors"; cat "$work/err" 2>/dev/null; exit 1; }
+. "$(dirname "$0")/process_lib.sh"
+fail() {
+    echo "$1"
+    [ -n "$pid" ] && describe_process "$pid"
+    echo "--- errors"
+    cat "$work/err" 2>/dev/null
+    exit 1
+}
 export PM_RUNTIME_DIR="$work/run" PM_PROFILE="$work/profile" PM_LOG="$work/log" PM_CLOCK=1
 unset PM_WINDOW_ID XSCREENSAVER_WINDOW PM_MONITOR PM_SCREEN PM_SCALE WAYLAND_DISPLAY
 . "$(dirname "$0")/../support/xvfb.sh"
@@ -71,6 +78,7 @@ eventually our_menu_up || fail "Shift+right click did not open our pop-up menu"
 root_menu_up && fail "Shift+right click opened the window manager's root menu too"
 
 kill -TERM "$pid"
+wait_gone "$pid" || fail "SIGTERM did not end the program"
 wait "$pid"
 status=$?
 pid=""
