@@ -6,6 +6,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "platform/host/x11_property.h"
+
 namespace pm::host {
 
 namespace {
@@ -19,20 +21,8 @@ int NoteError(Display*, XErrorEvent*) {
 
 // The window that `w`'s _NET_SUPPORTING_WM_CHECK names, or 0.
 ::Window Named(Display* d, ::Window w, Atom check) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    ::Window named = 0;
-    if (XGetWindowProperty(d, w, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
-                           &data) == Success &&
-        data) {
-        if (type == XA_WINDOW && format == 32 && count == 1) {
-            named = *reinterpret_cast<const ::Window*>(data);
-        }
-        XFree(data);
-    }
-    return named;
+    const auto items = PropertyItems(d, w, check, XA_WINDOW, 1);
+    return items.size() == 1 ? items[0] : 0;
 }
 
 } // namespace

@@ -5,28 +5,11 @@
 
 #include <algorithm>
 
+#include "platform/host/x11_property.h"
+
 namespace pm::host {
 
 namespace {
-
-// A property's 32-bit items (Xlib hands them out as longs).
-std::vector<unsigned long> Items(Display* d, ::Window w, Atom property, Atom type) {
-    std::vector<unsigned long> out;
-    Atom got = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, w, property, 0, 4096, False, type, &got, &format, &count, &after,
-                           &data) == Success &&
-        data) {
-        if (format == 32) {
-            const auto* items = reinterpret_cast<const unsigned long*>(data);
-            out.assign(items, items + count);
-        }
-        XFree(data);
-    }
-    return out;
-}
 
 constexpr unsigned long kEveryDesktop = 0xFFFFFFFFul;
 
@@ -41,20 +24,20 @@ bool FullScreenOnEvery(Display* d, const std::vector<Monitor>& monitors, unsigne
     const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
     const Atom desktopOf = XInternAtom(d, "_NET_WM_DESKTOP", False);
     const std::vector<unsigned long> current =
-        Items(d, root, XInternAtom(d, "_NET_CURRENT_DESKTOP", False), XA_CARDINAL);
+        PropertyItems(d, root, XInternAtom(d, "_NET_CURRENT_DESKTOP", False), XA_CARDINAL);
     std::vector<bool> covered(monitors.size(), false);
     for (const unsigned long client :
-         Items(d, root, XInternAtom(d, "_NET_CLIENT_LIST", False), XA_WINDOW)) {
+         PropertyItems(d, root, XInternAtom(d, "_NET_CLIENT_LIST", False), XA_WINDOW)) {
         const ::Window w = client;
         if (w == own) {
             continue;
         }
         XSelectInput(d, w, PropertyChangeMask | StructureNotifyMask);
-        const std::vector<unsigned long> atoms = Items(d, w, state, XA_ATOM);
+        const std::vector<unsigned long> atoms = PropertyItems(d, w, state, XA_ATOM);
         if (std::find(atoms.begin(), atoms.end(), fullscreen) == atoms.end()) {
             continue;
         }
-        const std::vector<unsigned long> desktop = Items(d, w, desktopOf, XA_CARDINAL);
+        const std::vector<unsigned long> desktop = PropertyItems(d, w, desktopOf, XA_CARDINAL);
         if (!desktop.empty() && !current.empty() && desktop[0] != kEveryDesktop &&
             desktop[0] != current[0]) {
             continue;

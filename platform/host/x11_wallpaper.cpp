@@ -5,6 +5,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include "platform/host/x11_property.h"
 #include <X11/extensions/dpms.h>
 
 #include <algorithm>
@@ -60,21 +62,11 @@ bool MarkAsWallpaper(SDL_Window* window, std::string& error) {
     const unsigned long all = 0xFFFFFFFFul;
     XChangeProperty(d, w, XInternAtom(d, "_NET_WM_DESKTOP", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&all), 1);
-    // Keep what SDL put in the state and add ours.
     const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
+    // Keep what SDL put in the state and add ours.
     std::vector<Atom> atoms;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, w, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
-                           &data) == Success &&
-        data) {
-        if (format == 32) {
-            const auto* have = reinterpret_cast<const Atom*>(data);
-            atoms.assign(have, have + count);
-        }
-        XFree(data);
+    for (unsigned long a : PropertyItems(d, w, state, XA_ATOM, 64)) {
+        atoms.push_back(a);
     }
     for (const char* name : {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY",
                              "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
