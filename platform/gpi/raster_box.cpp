@@ -196,8 +196,8 @@ void DrawRoundedInside(Canvas& c, const Rect& corners, const int* table, const P
 
 // A box outlined in one colour that one clip box holds: each row's pels
 // stored straight, the outline's first and last, the fill's between.
-void DrawBoxInside(Canvas& c, const Rect& corners, RoundedBox& box, int h, int v,
-                   const Paint* fill, std::uint32_t line) {
+void DrawBoxInside(Canvas& c, const Rect& corners, RoundedBox& box, int h, int v, const Paint* fill,
+                   std::uint32_t line) {
     const bool filled = fill != nullptr && fill->kind != Paint::Kind::NONE;
     if (!box.Rounded()) {
         // Square corners: the bottom and top rows are outline, every row
