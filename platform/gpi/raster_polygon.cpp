@@ -209,16 +209,18 @@ inline void StepChain(long long& x, long long& r, const PolygonChain& w) {
 }
 
 // What a figure's rows painted, gathered so that Touch() is called once.
+// A loop over rows keeps its own copy in registers (pels may alias memory
+// of any int) and adds it back here.
 struct Touched {
     int x0 = INT_MAX;
     int x1 = INT_MIN;
     int y0 = INT_MAX;
     int y1 = INT_MIN;
-    void Add(int y, int l, int r) {
-        x0 = std::min(x0, l);
-        x1 = std::max(x1, r);
-        y0 = std::min(y0, y);
-        y1 = y + 1;
+    void Add(const Touched& t) {
+        x0 = std::min(x0, t.x0);
+        x1 = std::max(x1, t.x1);
+        y0 = std::min(y0, t.y0);
+        y1 = std::max(y1, t.y1);
     }
 };
 
@@ -226,9 +228,13 @@ struct Touched {
 // start nor end an edge there: both rules fill between the two crossings
 // when the chains run opposite ways, and the alternate rule also when not.
 void FillTwoChainRows(Canvas& c, int y, int yRun, PolygonChain& a, PolygonChain& b, bool winding,
-                      const Paint& paint, Touched& t) {
+                      const Paint& paint, Touched& touched) {
     long long xa = a.x, ra = a.r;
     long long xb = b.x, rb = b.r;
+    int lMin = INT_MAX;
+    int rMax = INT_MIN;
+    int yLo = INT_MAX;
+    int yHi = INT_MIN;
     if (winding && a.winding + b.winding != 0) {
         for (; y < yRun; ++y) {
             StepChain(xa, ra, a);
@@ -243,7 +249,10 @@ void FillTwoChainRows(Canvas& c, int y, int yRun, PolygonChain& a, PolygonChain&
             const int r = static_cast<int>(std::max(xa, xb));
             if (l < r) {
                 FillPels(row + l, r - l, pel);
-                t.Add(y, l, r);
+                lMin = std::min(lMin, l);
+                rMax = std::max(rMax, r);
+                yLo = std::min(yLo, y);
+                yHi = y;
             }
             StepChain(xa, ra, a);
             StepChain(xb, rb, b);
@@ -254,7 +263,10 @@ void FillTwoChainRows(Canvas& c, int y, int yRun, PolygonChain& a, PolygonChain&
             const int r = static_cast<int>(std::max(xa, xb));
             if (l < r) {
                 c.Store(y, l, r, paint);
-                t.Add(y, l, r);
+                lMin = std::min(lMin, l);
+                rMax = std::max(rMax, r);
+                yLo = std::min(yLo, y);
+                yHi = y;
             }
             StepChain(xa, ra, a);
             StepChain(xb, rb, b);
@@ -264,35 +276,67 @@ void FillTwoChainRows(Canvas& c, int y, int yRun, PolygonChain& a, PolygonChain&
     a.r = ra;
     b.x = xb;
     b.r = rb;
+    if (lMin < rMax) {
+        touched.Add({lMin, rMax, yLo, yHi + 1});
+    }
 }
 
 // Rows [y, yRun) crossed by the chains act[0, cActive), none of which
-// starts or ends an edge there.
+// starts or ends an edge there. kCount: cActive when the caller knows it,
+// so the chains' crossings stay in registers; 0 for any other count.
+template <std::size_t kCount>
 void FillChainRows(Canvas& c, int y, int yRun, PolygonChain* act, std::size_t cActive, int* xs,
-                   int* ws, bool winding, const Paint& paint, Touched& t) {
-    for (; y < yRun; ++y) {
-        for (std::size_t i = 0; i < cActive; ++i) {
-            PolygonChain& w = act[i];
-            xs[i] = static_cast<int>(w.x);
-            ws[i] = w.winding;
-            StepChain(w.x, w.r, w);
+                   int* ws, bool winding, const Paint& paint, Touched& touched) {
+    constexpr std::size_t kLocal = kCount > 0 ? kCount : 1;
+    const std::size_t count = kCount > 0 ? kCount : cActive;
+    long long x[kLocal];
+    long long r[kLocal];
+    if constexpr (kCount > 0) {
+        for (std::size_t i = 0; i < kCount; ++i) {
+            x[i] = act[i].x;
+            r[i] = act[i].r;
         }
-        SortChainCrossings(xs, ws, cActive);
-        auto span = [&](int x0, int x1) {
-            if (x0 < x1) {
-                c.Store(y, x0, x1, paint);
-                t.Add(y, x0, x1);
+    }
+    Touched t;
+    auto span = [&](int x0, int x1) {
+        if (x0 < x1) {
+            c.Store(y, x0, x1, paint);
+            t.x0 = std::min(t.x0, x0);
+            t.x1 = std::max(t.x1, x1);
+            t.y0 = std::min(t.y0, y);
+            t.y1 = y + 1;
+        }
+    };
+    for (; y < yRun; ++y) {
+        for (std::size_t i = 0; i < count; ++i) {
+            PolygonChain& w = act[i];
+            if constexpr (kCount > 0) {
+                xs[i] = static_cast<int>(x[i]);
+                StepChain(x[i], r[i], w);
+            } else {
+                xs[i] = static_cast<int>(w.x);
+                StepChain(w.x, w.r, w);
             }
-        };
+            ws[i] = w.winding;
+        }
+        // The caller ordered the chains by their crossings at the run's
+        // start, and chains that do not cross one another keep that order.
+        bool sorted = true;
+        for (std::size_t i = 1; i < count; ++i) {
+            sorted = sorted && xs[i - 1] <= xs[i];
+        }
+        if (!sorted) {
+            SortChainCrossings(xs, ws, count);
+        }
         if (!winding) {
-            for (std::size_t i = 0; i + 1 < cActive; i += 2) {
+            for (std::size_t i = 0; i + 1 < count; i += 2) {
                 span(xs[i], xs[i + 1]);
             }
             continue;
         }
         int wind = 0;
         int spanStart = 0;
-        for (std::size_t i = 0; i < cActive; ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             const int before = wind;
             wind += ws[i];
             if (before == 0 && wind != 0) {
@@ -301,6 +345,15 @@ void FillChainRows(Canvas& c, int y, int yRun, PolygonChain* act, std::size_t cA
                 span(spanStart, xs[i]);
             }
         }
+    }
+    if constexpr (kCount > 0) {
+        for (std::size_t i = 0; i < kCount; ++i) {
+            act[i].x = x[i];
+            act[i].r = r[i];
+        }
+    }
+    if (t.x0 < t.x1) {
+        touched.Add(t);
     }
 }
 
@@ -427,8 +480,19 @@ bool FillChains(Canvas& c, std::span<const Point> points, bool winding, const Pa
         }
         if (cActive == 2) {
             FillTwoChainRows(c, y, yRun, act[0], act[1], winding, paint, t);
+        } else if (cActive == 4) {
+            // In the order of their crossings on this row.
+            for (std::size_t i = 1; i < cActive; ++i) {
+                const PolygonChain v = act[i];
+                std::size_t j = i;
+                for (; j > 0 && act[j - 1].x > v.x; --j) {
+                    act[j] = act[j - 1];
+                }
+                act[j] = v;
+            }
+            FillChainRows<4>(c, y, yRun, act, cActive, xs, ws, winding, paint, t);
         } else {
-            FillChainRows(c, y, yRun, act, cActive, xs, ws, winding, paint, t);
+            FillChainRows<0>(c, y, yRun, act, cActive, xs, ws, winding, paint, t);
         }
         y = yRun;
     }
