@@ -25,6 +25,7 @@ void PresentationSpace::Reset() {
     path.Clear();
     hasClip = false;
     clip.Clear();
+    keptClip.Forget();
 }
 
 std::shared_ptr<PresentationSpace> FindPs(HPS hps) {
@@ -40,6 +41,7 @@ BOOL SetClipRegion(HPS hps, const Region* deviceClip) {
     std::lock_guard lock(ps->mutex);
     ps->hasClip = deviceClip != nullptr;
     ps->clip = std::move(copy);
+    ps->keptClip.Forget();
     return TRUE;
 }
 

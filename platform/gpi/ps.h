@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/base/mutex.h"
+#include "platform/gpi/clip.h"
 #include "platform/gpi/raster.h"
 #include "platform/gpi/region.h"
 #include "platform/gpi/transform.h"
@@ -80,7 +81,8 @@ class PresentationSpace {
     POINTL current{};
     Path path;
     bool hasClip = false;
-    Region clip; // device coordinates
+    Region clip;       // device coordinates
+    KeptClip keptClip; // forgotten whenever clip or hasClip changes
     PolygonScratch scratch;
 };
 
