@@ -63,7 +63,7 @@ bool Sdl::Impl::OpenPresent(std::string& error) {
         }
         return true;
     }
-    shm_ = ShmPresent::Open(window_);
+    shm_ = ShmPresent::Open(window_, [this] { Wake(); });
     if (shm_) {
         return true;
     }

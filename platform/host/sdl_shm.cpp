@@ -56,12 +56,15 @@ ShmPresent::ShmPresent(std::unique_ptr<Wl> wl) : wl_(std::move(wl)) {
 }
 
 ShmPresent::~ShmPresent() {
+    if (frame_) {
+        wl_callback_destroy(frame_);
+    }
     buffers_[0].reset();
     buffers_[1].reset();
     wl_.reset();
 }
 
-std::unique_ptr<ShmPresent> ShmPresent::Open(SDL_Window* window) {
+std::unique_ptr<ShmPresent> ShmPresent::Open(SDL_Window* window, std::function<void()> seenAgain) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) {
@@ -98,7 +101,43 @@ std::unique_ptr<ShmPresent> ShmPresent::Open(SDL_Window* window) {
     if (wl_display_roundtrip_queue(wl->display, wl->queue) < 0 || !wl->shm) {
         return nullptr;
     }
-    return std::unique_ptr<ShmPresent>(new ShmPresent(std::move(wl)));
+    auto present = std::unique_ptr<ShmPresent>(new ShmPresent(std::move(wl)));
+    present->seenAgain_ = std::move(seenAgain);
+    return present;
+}
+
+void ShmPresent::AskFrame() {
+    // One at a time: the first one unanswered is the one that tells.
+    if (frame_) {
+        return;
+    }
+    // From the surface itself, so on SDL's queue (see the header).
+    frame_ = wl_surface_frame(wl_->surface);
+    if (!frame_) {
+        return;
+    }
+    static const wl_callback_listener kDone = {.done = &ShmPresent::FrameDone};
+    wl_callback_add_listener(frame_, &kDone, this);
+    frameAsked_ = Clock::now();
+}
+
+void ShmPresent::FrameDone(void* data, wl_callback* callback, std::uint32_t) {
+    auto* self = static_cast<ShmPresent*>(data);
+    wl_callback_destroy(callback);
+    self->frame_ = nullptr;
+    if (self->unseen_) {
+        self->unseen_ = false;
+        if (self->seenAgain_) {
+            self->seenAgain_();
+        }
+    }
+}
+
+bool ShmPresent::Seen(Clock::time_point now) {
+    if (frame_ && !unseen_ && now - frameAsked_ >= kUnseenAfter) {
+        unseen_ = true;
+    }
+    return !unseen_;
 }
 
 ShmPresent::Buffer* ShmPresent::Free() {
@@ -194,6 +233,7 @@ bool ShmPresent::Present(const Staging& staging, int scale, int bufferScale, Poi
     }
     damage_.clear();
     damageAll_ = false;
+    AskFrame();
     wl_surface_commit(wl_->surface);
     wl_display_flush(wl_->display);
     b->shm.busy = true;

@@ -10,10 +10,18 @@
 // The buffers' events come on an event queue of their own, so that SDL's
 // dispatching of the display never sees them; SDL's thread reads them
 // in with its own events, and Present takes them. One thread uses it.
+//
+// Whether anybody sees the window: a compositor asks no frames of a surface
+// that it does not show (on another workspace, hidden, minimised), so a
+// frame callback asked for with a commit and still unanswered a while later
+// means the window is unseen. That callback is on SDL's own queue, so that
+// its answer, when the window is shown again, wakes SDL's wait.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +29,7 @@
 #include "platform/host/staging.h"
 
 struct SDL_Window;
+struct wl_callback;
 
 namespace pm::host {
 
@@ -30,9 +39,16 @@ class ShmPresent {
     ShmPresent(const ShmPresent&) = delete;
     ShmPresent& operator=(const ShmPresent&) = delete;
 
+    using Clock = std::chrono::steady_clock;
+    // How long a frame asked for may go unanswered before the window counts
+    // as unseen: many refreshes, so that a busy compositor is not taken for
+    // one that hides the window.
+    static constexpr std::chrono::milliseconds kUnseenAfter{250};
+
     // Null when the window is not a Wayland one, or the compositor offers
-    // no wl_shm.
-    static std::unique_ptr<ShmPresent> Open(SDL_Window* window);
+    // no wl_shm. `seenAgain` is called (on SDL's thread, inside SDL's
+    // dispatching) when the compositor asks for a frame after Seen said no.
+    static std::unique_ptr<ShmPresent> Open(SDL_Window* window, std::function<void()> seenAgain);
 
     // Shows `staging`, each pel `scale` x `scale` buffer pels, in a buffer
     // of `size` pels (the window's drawable) at `bufferScale` buffer pels
@@ -46,6 +62,9 @@ class ShmPresent {
     bool Pending() const { return pending_; }
     // The pels last shown, top-down 0x00RRGGBB.
     bool Read(int& width, int& height, std::vector<std::uint32_t>& pels) const;
+    // False once a frame asked for at a commit has gone unanswered for
+    // kUnseenAfter by `now`, until the compositor answers it.
+    bool Seen(Clock::time_point now);
 
     struct Buffer;
     struct Wl;
@@ -54,6 +73,8 @@ class ShmPresent {
     explicit ShmPresent(std::unique_ptr<Wl> wl);
     Buffer* Free();
     void Draw(Buffer& b, const Staging& staging, int scale);
+    void AskFrame();
+    static void FrameDone(void* data, wl_callback* callback, std::uint32_t time);
 
     std::unique_ptr<Wl> wl_;
     std::unique_ptr<Buffer> buffers_[2];
@@ -61,6 +82,10 @@ class ShmPresent {
     bool pending_ = false;
     std::vector<Rect> damage_; // staging's rectangles changed since the last commit
     bool damageAll_ = false;
+    wl_callback* frame_ = nullptr; // asked for at a commit, not yet answered
+    Clock::time_point frameAsked_;
+    bool unseen_ = false;
+    std::function<void()> seenAgain_;
 };
 
 } // namespace pm::host
