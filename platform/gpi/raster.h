@@ -195,12 +195,29 @@ struct PolygonCrossing {
     int x; // first pel whose centre is at or to the right of the crossing
     int winding;
 };
+// A run of edges that all rise or all fall, from the bottom up, and while it
+// is walked its current edge's crossing: x, and the remainder r stepped as
+// StepEdge steps q and r.
+struct PolygonChain {
+    long long x;
+    long long r;
+    long long step;
+    long long rest;
+    long long dy;
+    int yEnd;    // one past the current edge's last row
+    int yMin;    // the chain's first row
+    int winding; // of every edge of the chain
+    int next;    // the chain's next edge, an index into PolygonScratch::edges
+    int last;    // one past the chain's last edge
+};
 // Buffers reused from call to call, so filling allocates only when a path is
 // larger than any before it.
 struct PolygonScratch {
     std::vector<PolygonEdge> edges;
     std::vector<PolygonEdge*> active;
     std::vector<PolygonCrossing> crossings;
+    std::vector<PolygonChain> chains; // the figure's, then those being walked
+    std::vector<int> xs;
 };
 
 // Points and figure starts as in Path, in device coordinates (the canvas's

@@ -538,7 +538,7 @@ void WaylandWallpaper::Report(WaylandClock::time_point now) {
     std::string by;
     for (const auto& o : outputs_) {
         by += (by.empty() ? "" : ", ") + (o->Name().empty() ? std::string("?") : o->Name()) + " " +
-              std::to_string(o->frames);
+              std::to_string(o->frames) + " (" + std::to_string(o->drawn) + " drawn)";
     }
     PrintLine("%.1f frames/s; frames by output: %s",
               static_cast<double>(all - statsFrames_) / s.count(),

@@ -349,6 +349,7 @@ bool WaylandOutput::Draw(const Staging& screen, wl_shm* shm) {
     b.drawn = true;
     b.busy = true;
     last_ = i;
+    ++drawn;
     if (viewport_ && scale120_) {
         wl_surface_set_buffer_scale(surface_, 1);
         wp_viewport_set_destination(viewport_, size_.x, size_.y);
