@@ -39,8 +39,10 @@
 //   - in the program window, Background Mode moves the screen onto a
 //     wallpaper window as below and
 //     hides the host window, which comes back where it was when the mode
-//     ends (sdl_background.cpp); without a window manager, or outside X11,
-//     it stays in the window with one line on standard error.
+//     ends (sdl_background.cpp); natively on Wayland the screen goes onto
+//     the background layer (sdl_background_wayland.cpp). Without a window
+//     manager, or without layer-shell, it stays in the window with one line
+//     on standard error.
 //   - with PM_HOST_STATS=1, once a second a line "pmzelk: N presents/s, C pels changed and U
 //   uploaded a present" on
 //     standard error, for measuring the present path.
