@@ -464,8 +464,11 @@ void Sdl::Impl::FollowVisibility() {
         !(battery_ && battery_->OnBattery());
     const bool shown = (!watch_ || watch_->Seen(mapped)) && mapped;
     if (shown && !shown_) {
+        // Shown: present at once, and tick there for the frame that the
+        // next refresh presents, rather than leave the window as it was for
+        // a whole interval.
         needPresent_ = true;
-        nextRefresh_ = Clock::now() + interval_;
+        nextRefresh_ = Clock::now();
     }
     if (shown != shown_ || !shownSaid_) {
         port_.SetShown(shown);
