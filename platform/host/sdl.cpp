@@ -262,6 +262,11 @@ bool Sdl::Impl::OpenSurface(std::string& error) {
     });
     lookChanged_.store(true);
     port_.WatchRaise([this](std::chrono::milliseconds limit) { return raise_.Ask(limit); });
+    WatchChanges();
+    return true;
+}
+
+void Sdl::Impl::WatchChanges() {
     port_.WatchScreen([this] {
         dirty_.store(true);
         WakeIfSleeping();
@@ -271,7 +276,6 @@ bool Sdl::Impl::OpenSurface(std::string& error) {
         WakeIfSleeping();
     });
     dirty_.store(true);
-    return true;
 }
 
 Point Sdl::Impl::FitDisplay(Point size) const {
@@ -457,6 +461,9 @@ void Sdl::Impl::Refresh() {
 }
 
 void Sdl::Impl::FollowVisibility() {
+    if (layer_) {
+        return; // the layer's own frames say whether it is seen
+    }
     // Hidden or on battery, the server is not asked what else hides the
     // window: one reason is enough, and each question is a wait for its
     // answer.

@@ -234,6 +234,11 @@ void Sdl::Impl::ToggleFullscreen() {
     const bool want = !fullscreen_;
     if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
         fullscreen_ = want;
+        // The window system lays the program's frame out for it.
+        InputEvent e;
+        e.kind = Kind::HostFullScreen;
+        e.down = want;
+        port_.Post(e);
     }
     needPresent_ = true;
 }

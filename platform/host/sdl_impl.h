@@ -116,6 +116,12 @@ class Sdl::Impl {
     void ShowOn(SDL_Window* window);
     void Expect(Point screen);
     void CloseBackground();
+    // On Wayland: the layer-shell wallpaper of wayland.h shows the screen
+    // while the window is hidden (sdl_background_wayland.cpp).
+    bool ToLayer(Point& screen, std::string& why);
+    void FromLayer(Point& screen);
+    // The listeners of the screen's changes and of the clock's waiters.
+    void WatchChanges();
     // The pointer's shape, the title and the icon the window system
     // published (sdl_look.cpp).
     void ApplyLook();
@@ -195,6 +201,7 @@ class Sdl::Impl {
     std::unique_ptr<RootClicks> rootClicks_; // the wallpaper's: clicks we do not use
     std::unique_ptr<BatteryWatch> battery_;  // the wallpaper's, unless PM_BATTERY=run
     Monitor arena_;                          // the wallpaper's: where its window is
+    std::unique_ptr<Driver> layer_;          // on Wayland, the wallpaper that shows the screen
     SDL_Window* hidden_ = nullptr;           // the host window while the screen is on the wallpaper
     SDL_Point hiddenAt_{};                   // and where it was
     bool hiddenPlaced_ = false;              // it was shown there

@@ -145,6 +145,14 @@ void Sdl::Impl::Blit(SDL_Surface* s, const Rect& r, std::vector<SDL_Rect>& updat
 
 void Sdl::Impl::Frame() {
     const bool forced = forceFrame_.exchange(false);
+    if (layer_) {
+        // The wallpaper takes the screen's changes while it shows them, and
+        // the hidden window has nothing to read back.
+        if (ReadAsked()) {
+            Answer({}, false);
+        }
+        return;
+    }
     FollowPixelRatio();
     if (shm_) {
         FrameShm(forced);
