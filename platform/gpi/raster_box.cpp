@@ -107,9 +107,109 @@ struct RowSpan {
     int r = -1;
 };
 
+// The insets of a rounded box's rows from its sides, bottom row first: row
+// y0 + k covers [x0 + inset[k], x1 - inset[k]], and kNoRow marks a row with
+// no pels. A corner row's doubled half-width d from its corner centre is
+// the largest with d^2 B^2 <= A^2 (B^2 - dy^2) (as RoundedBox::Row); going up
+// the bottom rows dy falls by two a row, so both sides of that test are
+// carried as sums, no product in the loop, and d only grows. The top rows
+// mirror the bottom ones and the rows between are whole.
+constexpr int kNoRow = INT_MAX / 4;
+constexpr int kMaxTableRows = 1024;
+
+bool RoundedInsets(const Rect& corners, int h, int v, int* inset) {
+    h = std::clamp(h, 0, corners.x1 - corners.x0);
+    v = std::clamp(v, 0, corners.y1 - corners.y0);
+    const int rows = corners.y1 - corners.y0 + 1;
+    if (rows > kMaxTableRows || static_cast<long long>(h + 1) * (v + 1) >= (1LL << 30)) {
+        return false;
+    }
+    const long long a2 = static_cast<long long>(h + 1) * (h + 1);
+    const long long b2 = static_cast<long long>(v + 1) * (v + 1);
+    // Bottom rows: py = 2 (y0 + k) < cyb = 2 y0 + v, so dy = v - 2k > 0.
+    const int band = std::min((v + 1) / 2, rows);
+    long long dy = v;
+    long long rhs = a2 * (b2 - dy * dy);
+    long long d = 0;
+    long long lhs = b2; // (d + 1)^2 B^2
+    for (int k = 0; k < band; ++k) {
+        while (lhs <= rhs) {
+            lhs += (2 * d + 3) * b2;
+            ++d;
+        }
+        // l = ceil((2 x0 + h - d) / 2) = x0 + ceil((h - d) / 2).
+        const long long e = -((d - h) >> 1);
+        inset[k] = 2 * e <= corners.x1 - corners.x0 ? static_cast<int>(e) : kNoRow;
+        // dy -> dy - 2: dy^2 falls by 4 dy - 4.
+        rhs += a2 * (4 * dy - 4);
+        dy -= 2;
+    }
+    for (int k = band; k < rows - band; ++k) {
+        inset[k] = 0;
+    }
+    for (int k = std::max(band, rows - band); k < rows; ++k) {
+        inset[k] = inset[rows - 1 - k];
+    }
+    return true;
+}
+
+// A rounded box outlined in one colour that one clip box holds, from its
+// table of insets: each row's outline ends and fill stored straight. The
+// box's sides are copied out of `corners`: the stores to pels could alias
+// the memory of any int.
+void DrawRoundedInside(Canvas& c, const Rect& corners, const int* table, const Paint* fill,
+                       std::uint32_t line) {
+    const bool filled = fill != nullptr && fill->kind != Paint::Kind::NONE;
+    const bool solid = filled && fill->kind == Paint::Kind::SOLID;
+    const std::uint32_t area = solid ? fill->fg : 0;
+    const int x0 = corners.x0;
+    const int x1 = corners.x1;
+    const int y0 = corners.y0;
+    const int width = x1 - x0;
+    const int rows = corners.y1 - y0 + 1;
+    const std::ptrdiff_t stride = c.Stride();
+    std::uint32_t* row = c.Row(y0);
+    // table[-1] and table[rows] are the empty rows outside.
+    int below = kNoRow;
+    int e = table[0];
+    int minInset = kNoRow;
+    int first = -1;
+    int last = -1;
+    for (int k = 0; k < rows; ++k, row += stride) {
+        const int above = table[k + 1];
+        if (e != kNoRow) {
+            const int l = x0 + e;
+            const int r = x1 - e;
+            // Interior pels have all four neighbours in the box.
+            const int ie = std::max({e + 1, below, above});
+            if (2 * ie <= width) {
+                const int il = x0 + ie;
+                const int ir = x1 - ie;
+                FillPels(row + l, il - l, line);
+                FillPels(row + ir + 1, r - ir, line);
+                if (solid) {
+                    FillPels(row + il, ir + 1 - il, area);
+                } else if (filled) {
+                    c.Store(y0 + k, il, ir + 1, *fill);
+                }
+            } else {
+                FillPels(row + l, r + 1 - l, line);
+            }
+            minInset = std::min(minInset, e);
+            first = first < 0 ? k : first;
+            last = k;
+        }
+        below = e;
+        e = above;
+    }
+    if (first >= 0) {
+        c.Touch({x0 + minInset, y0 + first, x1 - minInset + 1, y0 + last + 1});
+    }
+}
+
 // A box outlined in one colour that one clip box holds: each row's pels
 // stored straight, the outline's first and last, the fill's between.
-void DrawBoxInside(Canvas& c, const Rect& corners, RoundedBox& box, const Paint* fill,
+void DrawBoxInside(Canvas& c, const Rect& corners, RoundedBox& box, int h, int v, const Paint* fill,
                    std::uint32_t line) {
     const bool filled = fill != nullptr && fill->kind != Paint::Kind::NONE;
     if (!box.Rounded()) {
@@ -117,17 +217,35 @@ void DrawBoxInside(Canvas& c, const Rect& corners, RoundedBox& box, const Paint*
         // between has one outline pel at each end.
         const int x0 = corners.x0;
         const int x1 = corners.x1;
-        FillPels(c.Row(corners.y0) + x0, x1 + 1 - x0, line);
-        for (int y = corners.y0 + 1; y < corners.y1; ++y) {
-            std::uint32_t* row = c.Row(y);
+        const int y0 = corners.y0;
+        const int y1 = corners.y1;
+        const std::ptrdiff_t stride = c.Stride();
+        const bool solid = filled && fill->kind == Paint::Kind::SOLID;
+        const std::uint32_t area = solid ? fill->fg : 0;
+        FillPels(c.Row(y0) + x0, x1 + 1 - x0, line);
+        std::uint32_t* row = c.Row(y0);
+        for (int y = y0 + 1; y < y1; ++y) {
+            row += stride;
             row[x0] = line;
             row[x1] = line;
-            if (filled && x0 + 1 < x1) {
+            if (x0 + 1 >= x1) {
+                continue;
+            }
+            if (solid) {
+                FillPels(row + x0 + 1, x1 - x0 - 1, area);
+            } else if (filled) {
                 c.Store(y, x0 + 1, x1, *fill);
             }
         }
-        FillPels(c.Row(corners.y1) + x0, x1 + 1 - x0, line);
-        c.Touch({x0, corners.y0, x1 + 1, corners.y1 + 1});
+        FillPels(c.Row(y1) + x0, x1 + 1 - x0, line);
+        c.Touch({x0, y0, x1 + 1, y1 + 1});
+        return;
+    }
+    int table[kMaxTableRows + 2];
+    if (RoundedInsets(corners, h, v, table + 1)) {
+        table[0] = kNoRow;
+        table[corners.y1 - corners.y0 + 2] = kNoRow;
+        DrawRoundedInside(c, corners, table + 1, fill, line);
         return;
     }
     int txMin = INT_MAX;
@@ -193,7 +311,7 @@ void DrawBox(Canvas& c, const Rect& corners, int h, int v, const Paint* fill,
     };
     if (outline != nullptr && outline->kind == Paint::Kind::SOLID &&
         c.Holds({corners.x0, corners.y0, corners.x1 + 1, corners.y1 + 1})) {
-        DrawBoxInside(c, corners, box, fill, outline->fg);
+        DrawBoxInside(c, corners, box, h, v, fill, outline->fg);
         return;
     }
     if (outline == nullptr) {

@@ -172,120 +172,332 @@ void FillRows(Canvas& c, const PolygonRows& rows, const Paint& paint) {
     }
 }
 
-// A figure whose points rise from one lowest point to one highest and fall
-// back (every convex figure, and some others) crosses each row once going
-// up and once coming down: one edge of each chain a row, no table, no sort.
-// Both rules fill between the two crossings. False when the figure is not
-// of that kind; nothing is drawn then.
-bool FillTwoChains(Canvas& c, std::span<const Point> points, const Paint& paint,
-                   PolygonScratch& scratch) {
-    const std::size_t n = points.size();
-    if (n < 3) {
-        return false;
-    }
-    // The number of turns between rising and falling, round the figure.
-    std::size_t lowest = 0;
-    int turns = 0;
-    int last = 0; // +1 rising, -1 falling, 0 not yet known
-    int first = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-        const Point p = points[k];
-        const Point q = points[k + 1 < n ? k + 1 : 0];
-        if (p.y < points[lowest].y) {
-            lowest = k;
+// Sorts the few crossings of a row by x, the winding going along.
+void SortChainCrossings(int* xs, int* ws, std::size_t n) {
+    for (std::size_t i = 1; i < n; ++i) {
+        const int x = xs[i];
+        const int w = ws[i];
+        std::size_t j = i;
+        for (; j > 0 && xs[j - 1] > x; --j) {
+            xs[j] = xs[j - 1];
+            ws[j] = ws[j - 1];
         }
-        const int dir = q.y > p.y ? 1 : (q.y < p.y ? -1 : 0);
-        if (dir == 0) {
+        xs[j] = x;
+        ws[j] = w;
+    }
+}
+
+// Starts a chain's walk on its edge e at e's lower end (the crossing rule's
+// q = 0, r = 0 there).
+void BeginChainEdge(PolygonChain& w, const PolygonEdge& e) {
+    w.x = e.x0;
+    w.r = 0;
+    w.step = FloorDiv(e.dx, e.dy);
+    w.rest = e.dx - w.step * e.dy;
+    w.dy = e.dy;
+    w.yEnd = e.yEnd;
+}
+
+// Steps a chain's crossing one row up, as StepEdge.
+inline void StepChain(long long& x, long long& r, const PolygonChain& w) {
+    x += w.step;
+    r -= w.rest;
+    if (r < 0) {
+        r += w.dy;
+        ++x;
+    }
+}
+
+// What a figure's rows painted, gathered so that Touch() is called once.
+// A loop over rows keeps its own copy in registers (pels may alias memory
+// of any int) and adds it back here.
+struct Touched {
+    int x0 = INT_MAX;
+    int x1 = INT_MIN;
+    int y0 = INT_MAX;
+    int y1 = INT_MIN;
+    void Add(const Touched& t) {
+        x0 = std::min(x0, t.x0);
+        x1 = std::max(x1, t.x1);
+        y0 = std::min(y0, t.y0);
+        y1 = std::max(y1, t.y1);
+    }
+};
+
+// Rows [y, yRun) crossed by exactly the two chains a and b, which neither
+// start nor end an edge there: both rules fill between the two crossings
+// when the chains run opposite ways, and the alternate rule also when not.
+void FillTwoChainRows(Canvas& c, int y, int yRun, PolygonChain& a, PolygonChain& b, bool winding,
+                      const Paint& paint, Touched& touched) {
+    long long xa = a.x, ra = a.r;
+    long long xb = b.x, rb = b.r;
+    int lMin = INT_MAX;
+    int rMax = INT_MIN;
+    int yLo = INT_MAX;
+    int yHi = INT_MIN;
+    if (winding && a.winding + b.winding != 0) {
+        for (; y < yRun; ++y) {
+            StepChain(xa, ra, a);
+            StepChain(xb, rb, b);
+        }
+    } else if (paint.kind == Paint::Kind::SOLID) {
+        std::uint32_t* row = c.Row(y);
+        const std::ptrdiff_t stride = c.Stride();
+        const std::uint32_t pel = paint.fg;
+        for (; y < yRun; ++y, row += stride) {
+            const int l = static_cast<int>(std::min(xa, xb));
+            const int r = static_cast<int>(std::max(xa, xb));
+            if (l < r) {
+                FillPels(row + l, r - l, pel);
+                lMin = std::min(lMin, l);
+                rMax = std::max(rMax, r);
+                yLo = std::min(yLo, y);
+                yHi = y;
+            }
+            StepChain(xa, ra, a);
+            StepChain(xb, rb, b);
+        }
+    } else {
+        for (; y < yRun; ++y) {
+            const int l = static_cast<int>(std::min(xa, xb));
+            const int r = static_cast<int>(std::max(xa, xb));
+            if (l < r) {
+                c.Store(y, l, r, paint);
+                lMin = std::min(lMin, l);
+                rMax = std::max(rMax, r);
+                yLo = std::min(yLo, y);
+                yHi = y;
+            }
+            StepChain(xa, ra, a);
+            StepChain(xb, rb, b);
+        }
+    }
+    a.x = xa;
+    a.r = ra;
+    b.x = xb;
+    b.r = rb;
+    if (lMin < rMax) {
+        touched.Add({lMin, rMax, yLo, yHi + 1});
+    }
+}
+
+// Rows [y, yRun) crossed by the chains act[0, cActive), none of which
+// starts or ends an edge there. kCount: cActive when the caller knows it,
+// so the chains' crossings stay in registers; 0 for any other count.
+template <std::size_t kCount>
+void FillChainRows(Canvas& c, int y, int yRun, PolygonChain* act, std::size_t cActive, int* xs,
+                   int* ws, bool winding, const Paint& paint, Touched& touched) {
+    constexpr std::size_t kLocal = kCount > 0 ? kCount : 1;
+    const std::size_t count = kCount > 0 ? kCount : cActive;
+    long long x[kLocal];
+    long long r[kLocal];
+    if constexpr (kCount > 0) {
+        for (std::size_t i = 0; i < kCount; ++i) {
+            x[i] = act[i].x;
+            r[i] = act[i].r;
+        }
+    }
+    Touched t;
+    auto span = [&](int x0, int x1) {
+        if (x0 < x1) {
+            c.Store(y, x0, x1, paint);
+            t.x0 = std::min(t.x0, x0);
+            t.x1 = std::max(t.x1, x1);
+            t.y0 = std::min(t.y0, y);
+            t.y1 = y + 1;
+        }
+    };
+    for (; y < yRun; ++y) {
+        for (std::size_t i = 0; i < count; ++i) {
+            PolygonChain& w = act[i];
+            if constexpr (kCount > 0) {
+                xs[i] = static_cast<int>(x[i]);
+                StepChain(x[i], r[i], w);
+            } else {
+                xs[i] = static_cast<int>(w.x);
+                StepChain(w.x, w.r, w);
+            }
+            ws[i] = w.winding;
+        }
+        // The caller ordered the chains by their crossings at the run's
+        // start, and chains that do not cross one another keep that order.
+        bool sorted = true;
+        for (std::size_t i = 1; i < count; ++i) {
+            sorted = sorted && xs[i - 1] <= xs[i];
+        }
+        if (!sorted) {
+            SortChainCrossings(xs, ws, count);
+        }
+        if (!winding) {
+            for (std::size_t i = 0; i + 1 < count; i += 2) {
+                span(xs[i], xs[i + 1]);
+            }
             continue;
         }
-        if (last == 0) {
-            first = dir;
-        } else if (dir != last) {
-            ++turns;
+        int wind = 0;
+        int spanStart = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const int before = wind;
+            wind += ws[i];
+            if (before == 0 && wind != 0) {
+                spanStart = xs[i];
+            } else if (before != 0 && wind == 0) {
+                span(spanStart, xs[i]);
+            }
         }
-        last = dir;
     }
-    if (last == 0) {
-        return true; // flat: no row is crossed
+    if constexpr (kCount > 0) {
+        for (std::size_t i = 0; i < kCount; ++i) {
+            act[i].x = x[i];
+            act[i].r = r[i];
+        }
     }
-    turns += last != first ? 1 : 0;
-    if (turns != 2) {
-        return false;
+    if (t.x0 < t.x1) {
+        touched.Add(t);
     }
-    // The rising chain from the lowest point forwards, the falling one
-    // backwards, each as its edges from the bottom up.
+}
+
+// One figure that one clip box holds, as monotone chains: the figure's
+// boundary split where it turns between rising and falling, each chain its
+// edges from the bottom up. A chain crosses each row of its span once, so
+// the rows are walked in runs between the rows where an edge starts or
+// ends, each run stepping only the chains it crosses, and no edge table is
+// scanned. Each edge's crossings are those of StartEdge and StepEdge. False
+// when the clip box does not hold the figure; nothing is drawn then.
+bool FillChains(Canvas& c, std::span<const Point> points, bool winding, const Paint& paint,
+                PolygonScratch& scratch) {
+    const std::size_t n = points.size();
     const Point o = c.Origin();
-    std::vector<PolygonEdge>& edges = scratch.edges;
-    edges.clear();
-    std::size_t k = lowest;
-    for (std::size_t i = 0; i < n; ++i, k = k + 1 < n ? k + 1 : 0) {
-        const Point p = points[k];
-        const Point q = points[k + 1 < n ? k + 1 : 0];
-        if (q.y < p.y) {
-            break;
-        }
-        AddEdge(edges, {p.x + o.x, p.y + o.y}, {q.x + o.x, q.y + o.y});
-    }
-    const std::size_t cRising = edges.size();
-    k = lowest;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t prev = k > 0 ? k - 1 : n - 1;
-        const Point p = points[k];
-        const Point q = points[prev];
-        if (q.y < p.y) {
-            break;
-        }
-        AddEdge(edges, {p.x + o.x, p.y + o.y}, {q.x + o.x, q.y + o.y});
-        k = prev;
-    }
-    if (cRising == 0 || edges.size() == cRising) {
-        return false;
-    }
-    PolygonEdge* a = edges.data();
-    PolygonEdge* b = a + cRising;
-    const int yFirst = a->yMin;
-    const int yStop = edges[cRising - 1].yEnd;
+    std::size_t lowest = 0;
     int xMin = INT_MAX;
     int xMax = INT_MIN;
-    for (const Point& p : points) {
+    int yMax = INT_MIN;
+    for (std::size_t k = 0; k < n; ++k) {
+        const Point p = points[k];
         xMin = std::min(xMin, p.x);
         xMax = std::max(xMax, p.x);
+        yMax = std::max(yMax, p.y);
+        lowest = p.y < points[lowest].y ? k : lowest;
     }
-    if (b->yMin != yFirst || edges.back().yEnd != yStop ||
-        !c.Holds({xMin + o.x, yFirst, xMax + o.x + 1, yStop})) {
+    const int yFirst = points[lowest].y + o.y;
+    const int yStop = yMax + o.y;
+    if (yFirst >= yStop) {
+        return true; // flat: no row is crossed
+    }
+    if (!c.Holds({xMin + o.x, yFirst, xMax + o.x + 1, yStop})) {
         return false;
     }
-    StartEdge(*a, yFirst);
-    StartEdge(*b, yFirst);
-    int txMin = INT_MAX;
-    int txMax = INT_MIN;
-    int tyMin = INT_MAX;
-    int tyMax = INT_MIN;
-    for (int y = yFirst; y < yStop; ++y) {
-        if (y >= a->yEnd) {
-            ++a;
-            StartEdge(*a, y);
-        }
-        if (y >= b->yEnd) {
-            ++b;
-            StartEdge(*b, y);
-        }
-        const int xa = static_cast<int>(a->x0 + a->q);
-        const int xb = static_cast<int>(b->x0 + b->q);
-        StepEdge(*a);
-        StepEdge(*b);
-        const int l = std::min(xa, xb);
-        const int r = std::max(xa, xb);
-        if (l < r) {
-            c.Store(y, l, r, paint);
-            txMin = std::min(txMin, l);
-            txMax = std::max(txMax, r);
-            tyMin = std::min(tyMin, y);
-            tyMax = y;
-        }
+    // Room for every edge and chain at once, written by index.
+    if (scratch.edges.size() < n) {
+        scratch.edges.resize(n);
     }
-    if (txMin < txMax) {
-        c.Touch({txMin, tyMin, txMax, tyMax + 1});
+    if (scratch.chains.size() < 2 * n) {
+        scratch.chains.resize(2 * n);
+        scratch.xs.resize(2 * n);
+    }
+    PolygonEdge* const edges = scratch.edges.data();
+    PolygonChain* const chains = scratch.chains.data();
+    // From the lowest point the first edge that is not flat rises and the
+    // last one falls, so no chain wraps round the end of the points.
+    int cEdges = 0;
+    int cChains = 0;
+    int dir = 0;
+    auto endChain = [&] {
+        if (dir == 0) {
+            return;
+        }
+        PolygonChain& ch = chains[cChains - 1];
+        if (dir < 0) {
+            // A falling chain was gathered from the top down.
+            std::reverse(edges + ch.next, edges + cEdges);
+        }
+        ch.last = cEdges;
+        ch.yMin = edges[ch.next].yMin;
+    };
+    std::size_t k = lowest;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t next = k + 1 < n ? k + 1 : 0;
+        const Point p = points[k];
+        const Point q = points[next];
+        k = next;
+        if (p.y == q.y) {
+            continue;
+        }
+        const int d = q.y > p.y ? 1 : -1;
+        if (d != dir) {
+            endChain();
+            dir = d;
+            PolygonChain& ch = chains[cChains++];
+            ch.winding = d;
+            ch.next = cEdges;
+        }
+        const Point lo = d > 0 ? p : q;
+        const Point hi = d > 0 ? q : p;
+        PolygonEdge& e = edges[cEdges++];
+        e.yMin = lo.y + o.y;
+        e.yEnd = hi.y + o.y;
+        e.x0 = lo.x + o.x;
+        e.dx = static_cast<long long>(hi.x) - lo.x;
+        e.dy = static_cast<long long>(hi.y) - lo.y;
+    }
+    endChain();
+    // By the row each chain starts on; few chains, so an insertion sort.
+    for (int i = 1; i < cChains; ++i) {
+        const PolygonChain v = chains[i];
+        int j = i;
+        for (; j > 0 && chains[j - 1].yMin > v.yMin; --j) {
+            chains[j] = chains[j - 1];
+        }
+        chains[j] = v;
+    }
+    // The chains being walked, after the sorted ones.
+    PolygonChain* const act = chains + n;
+    int* const xs = scratch.xs.data();
+    int* const ws = xs + n;
+    Touched t;
+    std::size_t cActive = 0;
+    int nextChain = 0;
+    for (int y = yFirst; y < yStop;) {
+        for (; nextChain < cChains && chains[nextChain].yMin <= y; ++nextChain) {
+            PolygonChain& w = act[cActive++];
+            w = chains[nextChain];
+            BeginChainEdge(w, edges[w.next++]);
+        }
+        // Chains whose edge has ended move on or leave, and the run of rows
+        // lasts until the next edge ends or chain starts.
+        int yRun = nextChain < cChains ? std::min(yStop, chains[nextChain].yMin) : yStop;
+        for (std::size_t i = 0; i < cActive;) {
+            PolygonChain& w = act[i];
+            if (y >= w.yEnd) {
+                if (w.next == w.last) {
+                    w = act[--cActive];
+                    continue;
+                }
+                BeginChainEdge(w, edges[w.next++]);
+            }
+            yRun = std::min(yRun, w.yEnd);
+            ++i;
+        }
+        if (cActive == 2) {
+            FillTwoChainRows(c, y, yRun, act[0], act[1], winding, paint, t);
+        } else if (cActive == 4) {
+            // In the order of their crossings on this row.
+            for (std::size_t i = 1; i < cActive; ++i) {
+                const PolygonChain v = act[i];
+                std::size_t j = i;
+                for (; j > 0 && act[j - 1].x > v.x; --j) {
+                    act[j] = act[j - 1];
+                }
+                act[j] = v;
+            }
+            FillChainRows<4>(c, y, yRun, act, cActive, xs, ws, winding, paint, t);
+        } else {
+            FillChainRows<0>(c, y, yRun, act, cActive, xs, ws, winding, paint, t);
+        }
+        y = yRun;
+    }
+    if (t.x0 < t.x1) {
+        c.Touch({t.x0, t.y0, t.x1, t.y1});
     }
     return true;
 }
@@ -298,7 +510,7 @@ void FillPolygon(Canvas& c, std::span<const Point> points, std::span<const std::
     if (ext.Empty() || paint.kind == Paint::Kind::NONE || points.empty()) {
         return;
     }
-    if (figures.size() == 1 && figures[0] == 0 && FillTwoChains(c, points, paint, scratch)) {
+    if (figures.size() == 1 && figures[0] == 0 && FillChains(c, points, winding, paint, scratch)) {
         return;
     }
     const Point o = c.Origin();

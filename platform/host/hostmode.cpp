@@ -153,15 +153,16 @@ bool ChooseHost(HostChoice& out, std::string& error) {
                     "DISPLAY is set";
             return false;
         }
-        if (const char* m = Given(std::getenv("PM_MONITOR"))) {
-            if (!ParseMonitor(m, c.monitor)) {
-                error = "PM_MONITOR=\"" + EscapeForMessage(m) +
-                        "\" is not a monitor: use 0 for the primary, 1 for the next, and so on, "
-                        "or a monitor's name such as HDMI-A-1";
-                return false;
-            }
-        }
         c.mode = HostMode::Wallpaper;
+    }
+    // The wallpaper's, and the program window's in Background Mode.
+    if (const char* m = Given(std::getenv("PM_MONITOR"))) {
+        if (!ParseMonitor(m, c.monitor)) {
+            error = "PM_MONITOR=\"" + EscapeForMessage(m) +
+                    "\" is not a monitor: use 0 for the primary, 1 for the next, and so on, "
+                    "or a monitor's name such as HDMI-A-1";
+            return false;
+        }
     }
     out = c;
     return true;

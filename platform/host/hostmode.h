@@ -12,7 +12,9 @@
 //                            primary, or a name such as HDMI-A-1) in an X11
 //                            session; with WAYLAND_DISPLAY set, background-
 //                            layer surfaces on the outputs (wayland.h)
-//   PM_HOST=sdl | headless   a window of its own, or none (host.h)
+//   PM_HOST=sdl | headless   a window of its own, or none (host.h); the
+//                            window's Background Mode takes the wallpaper's
+//                            PM_MONITOR
 //
 // PM_BATTERY (battery.h) is read here too, in every mode, so that a bad value
 // is refused before anything shows.
@@ -60,7 +62,7 @@ bool ChooseArena(const MonitorChoice& choice, const std::vector<Monitor>& monito
 struct HostChoice {
     HostMode mode = HostMode::Window;
     unsigned long window = 0;   // Module: the X window to draw into
-    MonitorChoice monitor{};    // Wallpaper: PM_MONITOR
+    MonitorChoice monitor{};    // PM_MONITOR: the wallpaper's, Background Mode's
     bool pauseOnBattery = true; // Wallpaper, Module: PM_BATTERY is not "run"
     bool wayland = false;       // Wallpaper: on Wayland, and not X11
 };

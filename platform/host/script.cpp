@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "platform/base/envvalue.h"
@@ -155,13 +156,12 @@ ScriptLine ParseScriptLine(std::string_view line, ScriptCommand& out, std::strin
         out = std::move(c);
         return ScriptLine::Command;
     }
-    if (name == "shot" || name == "dump") {
-        const bool shot = name == "shot";
-        c.op = shot ? Op::Shot : Op::Dump;
+    if (name == "shot" || name == "dump" || name == "until") {
+        c.op = name == "shot" ? Op::Shot : name == "dump" ? Op::Dump : Op::Until;
         c.text = std::string(StripComment(rest));
         if (c.text.empty()) {
-            return Bad(problem, shot ? "shot needs a file name: shot FILE.png"
-                                     : "dump needs a file name: dump FILE");
+            return Bad(problem, std::string(name) + " needs a file name: " + std::string(name) +
+                                    (c.op == Op::Shot ? " FILE.png" : " FILE"));
         }
         out = std::move(c);
         return ScriptLine::Command;
@@ -225,6 +225,7 @@ ScriptLine ParseScriptLine(std::string_view line, ScriptCommand& out, std::strin
         case Op::Type:
         case Op::Shot:
         case Op::Dump:
+        case Op::Until:
             break;
     }
     if (!ok) {
@@ -475,6 +476,22 @@ bool ScriptPlayer::Execute(const std::string& name, const ScriptCommand& c) {
         case Op::HostSize:
             ops_.HostSize(c.width, c.height);
             return true;
+        case Op::Until: {
+            using namespace std::chrono;
+            const auto deadline = steady_clock::now() + kUntilLimit;
+            std::error_code ec;
+            while (!std::filesystem::exists(c.text, ec)) {
+                if (!Sleep(milliseconds(50))) {
+                    return false;
+                }
+                if (steady_clock::now() >= deadline) {
+                    Say(where + "\"" + EscapeForMessage(c.text) + "\" did not come within " +
+                        std::to_string(kUntilLimit.count()) + " s");
+                    return false;
+                }
+            }
+            return true;
+        }
         case Op::Quit:
             ops_.Quit();
             return true;

@@ -30,6 +30,9 @@
 //                            any fields of its class; platform/win/inspect.h
 //                            says more. The file is replaced at once, never
 //                            seen half written.
+//   until FILE               wait (at most 120 s, else the script stops)
+//                            until FILE exists: a test says when the script
+//                            may go on
 //   quit                     every frame gets WM_CLOSE; the script ends
 //
 // Blank lines are skipped. A "#" at the start of a line or after a blank
@@ -87,6 +90,7 @@ struct ScriptCommand {
         HostSize,
         Dump,
         Box,
+        Until,
         Quit
     };
     Op op = Op::Idle;
@@ -99,7 +103,7 @@ struct ScriptCommand {
     int width = 0; // hostsize
     int height = 0;
     KeyStroke key;    // key
-    std::string text; // type: the text; shot, dump: the file
+    std::string text; // type: the text; shot, dump, until: the file
 };
 
 enum class ScriptLine { Empty, Command, Bad };
@@ -157,6 +161,8 @@ class ScriptPlayer {
 
     // How long `idle` waits for the system to settle.
     static constexpr std::chrono::seconds kIdleLimit{30};
+    // How long `until` waits for its file.
+    static constexpr std::chrono::seconds kUntilLimit{120};
 
   private:
     void Run(std::string name, std::vector<ScriptCommand> commands);

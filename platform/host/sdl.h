@@ -25,7 +25,9 @@
 //   - the mouse wheel's notches are passed on where the pointer is;
 //   - keys as sdl_keys.h maps them; Shift, Ctrl and Alt are sent as VK_SHIFT,
 //     VK_CTRL, VK_ALT key events of their own and as flags on other keys;
-//   - F11 toggles full screen and is not delivered;
+//   - F11 toggles full screen and is not delivered; the window system hears
+//     of each change (InputEvent::HostFullScreen), and its ask to leave
+//     (HostAsk::LeaveFullScreen, Esc in the program window) is carried out;
 //   - the window never starts larger than the display's usable area: a
 //     screen that does not fit at the scale is made smaller to fit, with a
 //     one-line note on standard error;
@@ -39,8 +41,10 @@
 //   - in the program window, Background Mode moves the screen onto a
 //     wallpaper window as below and
 //     hides the host window, which comes back where it was when the mode
-//     ends (sdl_background.cpp); without a window manager, or outside X11,
-//     it stays in the window with one line on standard error.
+//     ends (sdl_background.cpp); natively on Wayland the screen goes onto
+//     the background layer (sdl_background_wayland.cpp). Without a window
+//     manager, or without layer-shell, it stays in the window with one line
+//     on standard error.
 //   - with PM_HOST_STATS=1, once a second a line "pmzelk: N presents/s, C pels changed and U
 //   uploaded a present" on
 //     standard error, for measuring the present path.

@@ -8,11 +8,14 @@
 // wallpaper goes. The screen's pels stay as they are across both moves
 // (win/screen.h); only its size follows the window it is shown in.
 //
+// On Wayland the screen goes onto the background layer instead
+// (sdl_background_wayland.cpp).
+//
 // Where no wallpaper can work the host refuses, with one line on standard
-// error saying why, and the mode stays in the host window: a session that
-// is not X11 (Wayland has no wallpaper of ours yet), or an X11 display
+// error saying why, and the mode stays in the host window: an X11 display
 // without a window manager, where a desktop-type window would simply cover
-// every other.
+// every other, a Wayland compositor without layer-shell, or a video driver
+// that is neither.
 #include <SDL.h>
 
 #include <algorithm>
@@ -26,9 +29,9 @@ namespace pm::host {
 
 namespace {
 
-bool OnX11() {
+bool OnDriver(const char* name) {
     const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && SDL_strcasecmp(driver, "x11") == 0;
+    return driver && SDL_strcasecmp(driver, name) == 0;
 }
 
 } // namespace
@@ -70,8 +73,11 @@ void Sdl::Impl::MovePresentation() {
 }
 
 bool Sdl::Impl::ToWallpaper(Point& screen, std::string& why) {
-    if (!OnX11()) {
-        why = "this session is not X11, and the host has no wallpaper for it yet";
+    if (OnDriver("wayland")) {
+        return ToLayer(screen, why);
+    }
+    if (!OnDriver("x11")) {
+        why = "the host window is on neither X11 nor Wayland";
         return false;
     }
     if (!WindowManagerRuns(window_, why)) {
@@ -114,6 +120,10 @@ bool Sdl::Impl::ToWallpaper(Point& screen, std::string& why) {
 }
 
 void Sdl::Impl::ToWindow(Point& screen) {
+    if (layer_) {
+        FromLayer(screen);
+        return;
+    }
     SDL_Window* wallpaper = window_;
     SDL_ShowWindow(hidden_);
     // Mapped again, a window goes where the manager likes: put it back.
@@ -156,6 +166,10 @@ void Sdl::Impl::Expect(Point screen) {
 
 void Sdl::Impl::CloseBackground() {
     port_.WatchPresentation(nullptr);
+    if (layer_) {
+        layer_.reset();
+        hidden_ = nullptr; // the window itself, which Close destroys
+    }
     if (hidden_) {
         SDL_DestroyWindow(hidden_);
         hidden_ = nullptr;

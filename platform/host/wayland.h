@@ -27,9 +27,20 @@ struct WaylandOptions {
     MonitorChoice monitor{};    // PM_MONITOR
     bool stats = false;         // PM_HOST_STATS=1: frames by output, once a second
     bool pauseOnBattery = true; // no frames while on battery (battery.h)
+    // For another driver's Background Mode (StartWaylandBackground).
+    bool background = false;
 };
 
 std::unique_ptr<Driver> StartWaylandWallpaper(Port port, const WaylandOptions& options,
                                               std::string& error);
+
+// The same wallpaper for a driver that already runs, while its window is in
+// Background Mode (sdl_background.cpp): it shows the screen and takes the
+// input as above but plays no script, and it does not ask the window system
+// for the screen's first size: that is `screen`, which the caller gives in
+// its answer to the mode's question (win/presentation.h). Stopping it leaves
+// the screen to the caller.
+std::unique_ptr<Driver> StartWaylandBackground(Port port, WaylandOptions options, Point& screen,
+                                               std::string& error);
 
 } // namespace pm::host

@@ -259,7 +259,12 @@ bool WaylandWallpaper::Connect(std::string& error) {
     if (!Choose(shown, box, error)) {
         return false;
     }
-    AskScreen({std::max(kMinScreen, box.Width()), std::max(kMinScreen, box.Height())}, true);
+    first_ = {std::max(kMinScreen, box.Width()), std::max(kMinScreen, box.Height())};
+    if (options_.background) {
+        asked_ = first_; // the caller's answer gives it
+    } else {
+        AskScreen(first_, true);
+    }
     Arrange();
     if (wl_display_roundtrip(display_) < 0) {
         error = "the Wayland compositor did not answer";
@@ -538,7 +543,7 @@ void WaylandWallpaper::Report(WaylandClock::time_point now) {
     std::string by;
     for (const auto& o : outputs_) {
         by += (by.empty() ? "" : ", ") + (o->Name().empty() ? std::string("?") : o->Name()) + " " +
-              std::to_string(o->frames);
+              std::to_string(o->frames) + " (" + std::to_string(o->drawn) + " drawn)";
     }
     PrintLine("%.1f frames/s; frames by output: %s",
               static_cast<double>(all - statsFrames_) / s.count(),
@@ -553,6 +558,17 @@ std::unique_ptr<Driver> StartWaylandWallpaper(Port port, const WaylandOptions& o
     if (!driver->Start(error)) {
         return nullptr;
     }
+    return driver;
+}
+
+std::unique_ptr<Driver> StartWaylandBackground(Port port, WaylandOptions options, Point& screen,
+                                               std::string& error) {
+    options.background = true;
+    auto driver = std::make_unique<WaylandWallpaper>(port, options);
+    if (!driver->Start(error)) {
+        return nullptr;
+    }
+    screen = driver->FirstScreen();
     return driver;
 }
 

@@ -35,6 +35,8 @@ class WaylandWallpaper final : public Driver, public OutputEvents {
 
     bool Start(std::string& error);
     void Stop() override;
+    // The screen's size when it started.
+    Point FirstScreen() const { return first_; }
     ScriptPlayer* Script() override { return &script_; }
 
     // For the listeners.
@@ -107,6 +109,7 @@ class WaylandWallpaper final : public Driver, public OutputEvents {
     bool paused_ = false;                   // on battery now
     bool pausedSaid_ = false;               // paused_ as last told to the port
     Point asked_{};
+    Point first_{};
     bool shown_ = true;
     bool tickDue_ = false; // the clock's output called back
     bool ticked_ = false;  // the last callback ticked for a waiter

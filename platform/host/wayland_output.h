@@ -110,6 +110,7 @@ class WaylandOutput {
     void AskFrame();
 
     std::uint64_t frames = 0; // frame callbacks come, for the statistics
+    std::uint64_t drawn = 0;  // commits with a buffer, for the statistics
 
     // For the listeners.
     void OnGeometry(int x, int y);

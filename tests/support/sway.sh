@@ -7,6 +7,11 @@
 # it run as nobody: start_sway hands the scratch folder to that user, so the
 # clients can write there (files the test makes afterwards are its own, and
 # readable). Run as another user, everything runs as that user.
+#
+# Headless outputs cannot be removed while sway runs (sway 1.7 cannot disable
+# them either: "Failed to commit output"). start_nested_sway gives outputs
+# that can: a second sway on the wayland backend inside the headless one,
+# whose outputs are windows there, and closing a window removes its output.
 
 sway_support="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 . "$sway_support/wait.sh"
@@ -43,20 +48,29 @@ start_sway() {
         WLR_HEADLESS_OUTPUTS="$outputs" "${sway_as[@]}" sway -c "$work/sway.config" \
         >"$work/sway.log" 2>&1 &
     sway=$!
+    sway_answers "$sway" HEADLESS- "$outputs" "$work/sway.log"
+}
+
+# sway_answers PID OUTPUT-PREFIX N LOG: waits until the sway PID that runs in
+# XDG_RUNTIME_DIR answers with N outputs named PREFIX..., and exports its
+# SWAYSOCK and WAYLAND_DISPLAY; if it does not, the test ends with its log.
+sway_answers() {
+    local pid="$1" prefix="$2" outputs="$3" log="$4"
+    unset SWAYSOCK
     sway_socket() {
         local socket
         for socket in "$XDG_RUNTIME_DIR"/sway-ipc.*.sock; do
             [ -S "$socket" ] && export SWAYSOCK="$socket" && return 0
         done
-        ! kill -0 "$sway" 2>/dev/null
+        ! kill -0 "$pid" 2>/dev/null
     }
     sway_up() {
-        [ "$(sway_msg -t get_outputs 2>/dev/null | grep -c '"name": "HEADLESS-')" -ge "$outputs" ] ||
-            ! kill -0 "$sway" 2>/dev/null
+        [ "$(sway_msg -t get_outputs 2>/dev/null | grep -c "\"name\": \"$prefix")" -ge "$outputs" ] ||
+            ! kill -0 "$pid" 2>/dev/null
     }
-    eventually sway_socket && [ -n "${SWAYSOCK:-}" ] && eventually sway_up && kill -0 "$sway" 2>/dev/null || {
+    eventually sway_socket && [ -n "${SWAYSOCK:-}" ] && eventually sway_up && kill -0 "$pid" 2>/dev/null || {
         echo "sway did not start or did not answer; its log:"
-        tail -20 "$work/sway.log"
+        tail -20 "$log"
         exit 1
     }
     local display
@@ -66,13 +80,54 @@ start_sway() {
     done
 }
 
+nested=""
+outer_env=()
+
+# start_nested_sway N [CONFIG-LINE...]: as start_sway, but with outputs WL-1
+# to WL-N that remove_output can take away while clients run. They are
+# floating windows of a headless sway of one output (its log in
+# $work/sway.log), so the sizes the configuration gives them hold, e.g.
+# "output WL-2 resolution 320x240 scale 2 position 160 0"; outputs added with
+# `sway_msg create_output` are windows too, named WL-N+1 on (a name is
+# never given twice, so a removed output does not come back as such).
+# Exports what a client needs to reach the inner sway.
+start_nested_sway() {
+    local outputs="$1"
+    shift
+    start_sway 1 "output HEADLESS-1 resolution 1024x768 position 0 0" \
+        'for_window [app_id="wlroots"] floating enable'
+    outer_env=(XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" SWAYSOCK="$SWAYSOCK"
+        WAYLAND_DISPLAY="$WAYLAND_DISPLAY")
+    local outer="$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
+    mkdir -p "$work/nested"
+    chmod 700 "$work/nested"
+    {
+        echo "xwayland disable"
+        printf '%s\n' "$@"
+    } >"$work/nested.config"
+    [ "$(id -u)" -eq 0 ] && chown -R 65534:65534 "$work/nested" "$work/nested.config"
+    export XDG_RUNTIME_DIR="$work/nested"
+    WAYLAND_DISPLAY="$outer" WLR_BACKENDS=wayland WLR_WL_OUTPUTS="$outputs" \
+        WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman "${sway_as[@]}" \
+        sway -c "$work/nested.config" >"$work/nested.log" 2>&1 &
+    nested=$!
+    sway_answers "$nested" WL- "$outputs" "$work/nested.log"
+}
+
+# remove_output NAME: closes the window that is the nested sway's output
+# NAME, and so removes the output, as unplugging a monitor does.
+remove_output() {
+    env "${outer_env[@]}" "${sway_as[@]}" swaymsg "[title=\"wlroots - $1\"]" kill >/dev/null
+}
+
 # sway_user CMD...: runs CMD as the compositor's user, in this environment
 # (for a program run in the background, use "${sway_as[@]}" as above).
 sway_user() { "${sway_as[@]}" "$@"; }
 
 # sway_msg ARGS...: swaymsg to this test's sway, e.g. `sway_msg create_output`
 # for one more output. Headless outputs cannot be disabled or powered off
-# (sway 1.7 logs "Failed to commit output").
+# (sway 1.7 logs "Failed to commit output"); a nested sway's can be removed
+# (remove_output).
 sway_msg() { sway_user swaymsg "$@"; }
 
 # sway_shot FILE [OUTPUT]: a PNG of the whole layout (every output at the
@@ -93,8 +148,14 @@ sway_program() {
     echo "$work/bin/$(basename "$1")"
 }
 
-# stop_sway: ends this test's sway (and so its clients' connections).
+# stop_sway: ends this test's sway, and the nested one (and so their
+# clients' connections).
 stop_sway() {
+    if [ -n "$nested" ]; then
+        kill "$nested" 2>/dev/null
+        wait "$nested" 2>/dev/null
+        nested=""
+    fi
     [ -n "$sway" ] || return 0
     kill "$sway" 2>/dev/null
     wait "$sway" 2>/dev/null

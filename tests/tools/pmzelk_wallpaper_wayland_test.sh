@@ -21,6 +21,18 @@ client=""
 trap 'kill $pid $client 2>/dev/null; stop_sway; rm -rf "$work"' EXIT
 fail() {
     echo "$1"
+    # What the program itself drew and where its window was, beside what
+    # the compositor showed, to tell a host fault from a picture fault.
+    echo "--- the program's window: $(grep -o '"class":"PM Zelk!"[^}]*' "$work/windows" 2>/dev/null)"
+    if [ -s "$work/screen.png" ]; then
+        echo "--- its own screen: $(identify -format '%wx%h' "$work/screen.png" 2>/dev/null)," \
+            "left half lit $(convert "$work/screen.png" -crop 50%x100%+0+0 -format '%[fx:maxima>0]' info: 2>/dev/null)," \
+            "right half lit $(convert "$work/screen.png" -gravity east -crop 50%x100%+0+0 -format '%[fx:maxima>0]' info: 2>/dev/null)"
+    fi
+    for png in "$work"/HEADLESS-*.png; do
+        [ -s "$png" ] && echo "--- ${png##*/}: $(identify -format '%wx%h mean %[fx:mean]' "$png" 2>/dev/null)"
+    done
+    echo "--- outputs: $(sway_msg -t get_outputs 2>/dev/null | tr -d ' \n' | grep -o '"name":"[^"]*"\|"rect":{[^}]*}\|"scale":[0-9.]*' | tr '\n' ' ')"
     echo "--- errors"
     tail -20 "$work/err" 2>/dev/null
     echo "--- sway"
@@ -35,12 +47,24 @@ start_sway 2 "output HEADLESS-1 resolution 160x120 position 0 0" \
     'for_window [app_id="org.freedesktop.weston.flower"] fullscreen enable'
 program=$(sway_program "$program")
 export PM_RUNTIME_DIR="$work/run" PM_PROFILE="$work/profile" PM_LOG="$work/log"
+# The settings: 30 tubes (not 2 to 6, whose pattern may stay on one output
+# for a minute) on a blue background, so that an output lit is one that shows
+# the picture, and every output soon has tubes moving on it.
+blue=01000000 thirty=1e00
+cat >"$work/profile" <<PROFILE
+[PM Zelk!]
+PMZELK!=200029000300${blue}5a00${thirty}${thirty}64006400100001000100000000000000000000000100000000000100
+PROFILE
 
 # The script keeps the window list fresh, so the test can wait for states.
 {
     echo idle
     echo "dump $work/windows"
-    for _ in $(seq 2400); do echo "wait 50"; echo "dump $work/windows"; done
+    for i in $(seq 2400); do
+        echo "wait 50"
+        echo "dump $work/windows"
+        [ $((i % 40)) -eq 0 ] && echo "shot $work/screen.png"
+    done
 } >"$work/script"
 PM_HOST=wallpaper PM_SCRIPT="$work/script" PM_HOST_STATS=1 "${sway_as[@]}" "$program" \
     >"$work/out" 2>"$work/err" &

@@ -91,6 +91,8 @@ TEST_F(HostModeEnv, TheEnvironmentChoosesTheMode) {
          "all"},
         {{{"PM_WINDOW_ID", "9"}, {"DISPLAY", ":1"}}, HostMode::Module, 9, "all"},
         {{{"PM_WINDOW_ID", ""}, {"PM_HOST", "sdl"}}, HostMode::Window, 0, "all"},
+        // The window's Background Mode goes onto that monitor.
+        {{{"PM_HOST", "sdl"}, {"PM_MONITOR", "HEADLESS-2"}}, HostMode::Window, 0, "HEADLESS-2"},
         {{{"PM_HOST", "wallpaper"}, {"DISPLAY", ":1"}, {"PM_MONITOR", "HDMI-A-1"}},
          HostMode::Wallpaper,
          0,

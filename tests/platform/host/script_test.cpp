@@ -57,6 +57,8 @@ std::string Describe(const ScriptCommand& c) {
             return "shot [" + c.text + "]";
         case Op::Dump:
             return "dump [" + c.text + "]";
+        case Op::Until:
+            return "until [" + c.text + "]";
         case Op::HostSize:
             return "hostsize " + n(c.width) + " " + n(c.height);
         case Op::Quit:
@@ -94,6 +96,7 @@ TEST(ScriptParser, GoodLines) {
         {"shot out/a b.png # first", "shot [out/a b.png]"},
         {"shot x#1.png", "shot [x#1.png]"},
         {"dump out/windows # all of them", "dump [out/windows]"},
+        {"until out/go on # when told", "until [out/go on]"},
         {"hostsize 800 600", "hostsize 800 600"},
         {"hostsize 1 16384", "hostsize 1 16384"},
         {"quit", "quit"},
@@ -151,6 +154,7 @@ TEST(ScriptParser, BadLinesSayWhy) {
         {"shot", "needs a file name"},
         {"shot # nothing", "needs a file name"},
         {"dump", "dump needs a file name: dump FILE"},
+        {"until", "until needs a file name: until FILE"},
         {"hostsize 0 600", "W must be"},
         {"hostsize 800 20000", "H must be"},
         {"quit now", "too many"},
@@ -397,6 +401,20 @@ TEST_F(ScriptPlay, WithoutQuitTheHostRunsOn) {
     // The API still drives the system afterwards.
     host->Quit();
     EXPECT_EQ(desk.Take({WM_CLOSE}).size(), 1u);
+}
+
+// `until` holds what follows back until its file exists.
+TEST_F(ScriptPlay, UntilWaitsForItsFile) {
+    const auto go = Temp("go");
+    std::filesystem::remove(go);
+    ASSERT_TRUE(host->Script()->PlayText("s", "until " + go.string() + "\nclick 1 50 40\n"));
+    EXPECT_FALSE(host->Script()->WaitFinished(std::chrono::milliseconds(100)));
+    EXPECT_TRUE(desk.Take({WM_BUTTON1DOWN}).empty());
+    std::ofstream(go).put('\n');
+    ASSERT_TRUE(host->Script()->WaitFinished(std::chrono::seconds(60)));
+    std::filesystem::remove(go);
+    EXPECT_EQ(desk.Take({WM_BUTTON1DOWN}).size(), 1u);
+    EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(ScriptPlay, StopInterruptsAWait) {
