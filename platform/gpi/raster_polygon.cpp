@@ -481,11 +481,23 @@ bool FillChains(Canvas& c, std::span<const Point> points, bool winding, const Pa
         if (cActive == 2) {
             FillTwoChainRows(c, y, yRun, act[0], act[1], winding, paint, t);
         } else if (cActive == 4) {
-            // In the order of their crossings on this row.
+            // In the order of their crossings on this row, and of their
+            // slopes where two cross it at one x (two edges leaving one
+            // vertex), which is their order on the rows above.
+            auto before = [](const PolygonChain& a, const PolygonChain& b) {
+                if (a.x != b.x) {
+                    return a.x < b.x;
+                }
+                // dx / dy = step + rest / dy with 0 <= rest < dy.
+                if (a.step != b.step) {
+                    return a.step < b.step;
+                }
+                return static_cast<__int128>(a.rest) * b.dy < static_cast<__int128>(b.rest) * a.dy;
+            };
             for (std::size_t i = 1; i < cActive; ++i) {
                 const PolygonChain v = act[i];
                 std::size_t j = i;
-                for (; j > 0 && act[j - 1].x > v.x; --j) {
+                for (; j > 0 && before(v, act[j - 1]); --j) {
                     act[j] = act[j - 1];
                 }
                 act[j] = v;
