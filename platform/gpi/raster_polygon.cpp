@@ -231,10 +231,22 @@ void FillTwoChainRows(Canvas& c, int y, int yRun, PolygonChain& a, PolygonChain&
                       const Paint& paint, Touched& touched) {
     long long xa = a.x, ra = a.r;
     long long xb = b.x, rb = b.r;
-    int lMin = INT_MAX;
-    int rMax = INT_MIN;
+    // The first and last rows painted. Each chain's crossing moves one way
+    // along its edge, so the run's leftmost and rightmost pels painted are
+    // on one of those two rows.
     int yLo = INT_MAX;
     int yHi = INT_MIN;
+    int lFirst = 0, rFirst = 0, lLast = 0, rLast = 0;
+    auto painted = [&](int y, int l, int r) {
+        if (yLo == INT_MAX) {
+            yLo = y;
+            lFirst = l;
+            rFirst = r;
+        }
+        yHi = y;
+        lLast = l;
+        rLast = r;
+    };
     if (winding && a.winding + b.winding != 0) {
         for (; y < yRun; ++y) {
             StepChain(xa, ra, a);
@@ -249,10 +261,7 @@ void FillTwoChainRows(Canvas& c, int y, int yRun, PolygonChain& a, PolygonChain&
             const int r = static_cast<int>(std::max(xa, xb));
             if (l < r) {
                 FillPels(row + l, r - l, pel);
-                lMin = std::min(lMin, l);
-                rMax = std::max(rMax, r);
-                yLo = std::min(yLo, y);
-                yHi = y;
+                painted(y, l, r);
             }
             StepChain(xa, ra, a);
             StepChain(xb, rb, b);
@@ -263,10 +272,7 @@ void FillTwoChainRows(Canvas& c, int y, int yRun, PolygonChain& a, PolygonChain&
             const int r = static_cast<int>(std::max(xa, xb));
             if (l < r) {
                 c.Store(y, l, r, paint);
-                lMin = std::min(lMin, l);
-                rMax = std::max(rMax, r);
-                yLo = std::min(yLo, y);
-                yHi = y;
+                painted(y, l, r);
             }
             StepChain(xa, ra, a);
             StepChain(xb, rb, b);
@@ -276,8 +282,8 @@ void FillTwoChainRows(Canvas& c, int y, int yRun, PolygonChain& a, PolygonChain&
     a.r = ra;
     b.x = xb;
     b.r = rb;
-    if (lMin < rMax) {
-        touched.Add({lMin, rMax, yLo, yHi + 1});
+    if (yLo <= yHi) {
+        touched.Add({std::min(lFirst, lLast), std::max(rFirst, rLast), yLo, yHi + 1});
     }
 }
 
