@@ -287,79 +287,154 @@ void FillTwoChainRows(Canvas& c, int y, int yRun, PolygonChain& a, PolygonChain&
     }
 }
 
+// The spans of one row from its crossings in order of x: every other gap
+// with the alternate rule, the gaps of nonzero winding with the other.
+template <class Span>
+void RowSpans(const int* xs, const int* ws, std::size_t count, bool winding, Span span) {
+    if (!winding) {
+        for (std::size_t i = 0; i + 1 < count; i += 2) {
+            span(xs[i], xs[i + 1]);
+        }
+        return;
+    }
+    int wind = 0;
+    int spanStart = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int before = wind;
+        wind += ws[i];
+        if (before == 0 && wind != 0) {
+            spanStart = xs[i];
+        } else if (before != 0 && wind == 0) {
+            span(spanStart, xs[i]);
+        }
+    }
+}
+
 // Rows [y, yRun) crossed by the chains act[0, cActive), none of which
-// starts or ends an edge there. kCount: cActive when the caller knows it,
-// so the chains' crossings stay in registers; 0 for any other count.
-template <std::size_t kCount>
+// starts or ends an edge there.
 void FillChainRows(Canvas& c, int y, int yRun, PolygonChain* act, std::size_t cActive, int* xs,
                    int* ws, bool winding, const Paint& paint, Touched& touched) {
-    constexpr std::size_t kLocal = kCount > 0 ? kCount : 1;
-    const std::size_t count = kCount > 0 ? kCount : cActive;
-    long long x[kLocal];
-    long long r[kLocal];
-    if constexpr (kCount > 0) {
-        for (std::size_t i = 0; i < kCount; ++i) {
-            x[i] = act[i].x;
-            r[i] = act[i].r;
-        }
-    }
     Touched t;
-    auto span = [&](int x0, int x1) {
-        if (x0 < x1) {
-            c.Store(y, x0, x1, paint);
-            t.x0 = std::min(t.x0, x0);
-            t.x1 = std::max(t.x1, x1);
-            t.y0 = std::min(t.y0, y);
-            t.y1 = y + 1;
-        }
-    };
     for (; y < yRun; ++y) {
-        for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < cActive; ++i) {
             PolygonChain& w = act[i];
-            if constexpr (kCount > 0) {
-                xs[i] = static_cast<int>(x[i]);
-                StepChain(x[i], r[i], w);
-            } else {
-                xs[i] = static_cast<int>(w.x);
-                StepChain(w.x, w.r, w);
-            }
+            xs[i] = static_cast<int>(w.x);
             ws[i] = w.winding;
+            StepChain(w.x, w.r, w);
         }
-        // The caller ordered the chains by their crossings at the run's
-        // start, and chains that do not cross one another keep that order.
-        bool sorted = true;
-        for (std::size_t i = 1; i < count; ++i) {
-            sorted = sorted && xs[i - 1] <= xs[i];
-        }
-        if (!sorted) {
-            SortChainCrossings(xs, ws, count);
-        }
-        if (!winding) {
-            for (std::size_t i = 0; i + 1 < count; i += 2) {
-                span(xs[i], xs[i + 1]);
+        SortChainCrossings(xs, ws, cActive);
+        RowSpans(xs, ws, cActive, winding, [&](int x0, int x1) {
+            if (x0 < x1) {
+                c.Store(y, x0, x1, paint);
+                t.x0 = std::min(t.x0, x0);
+                t.x1 = std::max(t.x1, x1);
+                t.y0 = std::min(t.y0, y);
+                t.y1 = y + 1;
             }
-            continue;
-        }
-        int wind = 0;
-        int spanStart = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const int before = wind;
-            wind += ws[i];
-            if (before == 0 && wind != 0) {
-                spanStart = xs[i];
-            } else if (before != 0 && wind == 0) {
-                span(spanStart, xs[i]);
-            }
-        }
-    }
-    if constexpr (kCount > 0) {
-        for (std::size_t i = 0; i < kCount; ++i) {
-            act[i].x = x[i];
-            act[i].r = r[i];
-        }
+        });
     }
     if (t.x0 < t.x1) {
         touched.Add(t);
+    }
+}
+
+// Rows [y, yRun) crossed by the four chains act[0, 4), which the caller
+// ordered by their crossings on row y and none of which starts or ends an
+// edge there. Chains that do not cross one another keep that order, so the
+// gaps that are inside are the same on every row; a row where two have
+// crossed is sorted and spanned on its own.
+void FillFourChainRows(Canvas& c, int y, int yRun, PolygonChain* act, int* xs, int* ws,
+                       bool winding, const Paint& paint, Touched& touched) {
+    long long x[4];
+    long long r[4];
+    for (int i = 0; i < 4; ++i) {
+        x[i] = act[i].x;
+        r[i] = act[i].r;
+    }
+    // The inside gaps in order, as runs [from, to) of crossings.
+    int from[2];
+    int to[2];
+    int cSpans = 0;
+    {
+        bool inside[3];
+        int wind = 0;
+        for (int i = 0; i < 3; ++i) {
+            wind += act[i].winding;
+            inside[i] = winding ? wind != 0 : i % 2 == 0;
+        }
+        for (int i = 0; i < 3;) {
+            if (!inside[i]) {
+                ++i;
+                continue;
+            }
+            int j = i;
+            while (j < 3 && inside[j]) {
+                ++j;
+            }
+            from[cSpans] = i;
+            to[cSpans++] = j;
+            i = j;
+        }
+    }
+    const bool solid = paint.kind == Paint::Kind::SOLID;
+    const std::uint32_t pel = paint.fg;
+    const std::ptrdiff_t stride = c.Stride();
+    std::uint32_t* row = c.Row(y);
+    int lMin = INT_MAX;
+    int rMax = INT_MIN;
+    int yLo = INT_MAX;
+    int yHi = INT_MIN;
+    auto span = [&](int l, int rr) {
+        if (l < rr) {
+            if (solid) {
+                FillPels(row + l, rr - l, pel);
+            } else {
+                c.Store(y, l, rr, paint);
+            }
+            lMin = std::min(lMin, l);
+            rMax = std::max(rMax, rr);
+            yLo = std::min(yLo, y);
+            yHi = y;
+        }
+    };
+    const bool alternate = cSpans == 2 && to[0] == 1 && from[1] == 2;
+    for (; y < yRun; ++y, row += stride) {
+        const int x0 = static_cast<int>(x[0]);
+        const int x1 = static_cast<int>(x[1]);
+        const int x2 = static_cast<int>(x[2]);
+        const int x3 = static_cast<int>(x[3]);
+        StepChain(x[0], r[0], act[0]);
+        StepChain(x[1], r[1], act[1]);
+        StepChain(x[2], r[2], act[2]);
+        StepChain(x[3], r[3], act[3]);
+        if (x0 <= x1 && x1 <= x2 && x2 <= x3) {
+            if (alternate) {
+                span(x0, x1);
+                span(x2, x3);
+                continue;
+            }
+            const int xi[4] = {x0, x1, x2, x3};
+            for (int k = 0; k < cSpans; ++k) {
+                span(xi[from[k]], xi[to[k]]);
+            }
+            continue;
+        }
+        xs[0] = x0;
+        xs[1] = x1;
+        xs[2] = x2;
+        xs[3] = x3;
+        for (int i = 0; i < 4; ++i) {
+            ws[i] = act[i].winding;
+        }
+        SortChainCrossings(xs, ws, 4);
+        RowSpans(xs, ws, 4, winding, span);
+    }
+    for (int i = 0; i < 4; ++i) {
+        act[i].x = x[i];
+        act[i].r = r[i];
+    }
+    if (yLo <= yHi) {
+        touched.Add({lMin, rMax, yLo, yHi + 1});
     }
 }
 
@@ -508,9 +583,9 @@ bool FillChains(Canvas& c, std::span<const Point> points, bool winding, const Pa
                 }
                 act[j] = v;
             }
-            FillChainRows<4>(c, y, yRun, act, cActive, xs, ws, winding, paint, t);
+            FillFourChainRows(c, y, yRun, act, xs, ws, winding, paint, t);
         } else {
-            FillChainRows<0>(c, y, yRun, act, cActive, xs, ws, winding, paint, t);
+            FillChainRows(c, y, yRun, act, cActive, xs, ws, winding, paint, t);
         }
         y = yRun;
     }
