@@ -419,12 +419,14 @@ void Sdl::Impl::Loop() {
         if (watch_ || battery_) {
             FollowVisibility();
             FollowMonitors();
+        } else if (shm_) {
+            FollowVisibility(); // the compositor's frames say whether it shows the window
         }
         if (shown_ && Clock::now() >= nextRefresh_) {
             Refresh();
         } else if (!shown_ && forceFrame_.load()) {
             Frame(); // a read-back is answered even while hidden
-        } else if (options_.stats && !Busy()) {
+        } else if (options_.stats && (!shown_ || !Busy())) {
             ReportPresents(Clock::now());
         }
     }
@@ -468,7 +470,7 @@ void Sdl::Impl::FollowVisibility() {
     // answer.
     const bool mapped =
         !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) &&
-        !(battery_ && battery_->OnBattery());
+        !(battery_ && battery_->OnBattery()) && (!shm_ || shm_->Seen(Clock::now()));
     const bool shown = (!watch_ || watch_->Seen(mapped)) && mapped;
     if (shown && !shown_) {
         needPresent_ = true;
