@@ -100,6 +100,8 @@ class Sdl::Impl {
     void TakeSize(Point size);
     // A window destroyed by somebody else closes the program
     // (sdl_x11window.cpp).
+    // Before SDL starts, so that its own end passes errors to ours too.
+    static void WatchXErrors();
     void WatchWindowLoss();
     void NoteSystemEvent(const SDL_SysWMmsg* msg);
     bool WindowLost() const;

@@ -47,6 +47,14 @@ start_sway 2 "output HEADLESS-1 resolution 160x120 position 0 0" \
     'for_window [app_id="org.freedesktop.weston.flower"] fullscreen enable'
 program=$(sway_program "$program")
 export PM_RUNTIME_DIR="$work/run" PM_PROFILE="$work/profile" PM_LOG="$work/log"
+# The settings: 30 tubes (not 2 to 6, whose pattern may stay on one output
+# for a minute) on a blue background, so that an output lit is one that shows
+# the picture, and every output soon has tubes moving on it.
+blue=01000000 thirty=1e00
+cat >"$work/profile" <<PROFILE
+[PM Zelk!]
+PMZELK!=200029000300${blue}5a00${thirty}${thirty}64006400100001000100000000000000000000000100000000000100
+PROFILE
 
 # The script keeps the window list fresh, so the test can wait for states.
 {
