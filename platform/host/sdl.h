@@ -25,7 +25,9 @@
 //   - the mouse wheel's notches are passed on where the pointer is;
 //   - keys as sdl_keys.h maps them; Shift, Ctrl and Alt are sent as VK_SHIFT,
 //     VK_CTRL, VK_ALT key events of their own and as flags on other keys;
-//   - F11 toggles full screen and is not delivered;
+//   - F11 toggles full screen and is not delivered; the window system hears
+//     of each change (InputEvent::HostFullScreen), and its ask to leave
+//     (HostAsk::LeaveFullScreen, Esc in the program window) is carried out;
 //   - the window never starts larger than the display's usable area: a
 //     screen that does not fit at the scale is made smaller to fit, with a
 //     one-line note on standard error;

@@ -18,7 +18,7 @@ int FloorDiv(int a, int b) {
 } // namespace
 
 Point Sdl::Impl::ToScreen(int x, int y) const {
-    const int height = staging_.Height() ? staging_.Height() : asked_.y;
+    const int height = screen_.y ? screen_.y : asked_.y;
     return {FloorDiv(x * ratio_, scale_), height - 1 - FloorDiv(y * ratio_, scale_)};
 }
 
@@ -234,6 +234,11 @@ void Sdl::Impl::ToggleFullscreen() {
     const bool want = !fullscreen_;
     if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
         fullscreen_ = want;
+        // The window system lays the program's frame out for it.
+        InputEvent e;
+        e.kind = Kind::HostFullScreen;
+        e.down = want;
+        port_.Post(e);
     }
     needPresent_ = true;
 }

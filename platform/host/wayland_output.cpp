@@ -1,6 +1,7 @@
 #include "platform/host/wayland_output.h"
 
 #include "platform/host/wayland_protocols.h"
+#include "platform/host/wayland_scale.h"
 
 #include <wayland-client.h>
 
@@ -278,43 +279,31 @@ bool WaylandOutput::NeedsFrame() const {
 }
 
 Point WaylandOutput::BufferSize() const {
-    if (viewport_ && scale120_) {
-        return {std::max(1, static_cast<int>((size_.x * scale120_ + 60) / 120)),
-                std::max(1, static_cast<int>((size_.y * scale120_ + 60) / 120))};
-    }
-    return {size_.x * scale_, size_.y * scale_};
+    return WaylandBufferSize(size_, scale_, scale120_, viewport_ != nullptr);
 }
 
-// Each buffer pel shows the screen pel under its top-left corner: blocks of
-// k x k at an integer scale k, the nearest screen pel at a fractional one.
+// Each buffer pel shows the screen pel under its top-left corner
+// (wayland_scale.h).
 void WaylandOutput::Paint(ShmBuffer& b, const Rect& local) {
     const int bw = b.Width();
     const int bh = b.Height();
-    const auto scaled = [](int v, int num, int den) {
-        return static_cast<int>(static_cast<std::int64_t>(v) * num / den);
-    };
-    const auto scaledUp = [](int v, int num, int den) {
-        return static_cast<int>((static_cast<std::int64_t>(v) * num + den - 1) / den);
-    };
-    const Rect d{scaled(local.x0, bw, size_.x), scaled(local.y0, bh, size_.y),
-                 std::min(bw, scaledUp(local.x1, bw, size_.x)),
-                 std::min(bh, scaledUp(local.y1, bh, size_.y))};
+    const Rect d = WaylandBufferRect(local, size_, {bw, bh});
     const Staging& s = *screen_;
     for (int by = d.y0; by < d.y1; ++by) {
         std::uint32_t* dst = b.Row(by);
-        const int sy = origin_.y + scaled(by, size_.y, bh);
+        const int sy = origin_.y + WaylandLogicalPel(by, size_.y, bh);
         if (sy < 0 || sy >= s.Height()) {
             std::fill(dst + d.x0, dst + d.x1, 0u);
             continue;
         }
-        if (by > d.y0 && origin_.y + scaled(by - 1, size_.y, bh) == sy) {
+        if (by > d.y0 && origin_.y + WaylandLogicalPel(by - 1, size_.y, bh) == sy) {
             std::memcpy(dst + d.x0, b.Row(by - 1) + d.x0,
                         static_cast<std::size_t>(d.Width()) * sizeof(std::uint32_t));
             continue; // the same screen row as the buffer row above
         }
         const std::uint32_t* src = s.Row(sy);
         for (int bx = d.x0; bx < d.x1; ++bx) {
-            const int sx = origin_.x + scaled(bx, size_.x, bw);
+            const int sx = origin_.x + WaylandLogicalPel(bx, size_.x, bw);
             dst[bx] = sx >= 0 && sx < s.Width() ? src[sx] : 0u;
         }
     }

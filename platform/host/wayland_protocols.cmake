@@ -2,7 +2,8 @@
 # generated at build time by wayland-scanner, from the system's
 # wayland-protocols and, for layer-shell, which Debian does not package,
 # from our copy in protocols/.
-target_sources(pm_host PRIVATE wayland_driver.cpp wayland_input.cpp wayland_output.cpp wayland_shm.cpp)
+target_sources(pm_host PRIVATE wayland_driver.cpp wayland_input.cpp wayland_output.cpp wayland_scale.cpp
+                               wayland_shm.cpp)
 
 find_package(PkgConfig REQUIRED)
 if(NOT TARGET PkgConfig::WAYLAND_CLIENT)

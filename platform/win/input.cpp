@@ -35,6 +35,7 @@
 #include <utility>
 
 #include "platform/win/frame.h"
+#include "platform/win/fullscreen.h"
 #include "platform/win/internal.h"
 #include "platform/win/switchlist.h"
 #include "platform/win/toplevel.h"
@@ -122,6 +123,7 @@ void RouteMouse(System& sys, const InputEvent& e) {
         }
         sys.pointer = p;
         capture = sys.capture;
+        NotePointerForMenuBar(sys);
     }
     const bool press = e.kind == InputEvent::Kind::Button && e.down;
     const int b = e.button;
@@ -227,6 +229,9 @@ void RouteKey(System& sys, const InputEvent& e) {
             return;
         }
     }
+    if (FullScreenKey(sys, e)) {
+        return;
+    }
     Window* w = FindWindow(sys, sys.keyboardGrab ? sys.keyboardGrab
                                 : sys.focus      ? sys.focus
                                                  : sys.active);
@@ -304,6 +309,9 @@ bool RouteSystemInput(System& sys, Lock& lock) {
             ResizeScreen(sys, inner, e.width, e.height);
             break;
         }
+        case InputEvent::Kind::HostFullScreen:
+            SetHostFullScreen(sys, e.down);
+            break;
         case InputEvent::Kind::CloseAll:
             CloseAll(sys);
             break;

@@ -1,7 +1,7 @@
 // The system input queue, as a host driver feeds it: pointer moves, button
-// presses and releases, turns of the mouse wheel, keys, a new host size, and
-// the request to close every
-// program (the host window was closed). Coordinates are screen coordinates,
+// presses and releases, turns of the mouse wheel, keys, a new host size, the
+// host window going full screen or back (`down` says which), and the request
+// to close every program (the host window was closed). Coordinates are screen coordinates,
 // origin bottom-left. Times are milliseconds on the host's clock; 0 means
 // "now". The window system, not the host, decides what makes a double click.
 #pragma once
@@ -13,11 +13,19 @@
 namespace pm::win {
 
 struct InputEvent {
-    enum class Kind { Move, Button, Wheel, Key, HostSize, CloseAll } kind = Kind::Move;
+    enum class Kind {
+        Move,
+        Button,
+        Wheel,
+        Key,
+        HostSize,
+        HostFullScreen,
+        CloseAll
+    } kind = Kind::Move;
     int x = 0;
     int y = 0;
     int button = 0;    // 1 left, 2 right, 3 middle
-    bool down = false; // button or key
+    bool down = false; // button or key; HostFullScreen: full screen now
     int notches = 0;   // Wheel, where the pointer is: + away from the user, - towards
     USHORT vkey = 0;   // VK_* or 0
     USHORT ch = 0;     // the character, or 0

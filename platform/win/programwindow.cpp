@@ -36,6 +36,11 @@ bool EdgesOf(const System& sys, const Window& w, bool program, Edges& e) {
     return true;
 }
 
+// The placement that puts the frame's cover on the whole screen.
+SWP CoverOf(LONG sx, LONG sy, const Edges& e, HWND hwnd) {
+    return SWP{0, -e.bx, -e.by, sx + 2 * e.bx, sy + 2 * e.by + e.top, 0, hwnd};
+}
+
 bool Shown(const Window* w) {
     return w && !w->destroyed && (w->style & WS_VISIBLE);
 }
@@ -146,7 +151,7 @@ void CoverScreen(System& sys, const Window& w, SWP& req) {
         }
         return;
     }
-    const SWP want{0, -e.bx, -e.by, sx + 2 * e.bx, sy + 2 * e.by + e.top, 0, w.hwnd};
+    const SWP want = CoverOf(sx, sy, e, w.hwnd);
     if (x <= want.x && y <= want.y && x + cx >= want.x + want.cx && y + cy >= want.y + want.cy) {
         return; // it covers the screen already (Background Mode's placement does)
     }
@@ -155,6 +160,15 @@ void CoverScreen(System& sys, const Window& w, SWP& req) {
     req.y = want.y;
     req.cx = want.cx;
     req.cy = want.cy;
+}
+
+bool ProgramCover(const System& sys, const Window& w, SWP& cover) {
+    Edges e;
+    if (!sys.programWindow || w.hwnd != sys.programFrame || !EdgesOf(sys, w, true, e)) {
+        return false;
+    }
+    cover = CoverOf(sys.screen.Width(), sys.screen.Height(), e, w.hwnd);
+    return true;
 }
 
 void NoteStage(System& sys) {

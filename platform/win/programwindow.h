@@ -19,9 +19,8 @@
 //     dialog templates with the menu bar above it (HostLook::minWidth and
 //     minHeight, in screen pels), so that every dialog fits on the screen
 //     under the menu bar; published when the program's frame is made;
-//   - full screen, the menu bar lies outside too until it is called in (F10,
-//     Alt, the pointer resting at the top edge), and Esc with no menu open
-//     asks the host to leave full screen.
+//   - full screen, the menu bar lies outside too until it is called in
+//     (fullscreen.h).
 // The desktop's own windows are never shown in this mode.
 #pragma once
 
@@ -48,6 +47,10 @@ void PassMinMaxToHost(SWP& req);
 // After WM_ADJUSTWINDOWPOS: the placement that `req` leads to, made to cover
 // the screen when the window is the one that must. Lock held.
 void CoverScreen(System& sys, const Window& w, SWP& req);
+// The placement of the program's frame w whose menu bar and client (full
+// screen, the client alone until the menu bar is called in) just fill the
+// screen; false when w is not the program's frame. Lock held.
+bool ProgramCover(const System& sys, const Window& w, SWP& cover);
 // After a top-level window was shown, hidden or destroyed: tells the host
 // what it has to show. Lock held.
 void NoteStage(System& sys);

@@ -202,10 +202,11 @@ class System {
 
     // The program window (programwindow.h). Guarded by screen.Lock().
     bool programWindow = false;
-    HWND programFrame = 0; // the program's frame, once made
-    HWND pinnedBox = 0;    // the message box the host window shows before it
-    bool fullScreen = false;
+    HWND programFrame = 0;     // the program's frame, once made
+    HWND pinnedBox = 0;        // the message box the host window shows before it
+    bool fullScreen = false;   // the host window is full screen (fullscreen.h)
     bool menuCalledIn = false; // full screen: the menu bar is on the screen
+    bool menuHeld = false;     // menu mode runs on the program's menu bar
 
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     ULONG Now() const;

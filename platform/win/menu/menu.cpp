@@ -20,6 +20,7 @@
 
 #include "platform/gpi/surface.h"
 #include "platform/win/frame.h"
+#include "platform/win/fullscreen.h"
 #include "platform/win/menu/menu_items.h"
 
 namespace pm::win {
@@ -109,6 +110,11 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return nullptr;
         case WM_HITTEST:
             return MRFROMLONG(static_cast<ULONG>(HT_NORMAL));
+        case WM_TIMER:
+            if (SHORT1FROMMP(mp1) == TID_MENUBARCALL) {
+                MenuBarTimer(hwnd);
+            }
+            return nullptr;
         case WM_BUTTON1DOWN:
         case WM_BUTTON2DOWN: {
             auto m = ControlState<MenuWin>(hwnd);

@@ -8,6 +8,7 @@
 
 #include "platform/win/dialog/modal.h"
 #include "platform/win/frame.h"
+#include "platform/win/fullscreen.h"
 #include "platform/win/menu/menu.h"
 #include "platform/win/menu/menu_items.h"
 
@@ -346,6 +347,7 @@ int RunMenuMode(HWND bar, const MenuRun& run) {
     WinQueryPointerPos(HWND_DESKTOP, &md.startPointer);
     m->inMenuMode = true;
     m->endRequested = false;
+    HoldMenuBarIn(bar, true); // full screen, the bar comes on the screen first
     if (run.openSubmenu) {
         OpenPulldown(md, run.open, !run.byPointer);
     } else {
@@ -383,6 +385,7 @@ int RunMenuMode(HWND bar, const MenuRun& run) {
     ClosePulldown(md);
     Hilite(bar, -1);
     m->inMenuMode = false;
+    HoldMenuBarIn(bar, false);
     if (quit) {
         return 0; // the WM_QUIT is on its way to the outer loop
     }
