@@ -100,9 +100,7 @@ LONG Lines(HPS hps, const POINTL* points, LONG count) {
     const Paint paint = LinePaint(ps->attrs, c->BitCount());
     const Mapping now = ps->MappingNow();
     if (const Point* device = ps->lastFill.Match(ps->current, points, count, now)) {
-        for (LONG i = 0; i < count; ++i) {
-            DrawLine(*c, Buffer(*c, device[i]), Buffer(*c, device[i + 1]), paint);
-        }
+        DrawPolyLine(*c, {device, static_cast<std::size_t>(count) + 1}, paint);
         ps->current = points[count - 1];
         return GPI_OK;
     }
