@@ -24,6 +24,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -34,7 +35,9 @@
 #include "platform/base/mutex.h"
 #include "platform/base/printline.h"
 #include "platform/base/runfailed.h"
+#include "platform/base/threadname.h"
 #include "platform/desktop/desktop.h"
+#include "platform/gpi/text/font.h"
 #include "platform/host/headless.h"
 #include "platform/host/host.h"
 #include "platform/host/session_bus.h"
@@ -88,6 +91,7 @@ struct Running {
     Mutex<LockRank::Boot> mutex;
     std::unique_ptr<host::SignalWatch> signals;
     std::unique_ptr<host::Driver> driver;
+    std::thread font;
     bool stopped = false;
 };
 
@@ -96,11 +100,32 @@ Running& TheRunning() {
     return *running;
 }
 
+// Loading the system font reads fontconfig's whole setup and renders every
+// glyph with FreeType, about 10 ms. On a thread of its own from the start,
+// the font is ready when the program's first window asks for its metrics,
+// instead of that wait following the host's own start on the same path.
+void StartLoadingFont(Running& r) {
+    static bool started = false;
+    if (started) {
+        return; // loaded once per process; a later start finds it there
+    }
+    started = true;
+    try {
+        r.font = std::thread([] { text::SystemMetrics(); });
+        NameThread(r.font, "font");
+    } catch (const std::system_error&) {
+        // No thread to spare: the first window loads it, as it would anyway.
+    }
+}
+
 // Stops and joins the host driver's threads, then the desktop's. Once only;
 // a second call (WinTerminate, then the exit handler) returns at once.
 void StopPlatform() {
     Running& r = TheRunning();
     std::lock_guard guard(r.mutex);
+    if (r.font.joinable()) {
+        r.font.join();
+    }
     if (r.stopped) {
         return;
     }
@@ -157,6 +182,10 @@ bool BootSystem() {
     if (!host::ChooseHost(choice, error)) {
         PrintLine("%s", error.c_str());
         return false;
+    }
+    {
+        std::lock_guard guard(TheRunning().mutex);
+        StartLoadingFont(TheRunning());
     }
     System* started = nullptr;
     try {

@@ -21,63 +21,63 @@ void Canvas::ExpandPattern(const Paint& paint) {
     patternBits_ = paint.bits;
     patternFg_ = paint.fg;
     patternBg_ = paint.bg;
+    // Four pels at a time: each lane's bit as a mask choosing fg over bg.
+    using Four = std::uint32_t __attribute__((vector_size(16)));
+    const Four high = {0x80, 0x40, 0x20, 0x10};
+    const Four low = {0x08, 0x04, 0x02, 0x01};
+    const Four zero = {0, 0, 0, 0};
+    const std::uint32_t diff = paint.fg ^ paint.bg;
+    const Four diffs = {diff, diff, diff, diff};
+    const Four bgs = {paint.bg, paint.bg, paint.bg, paint.bg};
     for (unsigned t = 0; t < 8; ++t) {
-        const unsigned bits = paint.bits->rows[t];
-        for (unsigned j = 0; j < 8; ++j) {
-            const std::uint32_t set = 0u - ((bits >> (7 - j)) & 1u);
-            const std::uint32_t pel = (paint.fg & set) | (paint.bg & ~set);
-            patternRows_[t][j] = pel;
-            patternRows_[t][j + 8] = pel;
-        }
+        const std::uint32_t bits = paint.bits->rows[t];
+        const Four b = {bits, bits, bits, bits};
+        const Four first = bgs ^ (diffs & reinterpret_cast<Four>((b & high) != zero));
+        const Four second = bgs ^ (diffs & reinterpret_cast<Four>((b & low) != zero));
+        std::memcpy(&patternRows_[t][0], &first, sizeof first);
+        std::memcpy(&patternRows_[t][4], &second, sizeof second);
+        std::memcpy(&patternRows_[t][8], &first, sizeof first);
+        std::memcpy(&patternRows_[t][12], &second, sizeof second);
     }
 }
 
-void Canvas::PaintRow(int y, int x0, int x1, const Paint& paint) {
+void Canvas::StoreRow(int y, int x0, int x1, const Paint& paint) {
     std::uint32_t* row = pixels_.Row(y);
     switch (paint.kind) {
         case Paint::Kind::NONE:
             return;
         case Paint::Kind::SOLID:
             FillPels(row + x0, x1 - x0, paint.fg);
-            break;
+            return;
         case Paint::Kind::INVERT:
             for (int x = x0; x < x1; ++x) {
                 row[x] ^= 0x00FFFFFFu;
             }
-            break;
+            return;
         case Paint::Kind::PATTERN: {
             const unsigned phase = static_cast<unsigned>(x0 - origin_.x) & 7u;
             if (paint.opaque) {
-                // Every eight pels repeat: copy them eight at a time.
-                const std::uint32_t* eight = PatternRow(paint, y) + phase;
-                std::uint32_t* p = row + x0;
-                int n = x1 - x0;
-                for (; n >= 8; p += 8, n -= 8) {
-                    std::memcpy(p, eight, 8 * sizeof(std::uint32_t));
-                }
-                // The rest in two overlapping fixed-size copies, or pel by
-                // pel when it is shorter than one.
-                if (n >= 4) {
-                    std::memcpy(p, eight, 4 * sizeof(std::uint32_t));
-                    std::memcpy(p + n - 4, eight + n - 4, 4 * sizeof(std::uint32_t));
-                } else {
-                    for (int i = 0; i < n; ++i) {
-                        p[i] = eight[i];
-                    }
-                }
-            } else {
-                const unsigned bits = paint.bits->rows[static_cast<unsigned>(y - origin_.y) & 7u];
-                for (int x = x0, j = static_cast<int>(phase); x < x1; ++x, ++j) {
-                    if ((bits >> (7 - (j & 7))) & 1u) {
-                        row[x] = paint.fg;
-                    }
+                CopyPattern(row + x0, x1 - x0, PatternRow(paint, y) + phase);
+                return;
+            }
+            const unsigned bits = paint.bits->rows[static_cast<unsigned>(y - origin_.y) & 7u];
+            for (int x = x0, j = static_cast<int>(phase); x < x1; ++x, ++j) {
+                if ((bits >> (7 - (j & 7))) & 1u) {
+                    row[x] = paint.fg;
                 }
             }
-            break;
+            return;
         }
     }
+}
+
+void Canvas::PaintRow(int y, int x0, int x1, const Paint& paint) {
+    if (paint.kind == Paint::Kind::NONE) {
+        return;
+    }
+    StoreRow(y, x0, x1, paint);
     if (g_storeTrace != nullptr) {
-        g_storeTrace->Stored(row + x0, x1 - x0);
+        g_storeTrace->Stored(pixels_.Row(y) + x0, x1 - x0);
     }
     TouchSpan(y, y + 1, x0, x1);
 }

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "platform/base/mutex.h"
+#include "platform/gpi/clip.h"
 #include "platform/gpi/ps.h"
 #include "platform/gpi/raster.h"
 #include "platform/gpi/surface.h"
@@ -64,24 +65,6 @@ class DeviceAccess {
     Rect touched_;
 };
 
-// The effective clip of one presentation space on one target, in buffer
-// coordinates: the target's clip (or its whole buffer) intersected with the
-// buffer and with the presentation space's device clip, if any.
-class EffectiveClip {
-  public:
-    void Compute(const DrawTarget& target, const Region* deviceClip);
-    std::span<const pixman_box32_t> Boxes() const;
-    Rect Extents() const { return extents_; }
-    // The clip as a region (a copy).
-    Region ToRegion() const;
-
-  private:
-    const Region* region_ = nullptr; // the target's, or own_
-    Region own_;
-    pixman_box32_t single_{};
-    Rect extents_;
-};
-
 // One call on one presentation space. Ok() is false when the handle is bad or
 // the presentation space has no device: the call fails. Out() is null when
 // the device has nothing to draw on right now: the call succeeds without
@@ -99,7 +82,7 @@ class DrawCall {
     // Begins the surface on first use.
     Canvas* Out();
     // The clip of the canvas, once Out() has given one.
-    const EffectiveClip& Clip() const { return clip_; }
+    const EffectiveClip& Clip() const { return *clip_; }
 
   private:
     std::shared_ptr<PresentationSpace> ps_;
@@ -108,7 +91,7 @@ class DrawCall {
     std::optional<std::unique_lock<AnyMutex>> psLock_;
     bool ok_ = false;
     bool begun_ = false;
-    EffectiveClip clip_;
+    const EffectiveClip* clip_ = nullptr;
     std::optional<Canvas> canvas_;
 };
 

@@ -22,9 +22,16 @@ inline void FillPels(std::uint32_t* p, int n, std::uint32_t v) {
     using Four = std::uint32_t __attribute__((vector_size(16)));
     const Four w = {v, v, v, v};
     std::uint32_t* const end = p + n;
-    for (; p + 8 <= end; p += 8) {
+    for (; p + 16 <= end; p += 16) {
         std::memcpy(p, &w, sizeof w);
         std::memcpy(p + 4, &w, sizeof w);
+        std::memcpy(p + 8, &w, sizeof w);
+        std::memcpy(p + 12, &w, sizeof w);
+    }
+    if (p + 8 <= end) {
+        std::memcpy(p, &w, sizeof w);
+        std::memcpy(p + 4, &w, sizeof w);
+        p += 8;
     }
     if (p + 4 <= end) {
         std::memcpy(p, &w, sizeof w);

@@ -36,23 +36,46 @@ void AddPathLine(PresentationSpace& ps, const DeviceMapper& map, const POINTL& t
     if (!path.figureOpen) {
         path.figureStarts.push_back(static_cast<std::uint32_t>(path.points.size()));
         path.points.push_back(Device(map, ps.current));
+        path.world.push_back(ps.current);
         path.figureOpen = true;
     }
     path.points.push_back(Device(map, to));
+    path.world.push_back(to);
     ps.current = to;
 }
 
 // Adds the lines to the open path, if there is one (then true).
 bool AddToOpenPath(PresentationSpace& ps, const POINTL* points, LONG count) {
     std::lock_guard lock(ps.mutex);
-    if (ps.path.state != Path::State::OPEN) {
+    Path& path = ps.path;
+    if (path.state != Path::State::OPEN) {
         return false;
     }
-    const DeviceMapper map(ps.MappingNow());
+    const Mapping now = ps.MappingNow();
+    if (path.points.empty()) {
+        path.mapping = now;
+    } else if (!SameMapping(path.mapping, now)) {
+        path.oneMapping = false;
+    }
+    const DeviceMapper map(now);
     for (LONG i = 0; i < count; ++i) {
         AddPathLine(ps, map, points[i]);
     }
     return true;
+}
+
+// Keeps the path's figure for the outline that usually follows, when it is
+// one figure mapped one way; the path is empty afterwards.
+void KeepFilledFigure(PresentationSpace& ps) {
+    Path& path = ps.path;
+    FilledFigure& kept = ps.lastFill;
+    kept.valid = path.figureStarts.size() == 1 && path.oneMapping;
+    if (kept.valid) {
+        std::swap(kept.world, path.world);
+        std::swap(kept.device, path.points);
+        kept.mapping = path.mapping;
+    }
+    path.Clear();
 }
 
 LONG Lines(HPS hps, const POINTL* points, LONG count) {
@@ -74,9 +97,17 @@ LONG Lines(HPS hps, const POINTL* points, LONG count) {
         }
         return GPI_OK;
     }
-    // Each point is mapped once: a segment starts where the last one ended.
     const Paint paint = LinePaint(ps->attrs, c->BitCount());
-    const DeviceMapper map(ps->MappingNow());
+    const Mapping now = ps->MappingNow();
+    if (const Point* device = ps->lastFill.Match(ps->current, points, count, now)) {
+        for (LONG i = 0; i < count; ++i) {
+            DrawLine(*c, Buffer(*c, device[i]), Buffer(*c, device[i + 1]), paint);
+        }
+        ps->current = points[count - 1];
+        return GPI_OK;
+    }
+    // Each point is mapped once: a segment starts where the last one ended.
+    const DeviceMapper map(now);
     Point from = Buffer(*c, Device(map, ps->current));
     for (LONG i = 0; i < count; ++i) {
         const Point to = Buffer(*c, Device(map, points[i]));
@@ -195,6 +226,6 @@ LONG GpiFillPath(HPS hps, LONG lPath, LONG lOptions) {
         FillPolygon(*c, ps.path.points, ps.path.figureStarts, lOptions == FPATH_WINDING,
                     AreaPaint(ps.attrs, c->BitCount()), ps.scratch);
     }
-    ps.path.Clear();
+    KeepFilledFigure(ps);
     return GPI_OK;
 }

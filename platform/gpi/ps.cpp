@@ -25,6 +25,28 @@ void PresentationSpace::Reset() {
     path.Clear();
     hasClip = false;
     clip.Clear();
+    keptClip.Forget();
+    lastFill.valid = false;
+}
+
+bool SameMapping(const Mapping& a, const Mapping& b) {
+    return a.model == b.model && a.viewport.xLeft == b.viewport.xLeft &&
+           a.viewport.yBottom == b.viewport.yBottom && a.viewport.xRight == b.viewport.xRight &&
+           a.viewport.yTop == b.viewport.yTop && a.page.cx == b.page.cx && a.page.cy == b.page.cy;
+}
+
+const Point* FilledFigure::Match(const POINTL& from, const POINTL* points, LONG count,
+                                 const Mapping& now) const {
+    if (!valid || world.size() != static_cast<std::size_t>(count) + 1 || world[0].x != from.x ||
+        world[0].y != from.y || !SameMapping(mapping, now)) {
+        return nullptr;
+    }
+    for (LONG i = 0; i < count; ++i) {
+        if (world[i + 1].x != points[i].x || world[i + 1].y != points[i].y) {
+            return nullptr;
+        }
+    }
+    return device.data();
 }
 
 std::shared_ptr<PresentationSpace> FindPs(HPS hps) {
@@ -40,6 +62,7 @@ BOOL SetClipRegion(HPS hps, const Region* deviceClip) {
     std::lock_guard lock(ps->mutex);
     ps->hasClip = deviceClip != nullptr;
     ps->clip = std::move(copy);
+    ps->keptClip.Forget();
     return TRUE;
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/base/mutex.h"
+#include "platform/gpi/clip.h"
 #include "platform/gpi/raster.h"
 #include "platform/gpi/region.h"
 #include "platform/gpi/transform.h"
@@ -44,15 +45,38 @@ struct Path {
     enum class State { NONE, OPEN, CLOSED };
     State state = State::NONE;
     std::vector<Point> points;
+    std::vector<POINTL> world; // each point as given, in world coordinates
     std::vector<std::uint32_t> figureStarts;
     bool figureOpen = false; // the current position has been added as a start
+    // The mapping every point was mapped with, while oneMapping holds.
+    Mapping mapping{};
+    bool oneMapping = true;
 
     void Clear() {
         state = State::NONE;
         points.clear();
+        world.clear();
         figureStarts.clear();
         figureOpen = false;
+        oneMapping = true;
     }
+};
+
+bool SameMapping(const Mapping& a, const Mapping& b);
+
+// The one figure GpiFillPath filled last, kept so that the outline drawn
+// next on the same points (the usual filled, outlined figure) takes their
+// device points instead of mapping them again.
+struct FilledFigure {
+    std::vector<POINTL> world; // the start, then each point
+    std::vector<Point> device;
+    Mapping mapping{};
+    bool valid = false;
+
+    // The device points of the lines from `from` through `points`, when
+    // they are the figure's under `now`; else null.
+    const Point* Match(const POINTL& from, const POINTL* points, LONG count,
+                       const Mapping& now) const;
 };
 
 class PresentationSpace {
@@ -61,6 +85,7 @@ class PresentationSpace {
         : dc(std::move(d)), hdc(h), units(u), page(p) {
         Reset();
         path.points.reserve(64);
+        path.world.reserve(64);
         path.figureStarts.reserve(8);
     }
 
@@ -80,8 +105,10 @@ class PresentationSpace {
     POINTL current{};
     Path path;
     bool hasClip = false;
-    Region clip; // device coordinates
+    Region clip;       // device coordinates
+    KeptClip keptClip; // forgotten whenever clip or hasClip changes
     PolygonScratch scratch;
+    FilledFigure lastFill;
 };
 
 std::shared_ptr<PresentationSpace> FindPs(HPS hps);

@@ -41,6 +41,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -127,8 +128,13 @@ class Canvas {
     void Store(int y, int x0, int x1, const Paint& paint) {
         if (paint.kind == Paint::Kind::SOLID) {
             FillPels(pixels_.Row(y) + x0, x1 - x0, paint.fg);
-        } else if (x0 < x1) {
-            PaintRow(y, x0, x1, paint);
+        } else if (x0 >= x1) {
+            return;
+        } else if (paint.kind == Paint::Kind::PATTERN && paint.opaque) {
+            const unsigned phase = static_cast<unsigned>(x0 - origin_.x) & 7u;
+            CopyPattern(pixels_.Row(y) + x0, x1 - x0, PatternRow(paint, y) + phase);
+        } else {
+            StoreRow(y, x0, x1, paint);
         }
     }
 
@@ -138,6 +144,39 @@ class Canvas {
     void Column(int y0, const int* x, int n, std::uint32_t pel);
 
   private:
+    // Stores n pels of a pattern row from `eight` on (eight pels that
+    // repeat), eight at a time from two registers.
+    static void CopyPattern(std::uint32_t* p, int n, const std::uint32_t* eight) {
+        using Four = std::uint32_t __attribute__((vector_size(16)));
+        if (n < 4) {
+            for (int i = 0; i < n; ++i) {
+                p[i] = eight[i];
+            }
+            return;
+        }
+        Four a;
+        Four b;
+        std::memcpy(&a, eight, sizeof a);
+        std::memcpy(&b, eight + 4, sizeof b);
+        std::uint32_t* const end = p + n;
+        for (; p + 8 <= end; p += 8) {
+            std::memcpy(p, &a, sizeof a);
+            std::memcpy(p + 4, &b, sizeof b);
+        }
+        // The rest, fewer than eight, starts again at eight[0]: four from a
+        // and the last four overlapping, or pel by pel when under four.
+        const int left = static_cast<int>(end - p);
+        if (left >= 4) {
+            std::memcpy(p, &a, sizeof a);
+            std::memcpy(end - 4, eight + left - 4, 4 * sizeof(std::uint32_t));
+        } else {
+            for (int i = 0; i < left; ++i) {
+                p[i] = eight[i];
+            }
+        }
+    }
+    // Paints the pels without recording them.
+    void StoreRow(int y, int x0, int x1, const Paint& paint);
     void PaintRow(int y, int x0, int x1, const Paint& paint);
     void SpanInBands(int y, int x0, int x1, const Paint& paint);
     void TouchSpan(int y0, int y1, int x0, int x1) {

@@ -154,43 +154,56 @@ bool RoundedInsets(const Rect& corners, int h, int v, int* inset) {
 }
 
 // A rounded box outlined in one colour that one clip box holds, from its
-// table of insets: each row's outline ends and fill stored straight.
+// table of insets: each row's outline ends and fill stored straight. The
+// box's sides are copied out of `corners`: the stores to pels could alias
+// the memory of any int.
 void DrawRoundedInside(Canvas& c, const Rect& corners, const int* table, const Paint* fill,
                        std::uint32_t line) {
     const bool filled = fill != nullptr && fill->kind != Paint::Kind::NONE;
-    const int rows = corners.y1 - corners.y0 + 1;
+    const bool solid = filled && fill->kind == Paint::Kind::SOLID;
+    const std::uint32_t area = solid ? fill->fg : 0;
+    const int x0 = corners.x0;
+    const int x1 = corners.x1;
+    const int y0 = corners.y0;
+    const int width = x1 - x0;
+    const int rows = corners.y1 - y0 + 1;
+    const std::ptrdiff_t stride = c.Stride();
+    std::uint32_t* row = c.Row(y0);
     // table[-1] and table[rows] are the empty rows outside.
+    int below = kNoRow;
+    int e = table[0];
     int minInset = kNoRow;
     int first = -1;
     int last = -1;
-    for (int k = 0; k < rows; ++k) {
-        const int e = table[k];
-        if (e == kNoRow) {
-            continue;
-        }
-        const int l = corners.x0 + e;
-        const int r = corners.x1 - e;
-        // Interior pels have all four neighbours in the box.
-        const int ie = std::max({e + 1, table[k - 1], table[k + 1]});
-        std::uint32_t* row = c.Row(corners.y0 + k);
-        if (2 * ie <= corners.x1 - corners.x0) {
-            const int il = corners.x0 + ie;
-            const int ir = corners.x1 - ie;
-            FillPels(row + l, il - l, line);
-            FillPels(row + ir + 1, r - ir, line);
-            if (filled) {
-                c.Store(corners.y0 + k, il, ir + 1, *fill);
+    for (int k = 0; k < rows; ++k, row += stride) {
+        const int above = table[k + 1];
+        if (e != kNoRow) {
+            const int l = x0 + e;
+            const int r = x1 - e;
+            // Interior pels have all four neighbours in the box.
+            const int ie = std::max({e + 1, below, above});
+            if (2 * ie <= width) {
+                const int il = x0 + ie;
+                const int ir = x1 - ie;
+                FillPels(row + l, il - l, line);
+                FillPels(row + ir + 1, r - ir, line);
+                if (solid) {
+                    FillPels(row + il, ir + 1 - il, area);
+                } else if (filled) {
+                    c.Store(y0 + k, il, ir + 1, *fill);
+                }
+            } else {
+                FillPels(row + l, r + 1 - l, line);
             }
-        } else {
-            FillPels(row + l, r + 1 - l, line);
+            minInset = std::min(minInset, e);
+            first = first < 0 ? k : first;
+            last = k;
         }
-        minInset = std::min(minInset, e);
-        first = first < 0 ? k : first;
-        last = k;
+        below = e;
+        e = above;
     }
     if (first >= 0) {
-        c.Touch({corners.x0 + minInset, corners.y0 + first, corners.x1 - minInset + 1,
-                 corners.y0 + last + 1});
+        c.Touch({x0 + minInset, y0 + first, x1 - minInset + 1, y0 + last + 1});
     }
 }
 
@@ -204,17 +217,28 @@ void DrawBoxInside(Canvas& c, const Rect& corners, RoundedBox& box, int h, int v
         // between has one outline pel at each end.
         const int x0 = corners.x0;
         const int x1 = corners.x1;
-        FillPels(c.Row(corners.y0) + x0, x1 + 1 - x0, line);
-        for (int y = corners.y0 + 1; y < corners.y1; ++y) {
-            std::uint32_t* row = c.Row(y);
+        const int y0 = corners.y0;
+        const int y1 = corners.y1;
+        const std::ptrdiff_t stride = c.Stride();
+        const bool solid = filled && fill->kind == Paint::Kind::SOLID;
+        const std::uint32_t area = solid ? fill->fg : 0;
+        FillPels(c.Row(y0) + x0, x1 + 1 - x0, line);
+        std::uint32_t* row = c.Row(y0);
+        for (int y = y0 + 1; y < y1; ++y) {
+            row += stride;
             row[x0] = line;
             row[x1] = line;
-            if (filled && x0 + 1 < x1) {
+            if (x0 + 1 >= x1) {
+                continue;
+            }
+            if (solid) {
+                FillPels(row + x0 + 1, x1 - x0 - 1, area);
+            } else if (filled) {
                 c.Store(y, x0 + 1, x1, *fill);
             }
         }
-        FillPels(c.Row(corners.y1) + x0, x1 + 1 - x0, line);
-        c.Touch({x0, corners.y0, x1 + 1, corners.y1 + 1});
+        FillPels(c.Row(y1) + x0, x1 + 1 - x0, line);
+        c.Touch({x0, y0, x1 + 1, y1 + 1});
         return;
     }
     int table[kMaxTableRows + 2];

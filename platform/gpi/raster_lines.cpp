@@ -64,9 +64,19 @@ void LineInside(Canvas& c, Point from, long long n, long long dMinor, bool steep
         }
         return;
     }
+    if (dMinor == n || dMinor == -n) {
+        // A diagonal: every pel moves along both axes.
+        const std::ptrdiff_t diagonal = majorStep + (dMinor < 0 ? -minorStep : minorStep);
+        for (long long i = n + 1; i > 0; --i, p += diagonal) {
+            *p = pel;
+        }
+        return;
+    }
     // Walk's remainder r in [0, 2n) rises by 2 dMinor a pel; mirrored for a
     // falling minor coordinate, where r' = 2n - 1 - r rises by 2 |dMinor|
-    // and wraps exactly when r would go below zero.
+    // and wraps exactly when r would go below zero. The pointer's two steps
+    // are chosen without a branch: the wraps of a slope follow no pattern
+    // the processor could predict.
     const long long twoN = 2 * n;
     long long step = 2 * dMinor;
     long long r = n; // step 0: floor(n / 2n) = 0, remainder n
@@ -75,14 +85,15 @@ void LineInside(Canvas& c, Point from, long long n, long long dMinor, bool steep
         r = twoN - 1 - r;
         minorStep = -minorStep;
     }
-    for (long long i = 0; i <= n; ++i) {
+    // Counted from -2n up, so the wrap is the sign turning.
+    r -= twoN;
+    const std::ptrdiff_t both = majorStep + minorStep;
+    for (long long i = n + 1; i > 0; --i) {
         *p = pel;
-        p += majorStep;
         r += step;
-        if (r >= twoN) {
-            r -= twoN;
-            p += minorStep;
-        }
+        const bool wrap = r >= 0;
+        r -= wrap ? twoN : 0;
+        p += wrap ? both : majorStep;
     }
 }
 
@@ -96,6 +107,13 @@ void DrawLine(Canvas& c, Point a, Point b, const Paint& paint) {
     long long dx = static_cast<long long>(b.x) - a.x;
     long long dy = static_cast<long long>(b.y) - a.y;
     if (dx == 0 && dy == 0) {
+        // One pel: a polyline from where it already stands starts so.
+        const Rect pel{a.x, a.y, a.x + 1, a.y + 1};
+        if (paint.kind == Paint::Kind::SOLID && c.Holds(pel)) {
+            c.Row(a.y)[a.x] = paint.fg;
+            c.Touch(pel);
+            return;
+        }
         c.Span(a.y, a.x, a.x + 1, paint);
         return;
     }

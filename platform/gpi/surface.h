@@ -6,6 +6,7 @@
 // if it has one), End() with the touched rectangle, release the lock.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -25,6 +26,10 @@ struct DrawTarget {
     // Where pels may be read from (as a bit-block transfer's source), when
     // that is less than the clip; null: the clip.
     const Region* readClip = nullptr;
+    // Nonzero when the surface vouches that, while a later Begin() gives the
+    // same stamp, the target is the same buffer, origin and clip with the
+    // same contents: what was worked out from it may be kept till then.
+    std::uint64_t stamp = 0;
 };
 
 class Surface {

@@ -26,6 +26,14 @@ Point Port::ScreenSize() const {
 }
 
 Staging::Update Port::TakeChanges(Staging& into) const {
+    Staging::Update u;
+    TakeChanges(
+        [&](const PixelView& src, const std::vector<Rect>& dirty) { u = into.Take(src, dirty); });
+    return u;
+}
+
+void Port::TakeChanges(
+    const std::function<void(const PixelView&, const std::vector<Rect>&)>& copy) const {
     std::lock_guard lock(screen_->Lock());
     const gpi::Region dirty = screen_->TakeDirty();
     std::vector<Rect> rects;
@@ -33,7 +41,7 @@ Staging::Update Port::TakeChanges(Staging& into) const {
     for (const Rect r : dirty.Rects()) {
         rects.push_back(r);
     }
-    return into.Take(screen_->Pixels(), rects);
+    copy(screen_->Pixels(), rects);
 }
 
 PixelBuffer Port::CopyScreen() const {

@@ -84,6 +84,12 @@ class Port {
     // Copies what changed since the last call into `into` (staging.h), and
     // says which rectangles that was.
     Staging::Update TakeChanges(Staging& into) const;
+    // The same for a driver that copies straight into buffers of its own:
+    // `copy` is called with the window-system lock held, the screen's pels
+    // and the rectangles (bottom-up, not overlapping) that changed since the
+    // last call, now clean. It must only copy.
+    void
+    TakeChanges(const std::function<void(const PixelView&, const std::vector<Rect>&)>& copy) const;
     // A copy of the whole screen, bottom row last (as PixelBuffer keeps it).
     PixelBuffer CopyScreen() const;
 

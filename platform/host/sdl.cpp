@@ -178,6 +178,7 @@ bool Sdl::Impl::Open(std::string& error) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
         SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DESKTOP");
     }
+    WatchXErrors();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = SdlError("cannot start SDL video");
         return false;
@@ -420,12 +421,14 @@ void Sdl::Impl::Loop() {
         if (watch_ || battery_) {
             FollowVisibility();
             FollowMonitors();
+        } else if (shm_) {
+            FollowVisibility(); // the compositor's frames say whether it shows the window
         }
         if (shown_ && Clock::now() >= nextRefresh_) {
             Refresh();
         } else if (!shown_ && forceFrame_.load()) {
             Frame(); // a read-back is answered even while hidden
-        } else if (options_.stats && !Busy()) {
+        } else if (options_.stats && (!shown_ || !Busy())) {
             ReportPresents(Clock::now());
         }
     }
@@ -469,11 +472,15 @@ void Sdl::Impl::FollowVisibility() {
     // answer.
     const bool mapped =
         !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) &&
-        !(battery_ && battery_->OnBattery());
+        !(battery_ && battery_->OnBattery()) && (!shm_ || shm_->Seen(Clock::now()));
     const bool shown = (!watch_ || watch_->Seen(mapped)) && mapped;
     if (shown && !shown_) {
+        // Shown: present at once, and tick there for the frame that the
+        // next refresh presents, rather than leave the window as it was for
+        // a whole interval; unless a size of ours is still on its way to
+        // the screen (a box's), whose old size would pull the window back.
         needPresent_ = true;
-        nextRefresh_ = Clock::now() + interval_;
+        nextRefresh_ = Clock::now() + (pending_.empty() ? Clock::duration{} : interval_);
     }
     if (shown != shown_ || !shownSaid_) {
         port_.SetShown(shown);

@@ -18,7 +18,7 @@ int FloorDiv(int a, int b) {
 } // namespace
 
 Point Sdl::Impl::ToScreen(int x, int y) const {
-    const int height = staging_.Height() ? staging_.Height() : asked_.y;
+    const int height = screen_.y ? screen_.y : asked_.y;
     return {FloorDiv(x * ratio_, scale_), height - 1 - FloorDiv(y * ratio_, scale_)};
 }
 

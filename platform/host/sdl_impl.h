@@ -85,7 +85,7 @@ class Sdl::Impl {
     // Counts a present; with the statistics on, the first ones' times too.
     void NotePresent();
     static constexpr std::uint64_t kPresentsTimed = 30;
-    void ScreenResized();
+    void ScreenResized(Point size);
     // With the window surface locked: copies the staging rectangle r (scaled)
     // into it and adds the host rectangle to `updated`.
     void Blit(SDL_Surface* s, const Rect& r, std::vector<SDL_Rect>& updated);
@@ -100,6 +100,8 @@ class Sdl::Impl {
     void TakeSize(Point size);
     // A window destroyed by somebody else closes the program
     // (sdl_x11window.cpp).
+    // Before SDL starts, so that its own end passes errors to ours too.
+    static void WatchXErrors();
     void WatchWindowLoss();
     void NoteSystemEvent(const SDL_SysWMmsg* msg);
     bool WindowLost() const;
@@ -185,7 +187,8 @@ class Sdl::Impl {
     Point surfaceSize_;
     std::vector<SDL_Rect> updated_;
     std::vector<std::uint32_t> rowScaled_;
-    Staging staging_;
+    Staging staging_; // on X11 and with a renderer: the wl_shm buffers copy from the screen
+    Point screen_;    // the screen's size, as the last copy of its pels found it
     std::shared_ptr<SdlClipboard> clipboard_; // installed while SDL runs
     SdlRaise raise_{[this] { Wake(); }};      // another start's requests
     bool needPresent_ = true;

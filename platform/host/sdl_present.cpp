@@ -25,8 +25,8 @@
 
 namespace pm::host {
 
-void Sdl::Impl::ScreenResized() {
-    const Point size{staging_.Width(), staging_.Height()};
+void Sdl::Impl::ScreenResized(Point size) {
+    screen_ = size;
     needPresent_ = true;
     // The first size seen is the screen's start, not a resize, when it is
     // the one the window was made for: the window may have a size of its own
@@ -70,7 +70,7 @@ bool Sdl::Impl::OpenPresent(std::string& error) {
         }
         return true;
     }
-    shm_ = ShmPresent::Open(window_);
+    shm_ = ShmPresent::Open(window_, [this] { Wake(); });
     if (shm_) {
         return true;
     }
@@ -100,7 +100,7 @@ Staging::Update Sdl::Impl::TakeChanges() {
     if (dirty_.exchange(false)) {
         u = port_.TakeChanges(staging_);
         if (u.resized) {
-            ScreenResized();
+            ScreenResized({staging_.Width(), staging_.Height()});
         }
     }
     return u;
@@ -308,11 +308,6 @@ void Sdl::Impl::FrameTexture(bool forced) {
 }
 
 void Sdl::Impl::FrameShm(bool forced) {
-    staging_.Target(nullptr, 0, 0, 0);
-    const Staging::Update u = TakeChanges();
-    if (staging_.Width() <= 0 || staging_.Height() <= 0) {
-        return;
-    }
     Point out;
     SDL_GetWindowSizeInPixels(window_, &out.x, &out.y);
     if (out.x <= 0 || out.y <= 0) {
@@ -322,14 +317,28 @@ void Sdl::Impl::FrameShm(bool forced) {
         drawnSize_ = out;
         needPresent_ = true;
     }
-    if (u.rects.empty() && !needPresent_ && !forced && !shm_->Pending()) {
+    const bool changed = dirty_.exchange(false);
+    if (!changed && !needPresent_ && !forced && !shm_->Pending()) {
         return;
     }
-    const bool whole = needPresent_ || u.resized;
-    if (!shm_->Present(staging_, scale_, ratio_, out, u.rects, whole)) {
+    const bool whole = needPresent_;
+    // Without a free buffer the changes are still taken: each buffer keeps
+    // the rectangles it lacks, and the screen has their pels when it is free.
+    const bool ready = shm_->Ready(out);
+    ShmPresent::Taken t;
+    port_.TakeChanges([&](const PixelView& screen, const std::vector<Rect>& dirty) {
+        t = shm_->Take(screen, dirty, scale_, whole);
+    });
+    needPresent_ = false;
+    if (t.resized) {
+        ScreenResized(t.size);
+    }
+    Staging::Update u;
+    u.changed = t.changed;
+    u.copied = t.copied;
+    if (!ready || !shm_->Commit(scale_, ratio_)) {
         // Both buffers are still the compositor's: the next refresh tries
         // again with what waits.
-        needPresent_ = needPresent_ && !whole;
         dirty_.store(true);
         Count(u, false);
         if (forced) {
@@ -337,8 +346,7 @@ void Sdl::Impl::FrameShm(bool forced) {
         }
         return;
     }
-    Count(u, whole);
-    needPresent_ = false;
+    Count(u, false);
     presents_.fetch_add(1);
     if (ReadAsked()) {
         HostFrame read;
@@ -351,7 +359,8 @@ void Sdl::Impl::Count(const Staging::Update& u, bool whole) {
     if (options_.stats) {
         pelsChanged_ += u.changed;
         pelsUploaded_ +=
-            whole ? static_cast<std::uint64_t>(staging_.Width()) * staging_.Height() : u.copied;
+            whole ? static_cast<std::uint64_t>(screen_.x) * static_cast<std::uint64_t>(screen_.y)
+                  : u.copied;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/host/sdl_shm.h"
 
+#include "platform/gpi/region.h"
 #include "platform/host/wayland_shm.h"
 
 #include <SDL.h>
@@ -8,13 +9,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace pm::host {
 
 namespace {
 
 // More rectangles waiting for one buffer than this and it is drawn whole.
-constexpr std::size_t kMaxDamage = Staging::kMaxRects;
+constexpr std::size_t kMaxDamage = 512;
+
+std::uint64_t Area(const Rect& r) {
+    return static_cast<std::uint64_t>(r.Width()) * static_cast<std::uint64_t>(r.Height());
+}
 
 } // namespace
 
@@ -41,7 +47,7 @@ struct ShmPresent::Wl {
 struct ShmPresent::Buffer {
     ShmBuffer shm;           // busy from its commit until the compositor releases it
     bool whole = true;       // to be drawn whole before it is shown again
-    std::vector<Rect> stale; // staging's rectangles it has not had yet
+    std::vector<Rect> stale; // top-down screen rectangles it has not had yet
 
     bool Make(wl_shm* wlShm, int w, int h) {
         whole = true;
@@ -56,12 +62,15 @@ ShmPresent::ShmPresent(std::unique_ptr<Wl> wl) : wl_(std::move(wl)) {
 }
 
 ShmPresent::~ShmPresent() {
+    if (frame_) {
+        wl_callback_destroy(frame_);
+    }
     buffers_[0].reset();
     buffers_[1].reset();
     wl_.reset();
 }
 
-std::unique_ptr<ShmPresent> ShmPresent::Open(SDL_Window* window) {
+std::unique_ptr<ShmPresent> ShmPresent::Open(SDL_Window* window, std::function<void()> seenAgain) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) {
@@ -98,7 +107,43 @@ std::unique_ptr<ShmPresent> ShmPresent::Open(SDL_Window* window) {
     if (wl_display_roundtrip_queue(wl->display, wl->queue) < 0 || !wl->shm) {
         return nullptr;
     }
-    return std::unique_ptr<ShmPresent>(new ShmPresent(std::move(wl)));
+    auto present = std::unique_ptr<ShmPresent>(new ShmPresent(std::move(wl)));
+    present->seenAgain_ = std::move(seenAgain);
+    return present;
+}
+
+void ShmPresent::AskFrame() {
+    // One at a time: the first one unanswered is the one that tells.
+    if (frame_) {
+        return;
+    }
+    // From the surface itself, so on SDL's queue (see the header).
+    frame_ = wl_surface_frame(wl_->surface);
+    if (!frame_) {
+        return;
+    }
+    static const wl_callback_listener kDone = {.done = &ShmPresent::FrameDone};
+    wl_callback_add_listener(frame_, &kDone, this);
+    frameAsked_ = Clock::now();
+}
+
+void ShmPresent::FrameDone(void* data, wl_callback* callback, std::uint32_t) {
+    auto* self = static_cast<ShmPresent*>(data);
+    wl_callback_destroy(callback);
+    self->frame_ = nullptr;
+    if (self->unseen_) {
+        self->unseen_ = false;
+        if (self->seenAgain_) {
+            self->seenAgain_();
+        }
+    }
+}
+
+bool ShmPresent::Seen(Clock::time_point now) {
+    if (frame_ && !unseen_ && now - frameAsked_ >= kUnseenAfter) {
+        unseen_ = true;
+    }
+    return !unseen_;
 }
 
 ShmPresent::Buffer* ShmPresent::Free() {
@@ -111,25 +156,40 @@ ShmPresent::Buffer* ShmPresent::Free() {
     return nullptr;
 }
 
-void ShmPresent::Draw(Buffer& b, const Staging& staging, int k) {
-    std::vector<Rect> all;
+std::uint64_t ShmPresent::Draw(Buffer& b, const PixelView& screen, int k) {
+    std::vector<Rect> rects;
     if (b.whole) {
         for (int y = 0; y < b.shm.Height(); ++y) { // black beyond the screen
             std::memset(b.shm.Row(y), 0, static_cast<std::size_t>(b.shm.Width()) * 4);
         }
-        all.push_back({0, 0, staging.Width(), staging.Height()});
+        rects.push_back({0, 0, screen.width, screen.height});
+    } else if (b.stale.size() > 1) {
+        // The rectangles of two takes overlap (a figure moved a little
+        // between them): their union is copied once.
+        const gpi::Region merged(std::span<const Rect>(b.stale));
+        for (const Rect r : merged.Rects()) {
+            rects.push_back(r);
+        }
+        if (rects.empty()) {
+            rects = b.stale; // no memory for the union
+        }
+    } else {
+        rects = b.stale;
     }
-    const std::vector<Rect>& rects = b.whole ? all : b.stale;
+    std::uint64_t copied = 0;
     for (const Rect& r : rects) {
+        copied += Area(r.Intersect(screen.Bounds()));
         const Rect d = Rect{r.x0 * k, r.y0 * k, r.x1 * k, r.y1 * k}.Intersect(
-            {0, 0, b.shm.Width(), b.shm.Height()});
+            {0, 0, std::min(b.shm.Width(), screen.width * k),
+             std::min(b.shm.Height(), screen.height * k)});
         if (d.Empty()) {
             continue;
         }
         const auto w = static_cast<std::size_t>(d.Width());
         for (int y = d.y0; y < d.y1; ++y) {
             std::uint32_t* dst = b.shm.Row(y) + d.x0;
-            const std::uint32_t* src = staging.Row(y / k);
+            // The screen's rows are bottom-up.
+            const std::uint32_t* src = screen.Row(screen.height - 1 - y / k);
             if (k == 1) {
                 std::memcpy(dst, src + d.x0, w * sizeof(std::uint32_t));
             } else if (y % k != 0 && y > d.y0) {
@@ -145,34 +205,71 @@ void ShmPresent::Draw(Buffer& b, const Staging& staging, int k) {
     }
     b.whole = false;
     b.stale.clear();
+    return copied;
 }
 
-bool ShmPresent::Present(const Staging& staging, int scale, int bufferScale, Point size,
-                         const std::vector<Rect>& changed, bool whole) {
+bool ShmPresent::Ready(Point size) {
+    ready_ = Free();
+    if (ready_ && (ready_->shm.Width() != size.x || ready_->shm.Height() != size.y) &&
+        !ready_->Make(wl_->shm, size.x, size.y)) {
+        ready_ = nullptr;
+    }
+    return ready_ != nullptr;
+}
+
+ShmPresent::Taken ShmPresent::Take(const PixelView& screen, const std::vector<Rect>& dirty,
+                                   int scale, bool whole) {
+    Taken t;
+    t.size = {screen.width, screen.height};
+    if (t.size != screen_) {
+        screen_ = {screen.width, screen.height};
+        t.resized = true;
+        whole = true;
+    }
+    // Top-down, as the buffers are.
+    std::vector<Rect> changed;
+    changed.reserve(dirty.size());
+    for (const Rect& r : dirty) {
+        const Rect c = r.Intersect(screen.Bounds());
+        if (!c.Empty()) {
+            changed.push_back({c.x0, screen.height - c.y1, c.x1, screen.height - c.y0});
+            t.changed += Area(c);
+        }
+    }
     for (auto& b : buffers_) {
         b->whole = b->whole || whole || b->stale.size() + changed.size() > kMaxDamage;
-        if (!b->whole) {
+        if (b->whole) {
+            b->stale.clear();
+        } else {
             b->stale.insert(b->stale.end(), changed.begin(), changed.end());
         }
     }
     // What the compositor must take again from the buffer shown next: what
     // changed since the last commit, or all of it.
     damageAll_ = damageAll_ || whole || damage_.size() + changed.size() > kMaxDamage;
-    if (!damageAll_) {
+    if (damageAll_) {
+        damage_.clear();
+    } else {
         damage_.insert(damage_.end(), changed.begin(), changed.end());
     }
     pending_ = pending_ || whole || !changed.empty();
-    Buffer* b = Free();
+    if (ready_) {
+        drawnWhole_ = ready_->whole;
+        t.copied = Draw(*ready_, screen, scale);
+        drawn_ = ready_;
+        ready_ = nullptr;
+    }
+    return t;
+}
+
+bool ShmPresent::Commit(int scale, int bufferScale) {
+    Buffer* b = drawn_;
+    drawn_ = nullptr;
     if (!b) {
         return false;
     }
-    if (b->shm.Width() != size.x || b->shm.Height() != size.y) {
-        if (!b->Make(wl_->shm, size.x, size.y)) {
-            return false;
-        }
-    }
-    const bool all = damageAll_ || b->whole || shown_ == nullptr;
-    Draw(*b, staging, scale);
+    const Point size{b->shm.Width(), b->shm.Height()};
+    const bool all = damageAll_ || drawnWhole_ || shown_ == nullptr;
     wl_surface_set_buffer_scale(wl_->surface, bufferScale);
     wl_surface_attach(wl_->surface, b->shm.Buffer(), 0, 0);
     const bool byBuffer = wl_proxy_get_version(reinterpret_cast<wl_proxy*>(wl_->surface)) >= 4;
@@ -194,6 +291,7 @@ bool ShmPresent::Present(const Staging& staging, int scale, int bufferScale, Poi
     }
     damage_.clear();
     damageAll_ = false;
+    AskFrame();
     wl_surface_commit(wl_->surface);
     wl_display_flush(wl_->display);
     b->shm.busy = true;

@@ -5,6 +5,13 @@
 // handler waits to join that very thread. Errors about the destroyed window
 // are expected from then on (SDL still talks to it) and are ignored; any
 // other error goes to the handler that was set before.
+//
+// The handler is in place before SDL starts, so SDL hands errors to it even
+// while it closes its display connections at the end. SDL wakes its waiting
+// thread with an event sent to the window from a connection of its own; a
+// wake-up still on its way when the window is destroyed comes back as a
+// BadWindow of that send, harmless, and ignored here: Xlib's default would
+// call exit() on the host's thread as it ends.
 // Ours first: Xlib's macros (None, Bool) would spoil the names it declares.
 #include "platform/host/sdl_impl.h"
 
@@ -17,11 +24,18 @@ namespace pm::host {
 
 namespace {
 
+// The core protocol's SendEvent request (X11/Xproto.h, whose types clash
+// with the platform's).
+constexpr unsigned char kSendEvent = 25;
+
 std::atomic<unsigned long> g_window{0};
 std::atomic<bool> g_lost{false};
 XErrorHandler g_before = nullptr;
 
 int OnXError(Display* display, XErrorEvent* error) {
+    if (error->request_code == kSendEvent && error->error_code == BadWindow) {
+        return 0; // the window went while an event was on its way to it
+    }
     const unsigned long window = g_window.load();
     if (window && error->resourceid == window &&
         (error->error_code == BadWindow || error->error_code == BadDrawable)) {
@@ -36,6 +50,14 @@ int OnXError(Display* display, XErrorEvent* error) {
 
 } // namespace
 
+void Sdl::Impl::WatchXErrors() {
+    static const bool installed = [] {
+        g_before = XSetErrorHandler(OnXError);
+        return true;
+    }();
+    (void)installed;
+}
+
 void Sdl::Impl::WatchWindowLoss() {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -44,11 +66,6 @@ void Sdl::Impl::WatchWindowLoss() {
     }
     g_lost.store(false);
     g_window.store(info.info.x11.window);
-    static bool installed = false;
-    if (!installed) {
-        g_before = XSetErrorHandler(OnXError);
-        installed = true;
-    }
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 

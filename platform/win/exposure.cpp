@@ -61,6 +61,9 @@ void SaveBits(System& sys, Window* w, const std::vector<Window*>& showing) {
         CopyRect(sys.screen.Pixels(), r, saved->pels.View(), {0, 0});
     }
     w->saved = std::move(saved);
+    // Drawing beneath w must now keep out of its saved pels: what window
+    // surfaces kept of their targets is stale.
+    Touch(sys);
 }
 
 } // namespace

@@ -27,6 +27,18 @@ class WindowSurface : public gpi::Surface {
         if (Current() != sys_) {
             return false;
         }
+        // Everything below follows from the tree and the screen's size, and
+        // every change of either moves the generation on (with the lock
+        // held, as now): while it stands, the window, its regions and the
+        // buffer are the ones found last time. Only a target with nothing
+        // hidden beneath save-bits windows is kept, as that state needs no
+        // End() and stays so until windows that save bits appear, which
+        // moves the generation too.
+        if (kept_ && keptGeneration_ == sys_->generation) {
+            t = *kept_;
+            return true;
+        }
+        kept_.reset();
         Window* w = FindWindow(*sys_, hwnd_);
         if (!w) {
             return false;
@@ -39,6 +51,13 @@ class WindowSurface : public gpi::Surface {
         t.readClip = t.clip;
         t.clip = beneath_.Begin(*sys_, w, parentClip, t.clip);
         t.bitCount = 24;
+        t.stamp = 0;
+        if (t.clip == t.readClip) {
+            // Stamps of one surface only ever grow, and are never 0.
+            t.stamp = ++stamps_;
+            kept_ = t;
+            keptGeneration_ = sys_->generation;
+        }
         return true;
     }
 
@@ -61,6 +80,10 @@ class WindowSurface : public gpi::Surface {
     HWND hwnd_;
     Mutex<LockRank::OrphanSurface> orphan_;
     DrawBeneath beneath_; // used with the lock held
+    // With the lock held: the last target while the generation stands.
+    std::optional<gpi::DrawTarget> kept_;
+    std::uint64_t keptGeneration_ = 0;
+    std::uint64_t stamps_ = 0;
 };
 
 // Records a presentation space handed out for hwnd on its window; false

@@ -81,11 +81,24 @@ in_blocks() {
         [ "$(compare -metric AE "$work/$1.png" "$work/$1-blocks.png" null: 2>&1)" = 0 ]
 }
 
+# The host's presents a second, as its statistics say them once a second:
+# the last two lines.
+presents() { grep ' presents/s' "$work/err-$1" | tail -n 2 | sed 's/ presents.*//; s/.* //' | tr '\n' ' '; }
+presents_stopped() { [ "$(presents "$1")" = "0.0 0.0 " ]; }
+presents_go() { presents "$1" | grep -q '[1-9]'; }
+
 # At scale 1: drawn and moving, then quit by the script with status 0.
-run plain HEADLESS-1 watch
+# Hidden (in the scratchpad, where the compositor asks it for no frames),
+# the window is presented no more, and shown again it is.
+run plain HEADLESS-1 watch PM_HOST_STATS=1
 eventually drawn first HEADLESS-1 || fail "no picture of the window under sway"
 eventually differs second HEADLESS-1 first || fail "the window's picture does not move"
 eventually screen_is 640x480 || fail "the screen is $(screen), not the output's 640x480"
+sway_msg move scratchpad >/dev/null
+eventually presents_stopped plain || fail "hidden, the window still presents: $(presents plain)"
+sway_msg scratchpad show >/dev/null
+eventually presents_go plain || fail "shown again, the window does not present: $(presents plain)"
+eventually differs shown HEADLESS-1 first || fail "shown again, the window's picture does not move"
 stop
 run quit HEADLESS-1 quit
 for _ in $(seq 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

@@ -40,6 +40,7 @@ fail() {
     exit 1
 }
 . "$(dirname "$0")/../support/sway.sh"
+. "$(dirname "$0")/../support/profile.sh"
 unset PM_WINDOW_ID XSCREENSAVER_WINDOW PM_MONITOR PM_SCREEN PM_SCALE PM_BATTERY PM_SYSFS_ROOT
 start_sway 2 "output HEADLESS-1 resolution 160x120 position 0 0" \
     "output HEADLESS-2 resolution 320x240 scale 2 position 160 0" \
@@ -47,6 +48,7 @@ start_sway 2 "output HEADLESS-1 resolution 160x120 position 0 0" \
     'for_window [app_id="org.freedesktop.weston.flower"] fullscreen enable'
 program=$(sway_program "$program")
 export PM_RUNTIME_DIR="$work/run" PM_PROFILE="$work/profile" PM_LOG="$work/log"
+busy_profile "$work/profile"
 
 # The script keeps the window list fresh, so the test can wait for states.
 {

@@ -136,6 +136,53 @@ TEST(Path, FilledShapeWithOutline) {
                             }));
 }
 
+// The outline after the fill may take the fill's device points only while
+// nothing that maps them changed in between: each case draws the outline in
+// one call and, for what is expected, as two calls that cannot take them.
+TEST(Path, OutlineAfterTheFillMapsAsTheTransformsStandThen) {
+    POINTL star[] = {{5, 13}, {6, 9},  {3, 7},   {7, 7},  {8, 3}, {9, 7},
+                     {13, 7}, {10, 9}, {11, 13}, {8, 10}, {5, 13}};
+    struct Case {
+        const char* name;
+        void (*between)(HPS);
+    };
+    const Case cases[] = {
+        {"nothing", [](HPS) {}},
+        {"model moved",
+         [](HPS hps) {
+             MATRIXLF m{0x10000, 0, 0, 0, 0x10000, 0, 2, -1, 1};
+             GpiSetModelTransformMatrix(hps, 9, &m, TRANSFORM_REPLACE);
+         }},
+        {"model scaled",
+         [](HPS hps) {
+             MATRIXLF m{0x8000, 0, 0, 0, 0x8000, 0, 0, 0, 1};
+             GpiSetModelTransformMatrix(hps, 9, &m, TRANSFORM_REPLACE);
+         }},
+        {"current moved",
+         [](HPS hps) {
+             POINTL p{0, 0};
+             GpiMove(hps, &p);
+         }},
+    };
+    for (const Case& k : cases) {
+        MemoryCanvas got;
+        MemoryCanvas want;
+        for (MemoryCanvas* c : {&got, &want}) {
+            GpiSetColor(c->hps, CLR_RED);
+            GpiMove(c->hps, &star[0]);
+            GpiBeginPath(c->hps, 1);
+            GpiPolyLine(c->hps, 11, star);
+            GpiEndPath(c->hps);
+            GpiFillPath(c->hps, 1, FPATH_ALTERNATE);
+            k.between(c->hps);
+        }
+        GpiPolyLine(got.hps, 11, star);
+        GpiPolyLine(want.hps, 10, star);
+        GpiLine(want.hps, &star[10]);
+        EXPECT_EQ(got.Pic(), want.Pic()) << k.name;
+    }
+}
+
 TEST(Path, FiguresAndTheirRules) {
     // GpiMove inside a path starts another figure; both are filled.
     MemoryCanvas c(10, 4);

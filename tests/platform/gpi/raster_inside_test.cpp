@@ -92,4 +92,29 @@ TEST(RasterInside, StoresWhatTheClippedPathStores) {
     }
 }
 
+// A pattern's rows are stored eight pels at a time with the rest after
+// them: every start phase and length, each pel against its bit.
+TEST(RasterInside, PatternSpansOfEveryPhaseAndLength) {
+    const PatternBits& bits = *FindPattern(PATSYM_DIAG1);
+    const std::uint32_t fg = 0x0000FF00, bg = 0x000000FF;
+    const Paint pattern = Paint::Area(bits, fg, bg, true);
+    for (int x0 = 0; x0 < 8; ++x0) {
+        pm::PixelBuffer buf{W, H};
+        Canvas c{buf.View(), ORIGIN, 24, ONE, ALL};
+        for (int n = 0; n + x0 <= W && n < H; ++n) {
+            c.Store(n, x0, x0 + n, pattern);
+        }
+        int differ = 0;
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                const bool inside = y + x0 <= W && x >= x0 && x < x0 + y;
+                const unsigned row = bits.rows[static_cast<unsigned>(y - ORIGIN.y) & 7u];
+                const bool set = (row >> (7 - (static_cast<unsigned>(x - ORIGIN.x) & 7u))) & 1u;
+                differ += buf.At(x, y) != (inside ? (set ? fg : bg) : 0u);
+            }
+        }
+        EXPECT_EQ(differ, 0) << "spans from x " << x0;
+    }
+}
+
 } // namespace

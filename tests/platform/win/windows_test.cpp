@@ -158,6 +158,90 @@ TEST_F(WindowManager, DrawingBeneathSaveBitsIsPaintedAgainWhenTheyGo) {
     EXPECT_EQ(paints[0].paint.yTop, 70);
 }
 
+// One presentation space kept across figures while its window moves, is
+// covered, and has a save-bits window put over it: each figure is clipped
+// and placed as the window stands at that moment.
+TEST_F(WindowManager, FiguresFollowTheWindowAsItChangesBetweenThem) {
+    HWND a = Make(HWND_DESKTOP, 10, 10, 40, 40, CLR_RED);
+    Pump();
+    HPS hps = WinGetPS(a);
+    RECTL all{0, 0, 40, 40};
+    WinFillRect(hps, &all, CLR_GREEN);
+    EXPECT_EQ(Pel(20, 20), kGreen);
+
+    WinSetWindowPos(a, 0, 100, 100, 0, 0, SWP_MOVE);
+    Pump();
+    WinFillRect(hps, &all, CLR_BLUE);
+    EXPECT_EQ(Pel(110, 110), kBlue);
+    EXPECT_NE(Pel(20, 20), kBlue);
+
+    HWND b = Make(HWND_DESKTOP, 120, 120, 40, 40, CLR_RED);
+    Pump();
+    WinFillRect(hps, &all, CLR_GREEN);
+    EXPECT_EQ(Pel(110, 110), kGreen);
+    EXPECT_EQ(Pel(130, 130), kRed);
+    WinDestroyWindow(b);
+    Pump();
+
+    // Drawn beneath a save-bits window: a paints that part again when it
+    // goes, instead of the saved green coming back.
+    HWND s = Make(HWND_DESKTOP, 100, 100, 15, 15, CLR_RED, WS_VISIBLE | WS_SAVEBITS);
+    Pump();
+    WinFillRect(hps, &all, CLR_BLUE);
+    EXPECT_EQ(Pel(105, 105), kRed);
+    EXPECT_EQ(Pel(125, 125), kBlue);
+    WinShowWindow(s, FALSE);
+    Pump();
+    EXPECT_EQ(Pel(105, 105), kRed);
+    WinReleasePS(hps);
+}
+
+// Another thread draws without pause while the window moves under it: no
+// figure may land where the window has been, once its old place is painted.
+TEST_F(WindowManager, FiguresFromAnotherThreadStayInsideAMovingWindow) {
+    HWND a = Make(HWND_DESKTOP, 0, 0, 40, 40, CLR_RED);
+    Pump();
+    HPS hps = WinGetPS(a);
+    std::atomic<bool> stop{false};
+    std::atomic<int> figures{0};
+    std::thread painter([&] {
+        RECTL all{0, 0, 40, 40};
+        while (!stop) {
+            WinFillRect(hps, &all, CLR_GREEN);
+            ++figures;
+        }
+    });
+    LONG x = 0;
+    LONG y = 0;
+    for (int i = 1; i <= 60; ++i) {
+        // Wait for the painter to reach the window where it stands.
+        const int seen = figures;
+        while (figures < seen + 2) {
+            std::this_thread::yield();
+        }
+        x = (i * 37) % (kWidth - 40);
+        y = (i * 23) % (kHeight - 40);
+        WinSetWindowPos(a, 0, x, y, 0, 0, SWP_MOVE);
+        Pump();
+    }
+    for (const int seen = figures; figures < seen + 2;) {
+        std::this_thread::yield();
+    }
+    stop = true;
+    painter.join();
+    WinReleasePS(hps);
+    Pump();
+    int strays = 0;
+    for (int py = 0; py < kHeight; ++py) {
+        for (int px = 0; px < kWidth; ++px) {
+            const bool inside = px >= x && px < x + 40 && py >= y && py < y + 40;
+            strays += !inside && Pel(px, py) == kGreen;
+        }
+    }
+    EXPECT_EQ(strays, 0);
+    EXPECT_EQ(Pel(x + 20, y + 20), kGreen);
+}
+
 TEST_F(WindowManager, UpdateWindowFromAnotherThreadIsPaintedByTheOwner) {
     HWND a = Make(HWND_DESKTOP, 0, 0, 50, 50, CLR_RED);
     Pump();
