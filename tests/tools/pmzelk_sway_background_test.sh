@@ -29,7 +29,7 @@ unset PM_WINDOW_ID XSCREENSAVER_WINDOW PM_MONITOR PM_SCALE PM_BATTERY PM_SYSFS_R
 
 start_sway 2 "default_border none" \
     "output HEADLESS-1 resolution 320x240 position 0 0" \
-    "output HEADLESS-2 resolution 160x120 position 320 0"
+    "output HEADLESS-2 resolution 320x240 position 320 0"
 prog=$(sway_program "$program")
 
 # The test says when the script goes on (`until`); the script dumps the
@@ -38,7 +38,7 @@ prog=$(sway_program "$program")
 restore() {
     echo "until $work/restore"
     echo "hold shift"
-    echo "dblclick 1 240 60"
+    echo "dblclick 1 320 120"
     echo "release shift"
     echo idle
     for _ in $(seq 1200); do echo "wait 50"; echo "dump $work/windows"; done
@@ -126,7 +126,7 @@ before=$(window_rect)
 # Ctrl+B: the screen spans the outputs, with the frame over it.
 : >"$work/windows"
 go go
-spanning() { screen_is 480 240 && in_background; }
+spanning() { screen_is 640 240 && in_background; }
 eventually spanning || fail "Ctrl+B: the screen is not the outputs' ($(head -1 "$work/windows"))"
 on_wallpaper Ctrl+B
 
