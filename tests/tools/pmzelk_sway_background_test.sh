@@ -75,21 +75,26 @@ run() {
         PM_SCRIPT="$work/$script.script" "${env[@]}" "$prog" "$@" >/dev/null 2>"$work/err" &
     pid=$!
 }
-# on_wallpaper WHEN: the picture on both outputs, lit and moving, and no
-# window of ours in the tree.
-on_wallpaper() {
-    local output first
-    eventually window_hidden || fail "$1: the window is still in sway's tree"
-    for output in HEADLESS-1 HEADLESS-2; do
+# drawn_on WHEN OUTPUT...: the picture on each output, lit and moving.
+drawn_on() {
+    local when="$1" output first
+    shift
+    for output in "$@"; do
         drawn() { sway_shot "$work/$output.png" "$output" 2>/dev/null && lit "$work/$output.png"; }
-        eventually drawn || fail "$1: $output shows nothing"
+        eventually drawn || fail "$when: $output shows nothing"
         first=$(digest "$work/$output.png")
         moved() {
             sway_shot "$work/$output.png" "$output" 2>/dev/null &&
                 [ "$(digest "$work/$output.png")" != "$first" ]
         }
-        eventually moved || fail "$1: the picture on $output does not move"
+        eventually moved || fail "$when: the picture on $output does not move"
     done
+}
+# on_wallpaper WHEN: the picture on both outputs, and no window of ours in
+# the tree.
+on_wallpaper() {
+    eventually window_hidden || fail "$1: the window is still in sway's tree"
+    drawn_on "$1" HEADLESS-1 HEADLESS-2
     grep -q 'Background Mode stays' "$work/err" && fail "$1: a refusal under sway"
 }
 stop() {
@@ -136,6 +141,7 @@ back() { window_shown && screen_is 320 240 && ! in_background; }
 eventually back || fail "Restore: not back in the window ($(head -1 "$work/windows"))"
 same_size() { [ "$(window_rect)" = "$before" ]; }
 eventually same_size || fail "the window was $before, is $(window_rect)"
+drawn_on Restore HEADLESS-1
 stop Restore
 
 # Started in Background Mode (/b, as a saved one): on the wallpaper from the
@@ -145,6 +151,7 @@ eventually spanning || fail "/b: the screen is not the outputs' ($(head -1 "$wor
 on_wallpaper /b
 go restore
 eventually back || fail "/b, Restore: not back in the window ($(head -1 "$work/windows"))"
+drawn_on "/b, Restore" HEADLESS-1
 stop "/b, Restore"
 
 # No output by that name: the mode stays in the window, with one line why.
