@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "platform/base/envvalue.h"
 #include "platform/base/printline.h"
@@ -202,6 +203,7 @@ bool Sdl::Impl::Open(std::string& error) {
     }
 
     asked_ = port_.ScreenSize();
+    madeFor_ = asked_;
     Point fit = FitDisplay(asked_);
     // High DPI: under Wayland the drawable then has the output's scale of
     // pels per window unit (sdl_scale.cpp).
@@ -273,7 +275,11 @@ void Sdl::Impl::WatchChanges() {
     });
     clockWatch_ = port_.WatchClock([this] {
         clockWanted_.store(true);
-        WakeIfSleeping();
+        if (showFrame_.load()) {
+            Wake(); // the waiter drew the frame for the window just shown
+        } else {
+            WakeIfSleeping();
+        }
     });
     dirty_.store(true);
 }
@@ -423,7 +429,8 @@ void Sdl::Impl::Loop() {
         } else if (shm_) {
             FollowVisibility(); // the compositor's frames say whether it shows the window
         }
-        if (shown_ && Clock::now() >= nextRefresh_) {
+        if (shown_ &&
+            (Clock::now() >= nextRefresh_ || (showFrame_.load() && clockWanted_.load()))) {
             Refresh();
         } else if (!shown_ && forceFrame_.load()) {
             Frame(); // a read-back is answered even while hidden
@@ -442,14 +449,22 @@ bool Sdl::Impl::Busy() const {
 // One refresh of the display: present what changed, then tick the display
 // clock if anybody waits for it. The next deadline is stepped from this one,
 // so the pace holds however late the thread woke; refreshes missed
-// altogether are skipped, not made up.
+// altogether are skipped, not made up. The frame ticked for at the refresh
+// of a show is presented as soon as its waiter is back (it has drawn it),
+// by an early refresh that keeps the deadline: the window's first picture
+// of the program does not wait a whole interval.
 void Sdl::Impl::Refresh() {
+    const bool show = std::exchange(showRefresh_, false);
+    showFrame_.store(false);
     if (dirty_.load() || needPresent_ || forceFrame_.load()) {
         Frame();
     }
     // Cleared first: a waiter that comes after the question raises it again.
     clockWanted_.store(false);
     ticked_ = port_.ClockWanted();
+    // Before the tick: its waiter may be back at once. Not on Wayland, where
+    // the compositor's frame callbacks pace the presents (sdl_shm.h).
+    showFrame_.store(show && ticked_ && !shm_);
     if (ticked_) {
         port_.Tick();
     }
@@ -457,9 +472,9 @@ void Sdl::Impl::Refresh() {
     if (options_.stats) {
         ReportPresents(now);
     }
-    do {
+    while (nextRefresh_ <= now) {
         nextRefresh_ += interval_;
-    } while (nextRefresh_ <= now);
+    }
 }
 
 void Sdl::Impl::FollowVisibility() {
@@ -479,7 +494,8 @@ void Sdl::Impl::FollowVisibility() {
         // a whole interval; unless a size of ours is still on its way to
         // the screen (a box's), whose old size would pull the window back.
         needPresent_ = true;
-        nextRefresh_ = Clock::now() + (pending_.empty() ? Clock::duration{} : interval_);
+        showRefresh_ = pending_.empty();
+        nextRefresh_ = Clock::now() + (showRefresh_ ? Clock::duration{} : interval_);
     }
     if (shown != shown_ || !shownSaid_) {
         port_.SetShown(shown);

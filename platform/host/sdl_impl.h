@@ -161,6 +161,7 @@ class Sdl::Impl {
     std::atomic<bool> lookChanged_{true};  // raised by the look's listener
     std::atomic<bool> clockWanted_{false}; // a thread started to wait for the clock
     std::atomic<bool> sleeping_{false};    // the loop waits without a deadline
+    std::atomic<bool> showFrame_{false};   // the frame ticked for at a show goes out when drawn
 
     // Guarded by mutex_: the start handshake and read-back requests.
     Mutex<LockRank::SdlHost> mutex_;
@@ -192,6 +193,7 @@ class Sdl::Impl {
     std::shared_ptr<SdlClipboard> clipboard_; // installed while SDL runs
     SdlRaise raise_{[this] { Wake(); }};      // another start's requests
     bool needPresent_ = true;
+    bool showRefresh_ = false; // the refresh due is the one at once when the window shows
     bool fullscreen_ = false;
     bool shown_ = true;      // neither hidden nor minimised by the host's window manager
     bool shownSaid_ = false; // shown_ has been told to the port
@@ -211,6 +213,8 @@ class Sdl::Impl {
     std::chrono::microseconds interval_{16667};
     Point asked_;                          // the screen size last asked for or adopted
     std::deque<Point> pending_;            // HostSize events posted, not yet seen
+    Point madeFor_;                        // the screen the window was made for
+    bool screenSeen_ = false;              // a frame has taken the screen's size
     bool modDown_[3][2] = {};              // shift, ctrl, alt; left and right
     HostLook lookShown_;                   // what ApplyLook last gave the window
     HostStage stage_ = HostStage::Waiting; // what the program window shows

@@ -29,7 +29,7 @@ unset PM_WINDOW_ID XSCREENSAVER_WINDOW PM_MONITOR PM_SCALE PM_BATTERY PM_SYSFS_R
 
 start_sway 2 "default_border none" \
     "output HEADLESS-1 resolution 320x240 position 0 0" \
-    "output HEADLESS-2 resolution 160x120 position 320 0"
+    "output HEADLESS-2 resolution 320x240 position 320 0"
 prog=$(sway_program "$program")
 
 # The test says when the script goes on (`until`); the script dumps the
@@ -38,7 +38,7 @@ prog=$(sway_program "$program")
 restore() {
     echo "until $work/restore"
     echo "hold shift"
-    echo "dblclick 1 240 60"
+    echo "dblclick 1 320 120"
     echo "release shift"
     echo idle
     for _ in $(seq 1200); do echo "wait 50"; echo "dump $work/windows"; done
@@ -75,21 +75,26 @@ run() {
         PM_SCRIPT="$work/$script.script" "${env[@]}" "$prog" "$@" >/dev/null 2>"$work/err" &
     pid=$!
 }
-# on_wallpaper WHEN: the picture on both outputs, lit and moving, and no
-# window of ours in the tree.
-on_wallpaper() {
-    local output first
-    eventually window_hidden || fail "$1: the window is still in sway's tree"
-    for output in HEADLESS-1 HEADLESS-2; do
+# drawn_on WHEN OUTPUT...: the picture on each output, lit and moving.
+drawn_on() {
+    local when="$1" output first
+    shift
+    for output in "$@"; do
         drawn() { sway_shot "$work/$output.png" "$output" 2>/dev/null && lit "$work/$output.png"; }
-        eventually drawn || fail "$1: $output shows nothing"
+        eventually drawn || fail "$when: $output shows nothing"
         first=$(digest "$work/$output.png")
         moved() {
             sway_shot "$work/$output.png" "$output" 2>/dev/null &&
                 [ "$(digest "$work/$output.png")" != "$first" ]
         }
-        eventually moved || fail "$1: the picture on $output does not move"
+        eventually moved || fail "$when: the picture on $output does not move"
     done
+}
+# on_wallpaper WHEN: the picture on both outputs, and no window of ours in
+# the tree.
+on_wallpaper() {
+    eventually window_hidden || fail "$1: the window is still in sway's tree"
+    drawn_on "$1" HEADLESS-1 HEADLESS-2
     grep -q 'Background Mode stays' "$work/err" && fail "$1: a refusal under sway"
 }
 stop() {
@@ -126,7 +131,7 @@ before=$(window_rect)
 # Ctrl+B: the screen spans the outputs, with the frame over it.
 : >"$work/windows"
 go go
-spanning() { screen_is 480 240 && in_background; }
+spanning() { screen_is 640 240 && in_background; }
 eventually spanning || fail "Ctrl+B: the screen is not the outputs' ($(head -1 "$work/windows"))"
 on_wallpaper Ctrl+B
 
@@ -136,6 +141,7 @@ back() { window_shown && screen_is 320 240 && ! in_background; }
 eventually back || fail "Restore: not back in the window ($(head -1 "$work/windows"))"
 same_size() { [ "$(window_rect)" = "$before" ]; }
 eventually same_size || fail "the window was $before, is $(window_rect)"
+drawn_on Restore HEADLESS-1
 stop Restore
 
 # Started in Background Mode (/b, as a saved one): on the wallpaper from the
@@ -145,6 +151,7 @@ eventually spanning || fail "/b: the screen is not the outputs' ($(head -1 "$wor
 on_wallpaper /b
 go restore
 eventually back || fail "/b, Restore: not back in the window ($(head -1 "$work/windows"))"
+drawn_on "/b, Restore" HEADLESS-1
 stop "/b, Restore"
 
 # No output by that name: the mode stays in the window, with one line why.
