@@ -3,9 +3,10 @@
 # sway with two outputs, no DISPLAY): Ctrl+B hides the window and shows the
 # picture on the background layer of both outputs, lit and moving, with the
 # screen spanning them and the frame placed over it in Background Mode;
-# Shift+double click brings the window back at its old size. With
-# PM_MONITOR naming no output the mode stays in the window, with one line
-# saying why. Skipped (exit 77) without sway, grim or ImageMagick.
+# Shift+double click brings the window back at its old size, drawing again.
+# A start in the mode (/b) is on the layer from the start. With PM_MONITOR
+# naming no output the mode stays in the window, which goes on drawing, with
+# one line saying why. Skipped (exit 77) without sway, grim or ImageMagick.
 set -u
 program="$1"
 for tool in sway swaymsg grim convert setpriv; do
@@ -163,5 +164,6 @@ eventually refused || fail "PM_MONITOR=DP-9: no line saying why the mode stays i
 in_window() { screen_is 320 240 && in_background && window_shown; }
 eventually in_window || fail "PM_MONITOR=DP-9: not in the window ($(head -1 "$work/windows"))"
 [ "$(grep -c 'Background Mode' "$work/err")" -eq 1 ] || fail "PM_MONITOR=DP-9: more than one line"
+drawn_on PM_MONITOR=DP-9 HEADLESS-1
 stop PM_MONITOR=DP-9
 exit 0
