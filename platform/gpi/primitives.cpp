@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 #include "platform/gpi/attrs.h"
 #include "platform/gpi/drawcall.h"
@@ -26,12 +27,11 @@ Point Device(const DeviceMapper& map, const POINTL& p) {
     return map(p.x, p.y);
 }
 
-Point Buffer(const Canvas& c, Point device) {
-    return {device.x + c.Origin().x, device.y + c.Origin().y};
-}
-
 // With the presentation space's mutex held; `map` is its mapping now.
-void AddPathLine(PresentationSpace& ps, const DeviceMapper& map, const POINTL& to) {
+void AddPathLines(PresentationSpace& ps, const DeviceMapper& map, const POINTL* to, LONG count) {
+    if (count == 0) {
+        return;
+    }
     Path& path = ps.path;
     if (!path.figureOpen) {
         path.figureStarts.push_back(static_cast<std::uint32_t>(path.points.size()));
@@ -39,9 +39,12 @@ void AddPathLine(PresentationSpace& ps, const DeviceMapper& map, const POINTL& t
         path.world.push_back(ps.current);
         path.figureOpen = true;
     }
-    path.points.push_back(Device(map, to));
-    path.world.push_back(to);
-    ps.current = to;
+    const std::size_t at = path.points.size();
+    const auto n = static_cast<std::size_t>(count);
+    path.points.resize(at + n);
+    map.Map(to, n, path.points.data() + at);
+    path.world.insert(path.world.end(), to, to + n);
+    ps.current = to[count - 1];
 }
 
 // Adds the lines to the open path, if there is one (then true).
@@ -51,16 +54,13 @@ bool AddToOpenPath(PresentationSpace& ps, const POINTL* points, LONG count) {
     if (path.state != Path::State::OPEN) {
         return false;
     }
-    const Mapping now = ps.MappingNow();
+    const DeviceMapper& map = ps.Mapper();
     if (path.points.empty()) {
-        path.mapping = now;
-    } else if (!SameMapping(path.mapping, now)) {
+        path.mapping = map.Of();
+    } else if (!SameMapping(path.mapping, map.Of())) {
         path.oneMapping = false;
     }
-    const DeviceMapper map(now);
-    for (LONG i = 0; i < count; ++i) {
-        AddPathLine(ps, map, points[i]);
-    }
+    AddPathLines(ps, map, points, count);
     return true;
 }
 
@@ -98,22 +98,21 @@ LONG Lines(HPS hps, const POINTL* points, LONG count) {
         return GPI_OK;
     }
     const Paint paint = LinePaint(ps->attrs, c->BitCount());
-    const Mapping now = ps->MappingNow();
-    if (const Point* device = ps->lastFill.Match(ps->current, points, count, now)) {
-        for (LONG i = 0; i < count; ++i) {
-            DrawLine(*c, Buffer(*c, device[i]), Buffer(*c, device[i + 1]), paint);
-        }
+    const DeviceMapper& map = ps->Mapper();
+    if (const Point* device = ps->lastFill.Match(ps->current, points, count, map.Of())) {
+        DrawPolyLine(*c, {device, static_cast<std::size_t>(count) + 1}, paint);
         ps->current = points[count - 1];
         return GPI_OK;
     }
-    // Each point is mapped once: a segment starts where the last one ended.
-    const DeviceMapper map(now);
-    Point from = Buffer(*c, Device(map, ps->current));
-    for (LONG i = 0; i < count; ++i) {
-        const Point to = Buffer(*c, Device(map, points[i]));
-        DrawLine(*c, from, to, paint);
-        from = to;
-        ps->current = points[i];
+    // Each point is mapped once, in one pass: a segment starts where the
+    // last one ended.
+    std::vector<Point>& device = ps->linePoints;
+    device.resize(static_cast<std::size_t>(count) + 1);
+    device[0] = Device(map, ps->current);
+    map.Map(points, static_cast<std::size_t>(count), device.data() + 1);
+    DrawPolyLine(*c, device, paint);
+    if (count > 0) {
+        ps->current = points[count - 1];
     }
     return GPI_OK;
 }
@@ -166,7 +165,7 @@ LONG GpiBox(HPS hps, LONG lControl, PPOINTL pptlPoint, LONG lHRound, LONG lVRoun
     if (c == nullptr) {
         return GPI_OK;
     }
-    const DeviceMapper map(ps.MappingNow());
+    const DeviceMapper& map = ps.Mapper();
     const Point a = Device(map, ps.current);
     const Point b = Device(map, *pptlPoint);
     // The rounding is measured from the current position towards the corner,

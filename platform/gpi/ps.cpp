@@ -29,6 +29,14 @@ void PresentationSpace::Reset() {
     lastFill.valid = false;
 }
 
+const DeviceMapper& PresentationSpace::Mapper() {
+    const Mapping now = MappingNow();
+    if (!mapper || !SameMapping(mapper->Of(), now)) {
+        mapper.emplace(now);
+    }
+    return *mapper;
+}
+
 bool SameMapping(const Mapping& a, const Mapping& b) {
     return a.model == b.model && a.viewport.xLeft == b.viewport.xLeft &&
            a.viewport.yBottom == b.viewport.yBottom && a.viewport.xRight == b.viewport.xRight &&

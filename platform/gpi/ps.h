@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/base/mutex.h"
@@ -91,6 +92,9 @@ class PresentationSpace {
 
     void Reset();
     Mapping MappingNow() const { return {model, viewport, page}; }
+    // With mutex held: the mapper of the mapping now, made again only when
+    // the mapping has changed since the last call.
+    const DeviceMapper& Mapper();
 
     Mutex<LockRank::PresentationSpace> mutex;
     const std::shared_ptr<DeviceContext> dc; // null when not associated
@@ -109,6 +113,8 @@ class PresentationSpace {
     KeptClip keptClip; // forgotten whenever clip or hasClip changes
     PolygonScratch scratch;
     FilledFigure lastFill;
+    std::vector<Point> linePoints; // a polyline's device points, for one call
+    std::optional<DeviceMapper> mapper;
 };
 
 std::shared_ptr<PresentationSpace> FindPs(HPS hps);

@@ -138,12 +138,16 @@ class Canvas {
         }
     }
 
-    // Paints the pels (x, y0 + i) for i in [0, n) whose x[i] is given, one
-    // pel a row, all inside the extents and the clip (a steep line's pels
-    // after clipping), with a solid paint.
-    void Column(int y0, const int* x, int n, std::uint32_t pel);
-
-  private:
+    // For a figure that stores an opaque pattern's rows itself, inside what
+    // Holds() approved: the pattern expanded (once per pattern and
+    // colours), row y from x on repeating the eight pels from
+    // PatternRows(paint)[(y - Origin().y) & 7] + ((x - Origin().x) & 7), for
+    // CopyPattern. Valid while no other pattern is painted.
+    using PatternTable = std::uint32_t[8][16];
+    const PatternTable& PatternRows(const Paint& paint) {
+        ExpandOnce(paint);
+        return patternRows_;
+    }
     // Stores n pels of a pattern row from `eight` on (eight pels that
     // repeat), eight at a time from two registers.
     static void CopyPattern(std::uint32_t* p, int n, const std::uint32_t* eight) {
@@ -175,6 +179,13 @@ class Canvas {
             }
         }
     }
+
+    // Paints the pels (x, y0 + i) for i in [0, n) whose x[i] is given, one
+    // pel a row, all inside the extents and the clip (a steep line's pels
+    // after clipping), with a solid paint.
+    void Column(int y0, const int* x, int n, std::uint32_t pel);
+
+  private:
     // Paints the pels without recording them.
     void StoreRow(int y, int x0, int x1, const Paint& paint);
     void PaintRow(int y, int x0, int x1, const Paint& paint);
@@ -189,11 +200,14 @@ class Canvas {
     // whose x - origin.x is j modulo 8: expanded once per pattern and
     // colours, so a span is stored eight pels at a time.
     const std::uint32_t* PatternRow(const Paint& paint, int y) {
+        ExpandOnce(paint);
+        // The pattern is anchored at device (0, 0), which is buffer origin_.
+        return patternRows_[static_cast<unsigned>(y - origin_.y) & 7u];
+    }
+    void ExpandOnce(const Paint& paint) {
         if (patternBits_ != paint.bits || patternFg_ != paint.fg || patternBg_ != paint.bg) {
             ExpandPattern(paint);
         }
-        // The pattern is anchored at device (0, 0), which is buffer origin_.
-        return patternRows_[static_cast<unsigned>(y - origin_.y) & 7u];
     }
     void ExpandPattern(const Paint& paint);
 
@@ -206,10 +220,45 @@ class Canvas {
     int tx0_ = INT_MAX, ty0_ = INT_MAX, tx1_ = INT_MIN, ty1_ = INT_MIN;
     const PatternBits* patternBits_ = nullptr; // the key of patternRows_
     std::uint32_t patternFg_ = 0, patternBg_ = 0;
-    std::uint32_t patternRows_[8][16];
+    PatternTable patternRows_;
+};
+
+// Stores spans of one paint straight into rows that Holds() approved, the
+// paint's kind decided once for a figure rather than once a span.
+class RowStore {
+  public:
+    RowStore(Canvas& c, const Paint& paint)
+        : c_(c), paint_(paint), solid_(paint.kind == Paint::Kind::SOLID), fg_(paint.fg),
+          pattern_(paint.kind == Paint::Kind::PATTERN && paint.opaque ? &c.PatternRows(paint)
+                                                                      : nullptr),
+          origin_(c.Origin()) {}
+    // [x0, x1) of row y, whose pels start at `row`.
+    void operator()(std::uint32_t* row, int y, int x0, int x1) const {
+        if (solid_) {
+            FillPels(row + x0, x1 - x0, fg_);
+        } else if (pattern_ != nullptr) {
+            Canvas::CopyPattern(row + x0, x1 - x0,
+                                (*pattern_)[static_cast<unsigned>(y - origin_.y) & 7u] +
+                                    (static_cast<unsigned>(x0 - origin_.x) & 7u));
+        } else {
+            c_.Store(y, x0, x1, paint_);
+        }
+    }
+
+  private:
+    Canvas& c_;
+    const Paint& paint_;
+    bool solid_;
+    std::uint32_t fg_;
+    const Canvas::PatternTable* pattern_;
+    Point origin_;
 };
 
 void DrawLine(Canvas& c, Point a, Point b, const Paint& paint);
+// The lines from each point to the next, in device coordinates (the
+// canvas's origin is added here): the pels of DrawLine for each, with one
+// clip test for the whole polyline when one clip box holds it.
+void DrawPolyLine(Canvas& c, std::span<const Point> points, const Paint& paint);
 
 // Corners inclusive, x0 <= x1 and y0 <= y1; h and v as in the rule above.
 // `fill` and `outline` may be null.

@@ -162,6 +162,8 @@ void DrawRoundedInside(Canvas& c, const Rect& corners, const int* table, const P
     const bool filled = fill != nullptr && fill->kind != Paint::Kind::NONE;
     const bool solid = filled && fill->kind == Paint::Kind::SOLID;
     const std::uint32_t area = solid ? fill->fg : 0;
+    const Paint none;
+    const RowStore store(c, filled ? *fill : none);
     const int x0 = corners.x0;
     const int x1 = corners.x1;
     const int y0 = corners.y0;
@@ -190,7 +192,7 @@ void DrawRoundedInside(Canvas& c, const Rect& corners, const int* table, const P
                 if (solid) {
                     FillPels(row + il, ir + 1 - il, area);
                 } else if (filled) {
-                    c.Store(y0 + k, il, ir + 1, *fill);
+                    store(row, y0 + k, il, ir + 1);
                 }
             } else {
                 FillPels(row + l, r + 1 - l, line);
@@ -222,6 +224,8 @@ void DrawBoxInside(Canvas& c, const Rect& corners, RoundedBox& box, int h, int v
         const std::ptrdiff_t stride = c.Stride();
         const bool solid = filled && fill->kind == Paint::Kind::SOLID;
         const std::uint32_t area = solid ? fill->fg : 0;
+        const Paint none;
+        const RowStore store(c, filled ? *fill : none);
         FillPels(c.Row(y0) + x0, x1 + 1 - x0, line);
         std::uint32_t* row = c.Row(y0);
         for (int y = y0 + 1; y < y1; ++y) {
@@ -234,7 +238,7 @@ void DrawBoxInside(Canvas& c, const Rect& corners, RoundedBox& box, int h, int v
             if (solid) {
                 FillPels(row + x0 + 1, x1 - x0 - 1, area);
             } else if (filled) {
-                c.Store(y, x0 + 1, x1, *fill);
+                store(row, y, x0 + 1, x1);
             }
         }
         FillPels(c.Row(y1) + x0, x1 + 1 - x0, line);

@@ -104,6 +104,23 @@ void FillTwoChainRows(Canvas& c, int y, int yRun, PolygonChain& a, PolygonChain&
             StepChain(xa, ra, a);
             StepChain(xb, rb, b);
         }
+    } else if (paint.kind == Paint::Kind::PATTERN && paint.opaque) {
+        const Canvas::PatternTable& pattern = c.PatternRows(paint);
+        const Point o = c.Origin();
+        std::uint32_t* row = c.Row(y);
+        const std::ptrdiff_t stride = c.Stride();
+        for (; y < yRun; ++y, row += stride) {
+            const int l = static_cast<int>(std::min(xa, xb));
+            const int r = static_cast<int>(std::max(xa, xb));
+            if (l < r) {
+                Canvas::CopyPattern(row + l, r - l,
+                                    pattern[static_cast<unsigned>(y - o.y) & 7u] +
+                                        (static_cast<unsigned>(l - o.x) & 7u));
+                painted(y, l, r);
+            }
+            StepChain(xa, ra, a);
+            StepChain(xb, rb, b);
+        }
     } else {
         for (; y < yRun; ++y) {
             const int l = static_cast<int>(std::min(xa, xb));

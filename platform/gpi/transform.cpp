@@ -214,7 +214,125 @@ DeviceMapper::DeviceMapper(const Mapping& m)
     : m_(m), moveOnly_(m.model.m11 == ONE && m.model.m22 == ONE && m.model.m12 == 0 &&
                        m.model.m21 == 0 && m.page.cx >= 0 && m.page.cy >= 0),
       x_(AxisOf(m.model.m31, m.viewport.xLeft, m.viewport.xRight, m.page.cx)),
-      y_(AxisOf(m.model.m32, m.viewport.yBottom, m.viewport.yTop, m.page.cy)) {}
+      y_(AxisOf(m.model.m32, m.viewport.yBottom, m.viewport.yTop, m.page.cy)),
+      rx_(ReciprocalOf(x_, moveOnly_)), ry_(ReciprocalOf(y_, moveOnly_)) {}
+
+DeviceMapper::Reciprocal DeviceMapper::ReciprocalOf(const Axis& axis, bool moveOnly) {
+    Reciprocal r;
+    if (!moveOnly) {
+        return r;
+    }
+    if (axis.twoPage == 0) {
+        // |v0 + shift + p| stays far inside 64 bits for 32-bit numbers.
+        r.usable = true;
+        r.direct = true;
+        r.base = axis.v0 + axis.shift;
+        return r;
+    }
+    // |w| below 2^30 keeps |2 p w| below 2^62 for any 32-bit p, and
+    // |2 shift w + page + bias| far below that.
+    constexpr i64 kWidthLimit = i64{1} << 30;
+    if (axis.w <= -kWidthLimit || axis.w >= kWidthLimit || axis.twoPage < 2) {
+        return r;
+    }
+    const i64 d = axis.twoPage; // 2 .. 2^32 - 2
+    const i64 k = ((i64{1} << 31) + d - 1) / d;
+    r.usable = true;
+    r.a = 2 * axis.w;
+    r.c = 2 * axis.shift * axis.w + axis.page + k * d;
+    // floor(2^64 / d) from floor((2^64 - 1) / d), one less when d divides
+    // 2^64.
+    const auto ud = static_cast<unsigned long long>(d);
+    const unsigned long long all = ~0ULL;
+    r.r = all / ud + (all % ud == ud - 1 ? 1 : 0) + 1;
+    r.base = axis.v0 - k;
+    const i64 top = r.base + static_cast<i64>(0xFFFFFFFFULL / ud);
+    r.inLimit = r.base >= -DEVICE_LIMIT && top <= DEVICE_LIMIT;
+    return r;
+}
+
+namespace {
+
+// One axis of one point through a reciprocal; false when the numerator
+// leaves [0, 2^32).
+template <class R>
+bool MapAxis(const R& r, LONG p, i64& out) {
+    if (r.direct) {
+        out = r.base + p;
+        return true;
+    }
+    const i64 n = p * r.a + r.c;
+    if (static_cast<unsigned long long>(n) >> 32 != 0) {
+        return false;
+    }
+    const auto q = static_cast<i64>(
+        (static_cast<unsigned __int128>(static_cast<unsigned long long>(n)) * r.r) >> 64);
+    out = r.base + q;
+    return true;
+}
+
+int ClampDevice(i64 v) {
+    return static_cast<int>(v < -DEVICE_LIMIT ? -DEVICE_LIMIT
+                                              : (v > DEVICE_LIMIT ? DEVICE_LIMIT : v));
+}
+
+// The high half of a 64 x 64-bit product.
+inline i64 HighHalf(unsigned long long a, unsigned long long b) {
+    return static_cast<i64>((static_cast<unsigned __int128>(a) * b) >> 64);
+}
+
+} // namespace
+
+template <bool Clamp>
+void DeviceMapper::MapDividing(const POINTL* in, std::size_t count, Point* out) const {
+    const long long ax = rx_.a, cx = rx_.c, bx = rx_.base;
+    const long long ay = ry_.a, cy = ry_.c, by = ry_.base;
+    const unsigned long long rx = rx_.r, ry = ry_.r;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto nx = static_cast<unsigned long long>(in[i].x * ax + cx);
+        const auto ny = static_cast<unsigned long long>(in[i].y * ay + cy);
+        if (((nx | ny) >> 32) != 0) {
+            out[i] = (*this)(in[i].x, in[i].y);
+            continue;
+        }
+        const i64 dx = bx + HighHalf(nx, rx);
+        const i64 dy = by + HighHalf(ny, ry);
+        if constexpr (Clamp) {
+            out[i] = {ClampDevice(dx), ClampDevice(dy)};
+        } else {
+            out[i] = {static_cast<int>(dx), static_cast<int>(dy)};
+        }
+    }
+}
+
+void DeviceMapper::Map(const POINTL* in, std::size_t count, Point* out) const {
+    if (!rx_.usable || !ry_.usable) {
+        for (std::size_t i = 0; i < count; ++i) {
+            out[i] = (*this)(in[i].x, in[i].y);
+        }
+        return;
+    }
+    if (!rx_.direct && !ry_.direct) {
+        if (rx_.inLimit && ry_.inLimit) {
+            MapDividing<false>(in, count, out);
+        } else {
+            MapDividing<true>(in, count, out);
+        }
+        return;
+    }
+    // Copies, so that the stores to out need not reload them.
+    const Reciprocal rx = rx_;
+    const Reciprocal ry = ry_;
+    for (std::size_t i = 0; i < count; ++i) {
+        i64 dx;
+        i64 dy;
+        if (MapAxis(rx, in[i].x, dx) && MapAxis(ry, in[i].y, dy)) {
+            out[i] = {ClampDevice(dx), ClampDevice(dy)};
+        } else {
+            out[i] = (*this)(in[i].x, in[i].y);
+        }
+    }
+}
 
 Point WorldToDevice(const Mapping& m, long long x, long long y) {
     if (Point fast; WorldToDevice64(m, x, y, fast)) {

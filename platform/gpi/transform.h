@@ -32,6 +32,8 @@
 // changes nothing that can be seen on any real surface.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/base/geometry.h"
 #include "platform/gpi/gpi.h"
 
@@ -67,6 +69,7 @@ Point WorldToDevice(const Mapping& m, long long x, long long y);
 class DeviceMapper {
   public:
     explicit DeviceMapper(const Mapping& m);
+    const Mapping& Of() const { return m_; }
     Point operator()(long long x, long long y) const {
         long long dx;
         long long dy;
@@ -78,6 +81,11 @@ class DeviceMapper {
         }
         return WorldToDevice(m_, x, y);
     }
+
+    // The points of one figure, each as operator() maps it, in one pass:
+    // where the numbers allow, each axis is one multiplication, an addition
+    // and a multiplication by the divisor's reciprocal.
+    void Map(const POINTL* in, std::size_t count, Point* out) const;
 
   private:
     // device = v0 + floor((2 (p + shift) w + page) / (2 page)), or v0 + p
@@ -109,10 +117,33 @@ class DeviceMapper {
     };
     static Axis AxisOf(LONG shift, LONG v0, LONG v1, LONG page);
 
+    // An axis for Map(): with the numerator n = 2 (p + shift) w + page moved
+    // by bias = K (2 page) into [0, 2^32), floor(n / 2 page) is the high
+    // half of (n + bias) times r = floor(2^64 / (2 page)) + 1, less K.
+    // That is exact: (n + bias) r / 2^64 exceeds (n + bias) / (2 page) by
+    // less than 2^-32, less than 1 / (2 page) for any page below 2^31, and
+    // so never reaches the next integer. A point whose numerator leaves the
+    // interval takes operator().
+    struct Reciprocal {
+        bool usable = false;
+        bool direct = false; // no division: device = base + p
+        long long a = 0;     // 2 w
+        long long c = 0;     // 2 shift w + page + bias
+        unsigned long long r = 0;
+        long long base = 0;   // v0 - K, or v0 + shift when direct
+        bool inLimit = false; // every result lies within +/- DEVICE_LIMIT
+    };
+    static Reciprocal ReciprocalOf(const Axis& axis, bool moveOnly);
+    // Map() when both axes divide.
+    template <bool Clamp>
+    void MapDividing(const POINTL* in, std::size_t count, Point* out) const;
+
     Mapping m_;
     bool moveOnly_;
     Axis x_;
     Axis y_;
+    Reciprocal rx_;
+    Reciprocal ry_;
 };
 
 // One point from space `src` to space `dst` (CVTC_*). False, with the point

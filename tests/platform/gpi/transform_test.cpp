@@ -244,11 +244,22 @@ TEST(Transform, MapperAgreesWithWorldToDevice) {
     const Matrix scaled{0x18000, 0, 0, 0x8000, 3, 4};
     const Matrix turned{0, 0x10000, -0x10000, 0, 0, 0};
     const Mapping mappings[] = {
-        {moves, {0, 0, 1200, 1200}, {1200, 1200}}, {moves, {0, 0, 1024, 768}, {1200, 1200}},
-        {moves, {5, 7, 333, 257}, {1200, 1200}},   {moves, {100, 90, -20, -3}, {7, 1200}},
-        {moves, {4, 4, 4, 4}, {1200, 1200}},       {moves, {0, 0, 640, 480}, {0, 0}},
-        {far, {0, 0, 1024, 768}, {1200, 1200}},    {far, {-5, 0, INT32_MAX, 768}, {1, 3}},
-        {scaled, {0, 0, 1024, 768}, {1200, 1200}}, {turned, {0, 0, 1024, 768}, {1200, 1200}},
+        {moves, {0, 0, 1200, 1200}, {1200, 1200}},
+        {moves, {0, 0, 1024, 768}, {1200, 1200}},
+        {moves, {5, 7, 333, 257}, {1200, 1200}},
+        {moves, {100, 90, -20, -3}, {7, 1200}},
+        {moves, {4, 4, 4, 4}, {1200, 1200}},
+        {moves, {0, 0, 640, 480}, {0, 0}},
+        {far, {0, 0, 1024, 768}, {1200, 1200}},
+        {far, {-5, 0, INT32_MAX, 768}, {1, 3}},
+        {scaled, {0, 0, 1024, 768}, {1200, 1200}},
+        {turned, {0, 0, 1024, 768}, {1200, 1200}},
+        // Divisors at both ends, and widths either side of where the
+        // one-pass form gives way.
+        {moves, {0, 0, (1 << 30) - 1, 3}, {INT32_MAX, 1}},
+        {moves, {0, 0, 1 << 30, -(1 << 30)}, {3, 5}},
+        {moves, {-7, 3, 1, 2}, {1, 2}},
+        {moves, {INT32_MAX, INT32_MIN, 0, 0}, {1200, 1200}},
     };
     std::vector<long long> values{0, 1, -1, 599, 600, -600, -601, 1199, 12345, -98765};
     for (int k = 20; k < 63; k += 3) {
@@ -272,6 +283,28 @@ TEST(Transform, MapperAgreesWithWorldToDevice) {
             const pm::Point want = pm::gpi::WorldToDevice(m, x, -x / 3);
             const pm::Point got = map(x, -x / 3);
             ASSERT_TRUE(got.x == want.x && got.y == want.y) << x;
+        }
+        // A figure's points in one pass, 32-bit as the calls give them.
+        std::vector<POINTL> figure;
+        for (long long v : values) {
+            if (v >= INT32_MIN && v <= INT32_MAX) {
+                figure.push_back({static_cast<LONG>(v), static_cast<LONG>(-v / 7)});
+            }
+        }
+        for (LONG v : {INT32_MIN, INT32_MIN + 1, INT32_MAX - 1, INT32_MAX}) {
+            figure.push_back({v, v});
+            figure.push_back({v, -1 - v});
+        }
+        for (LONG x = -1300; x <= 1300; ++x) {
+            figure.push_back({x, 1200 - x});
+        }
+        std::vector<pm::Point> mapped(figure.size());
+        map.Map(figure.data(), figure.size(), mapped.data());
+        for (std::size_t i = 0; i < figure.size(); ++i) {
+            const pm::Point want = pm::gpi::WorldToDevice(m, figure[i].x, figure[i].y);
+            ASSERT_TRUE(mapped[i].x == want.x && mapped[i].y == want.y)
+                << figure[i].x << ", " << figure[i].y << ": " << mapped[i].x << ", " << mapped[i].y
+                << " instead of " << want.x << ", " << want.y;
         }
     }
 }
