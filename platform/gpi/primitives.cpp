@@ -27,10 +27,6 @@ Point Device(const DeviceMapper& map, const POINTL& p) {
     return map(p.x, p.y);
 }
 
-Point Buffer(const Canvas& c, Point device) {
-    return {device.x + c.Origin().x, device.y + c.Origin().y};
-}
-
 // With the presentation space's mutex held; `map` is its mapping now.
 void AddPathLines(PresentationSpace& ps, const DeviceMapper& map, const POINTL* to, LONG count) {
     if (count == 0) {
@@ -114,9 +110,7 @@ LONG Lines(HPS hps, const POINTL* points, LONG count) {
     const Paint paint = LinePaint(ps->attrs, c->BitCount());
     const DeviceMapper& map = ps->Mapper();
     if (const Point* device = ps->lastFill.Match(ps->current, points, count, map.Of())) {
-        for (LONG i = 0; i < count; ++i) {
-            DrawLine(*c, Buffer(*c, device[i]), Buffer(*c, device[i + 1]), paint);
-        }
+        DrawPolyLine(*c, {device, static_cast<std::size_t>(count) + 1}, paint);
         ps->current = points[count - 1];
         return GPI_OK;
     }
@@ -126,9 +120,7 @@ LONG Lines(HPS hps, const POINTL* points, LONG count) {
     device.resize(static_cast<std::size_t>(count) + 1);
     device[0] = Device(map, ps->current);
     map.Map(points, static_cast<std::size_t>(count), device.data() + 1);
-    for (LONG i = 0; i < count; ++i) {
-        DrawLine(*c, Buffer(*c, device[i]), Buffer(*c, device[i + 1]), paint);
-    }
+    DrawPolyLine(*c, device, paint);
     if (count > 0) {
         ps->current = points[count - 1];
     }

@@ -255,6 +255,10 @@ class RowStore {
 };
 
 void DrawLine(Canvas& c, Point a, Point b, const Paint& paint);
+// The lines from each point to the next, in device coordinates (the
+// canvas's origin is added here): the pels of DrawLine for each, with one
+// clip test for the whole polyline when one clip box holds it.
+void DrawPolyLine(Canvas& c, std::span<const Point> points, const Paint& paint);
 
 // Corners inclusive, x0 <= x1 and y0 <= y1; h and v as in the rule above.
 // `fill` and `outline` may be null.

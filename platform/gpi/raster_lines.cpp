@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 #include "platform/gpi/raster.h"
@@ -193,6 +194,53 @@ void DrawLine(Canvas& c, Point a, Point b, const Paint& paint) {
             }
         });
         flush();
+    }
+}
+
+void DrawPolyLine(Canvas& c, std::span<const Point> points, const Paint& paint) {
+    const std::size_t n = points.size();
+    if (n < 2) {
+        return;
+    }
+    const Point o = c.Origin();
+    if (paint.kind == Paint::Kind::SOLID) {
+        int xMin = INT_MAX;
+        int yMin = INT_MAX;
+        int xMax = INT_MIN;
+        int yMax = INT_MIN;
+        for (const Point& p : points) {
+            xMin = std::min(xMin, p.x);
+            yMin = std::min(yMin, p.y);
+            xMax = std::max(xMax, p.x);
+            yMax = std::max(yMax, p.y);
+        }
+        // Every point ends a segment, so the segments' boxes make up this one.
+        const Rect box{xMin + o.x, yMin + o.y, xMax + o.x + 1, yMax + o.y + 1};
+        if (c.Holds(box)) {
+            for (std::size_t i = 0; i + 1 < n; ++i) {
+                Point a{points[i].x + o.x, points[i].y + o.y};
+                Point b{points[i + 1].x + o.x, points[i + 1].y + o.y};
+                long long dx = static_cast<long long>(b.x) - a.x;
+                long long dy = static_cast<long long>(b.y) - a.y;
+                if (dx == 0 && dy == 0) {
+                    c.Row(a.y)[a.x] = paint.fg;
+                    continue;
+                }
+                const bool steep = (dx < 0 ? -dx : dx) < (dy < 0 ? -dy : dy);
+                if (steep ? dy < 0 : dx < 0) {
+                    std::swap(a, b);
+                    dx = -dx;
+                    dy = -dy;
+                }
+                LineInside(c, a, steep ? dy : dx, steep ? dx : dy, steep, paint.fg);
+            }
+            c.Touch(box);
+            return;
+        }
+    }
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        DrawLine(c, {points[i].x + o.x, points[i].y + o.y},
+                 {points[i + 1].x + o.x, points[i + 1].y + o.y}, paint);
     }
 }
 

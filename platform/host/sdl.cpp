@@ -203,6 +203,7 @@ bool Sdl::Impl::Open(std::string& error) {
     }
 
     asked_ = port_.ScreenSize();
+    madeFor_ = asked_;
     Point fit = FitDisplay(asked_);
     // High DPI: under Wayland the drawable then has the output's scale of
     // pels per window unit (sdl_scale.cpp).

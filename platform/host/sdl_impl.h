@@ -213,6 +213,8 @@ class Sdl::Impl {
     std::chrono::microseconds interval_{16667};
     Point asked_;                          // the screen size last asked for or adopted
     std::deque<Point> pending_;            // HostSize events posted, not yet seen
+    Point madeFor_;                        // the screen the window was made for
+    bool screenSeen_ = false;              // a frame has taken the screen's size
     bool modDown_[3][2] = {};              // shift, ctrl, alt; left and right
     HostLook lookShown_;                   // what ApplyLook last gave the window
     HostStage stage_ = HostStage::Waiting; // what the program window shows

@@ -19,6 +19,7 @@
 //     never blocks it.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/host/sdl_impl.h"
 
@@ -27,6 +28,12 @@ namespace pm::host {
 void Sdl::Impl::ScreenResized(Point size) {
     screen_ = size;
     needPresent_ = true;
+    // The first size seen is the screen's start, not a resize, when it is
+    // the one the window was made for: the window may have a size of its own
+    // on the way by then (full screen at once), which this must not undo.
+    if (!std::exchange(screenSeen_, true) && size == madeFor_) {
+        return;
+    }
     const auto it = std::find(pending_.begin(), pending_.end(), size);
     if (it != pending_.end()) {
         pending_.erase(pending_.begin(), it + 1); // the window's own size

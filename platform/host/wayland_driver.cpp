@@ -300,7 +300,7 @@ bool WaylandWallpaper::Start(std::string& error) {
     }
     statsSince_ = WaylandClock::now();
     thread_ = std::thread(&WaylandWallpaper::Loop, this);
-    NameThread(thread_, "host");
+    NameThread(thread_, options_.background ? "layer" : "host");
     return true;
 }
 

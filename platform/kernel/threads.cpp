@@ -333,9 +333,21 @@ void SetDisplayShown(bool shown) {
 }
 
 void DisplayTick() {
-    std::lock_guard lock(TheKernel().mutex);
-    ++TheKernel().displayTicks;
-    WakeWaiters(&TheKernel().displayTicks);
+    // Woken once the lock is let go: a waiter woken with it still held would
+    // at once wait again for the lock, a second wake-up for each tick.
+    std::vector<std::shared_ptr<ThreadRecord>> waiters;
+    {
+        std::lock_guard lock(TheKernel().mutex);
+        ++TheKernel().displayTicks;
+        for (const auto& [tid, rec] : TheKernel().threads) {
+            if (rec->waitingOn == &TheKernel().displayTicks) {
+                waiters.push_back(rec);
+            }
+        }
+    }
+    for (const auto& rec : waiters) {
+        rec->wake.notify_one();
+    }
 }
 
 unsigned long long DisplayTicks() {

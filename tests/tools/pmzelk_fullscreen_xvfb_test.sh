@@ -5,6 +5,7 @@
 # and sends the bar out again, the second leaves full screen, and the window
 # has its old size and place back. The pointer resting on the top row brings
 # the bar in and moving off it sends it out; F11 leaves full screen too.
+# Started full screen, the bar is out from the start.
 # Skipped (exit 77) without Xvfb, openbox, xdotool, xprop or xwininfo.
 set -u
 program="$1"
@@ -33,18 +34,18 @@ field() { grep -m1 -- "$1" "$work/windows" 2>/dev/null | sed -n "s/.*\"$2\":\\(-
 screen_is() { [ "$(field '"class":"#desktop"' cx)x$(field '"class":"#desktop"' cy)" = "$1" ]; }
 frame_hwnd() { field '"class":"#frame","id":10,"text":"PM Zelk!"' hwnd; }
 bar() { field "\"parent\":$(frame_hwnd),.*\"class\":\"#menu\"" "$1"; }
-client() { field "\"parent\":$(frame_hwnd),.*\"id\":32776," "$1"; }
+client() { field "\"parent\":$(frame_hwnd),.*\"id\":61440," "$1"; }
 # The menu bar along the screen's top, or just above it with the client's
 # top at the screen's; the frame's children are at screen coordinates.
 bar_in() {
     local h
     h=$(field '"class":"#desktop"' cy)
-    [ -n "$h" ] && [ -n "$(bar y)" ] && [ $(($(bar y) + $(bar cy))) -eq "$h" ]
+    [ -n "$h" ] && [ -n "$(bar y)" ] && [ -n "$(bar cy)" ] && [ $(($(bar y) + $(bar cy))) -eq "$h" ]
 }
 bar_out() {
     local h
     h=$(field '"class":"#desktop"' cy)
-    [ -n "$h" ] && [ -n "$(bar y)" ] && [ "$(bar y)" -eq "$h" ] &&
+    [ -n "$h" ] && [ -n "$(bar y)" ] && [ -n "$(client y)" ] && [ "$(bar y)" -eq "$h" ] &&
         [ $(($(client y) + $(client cy))) -eq "$h" ]
 }
 menu_open() { grep -q '"class":"#menu".*"hilite":[0-9]' "$work/windows" 2>/dev/null; }
@@ -107,11 +108,28 @@ xdotool key --window "$win" F11
 eventually windowed || fail "after F11 the window is $(geometry), not $normal"
 eventually bar_in || fail "after F11, the menu bar is not at the top"
 
-kill -TERM "$pid"
-ended() { ! kill -0 "$pid" 2>/dev/null; }
-eventually ended || fail "SIGTERM did not end the program"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+stop() {
+    kill -TERM "$pid"
+    ended() { ! kill -0 "$pid" 2>/dev/null; }
+    eventually ended || fail "SIGTERM did not end the program"
+    status=0
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+stop
+
+# Started full screen (PM_FULLSCREEN=1): the bar out from the first frame,
+# and F11 gives the window the size the screen was asked for.
+rm -f "$work/windows"
+PM_FULLSCREEN=1 PM_SCRIPT="$work/script" "$program" >"$work/out" 2>"$work/err" &
+pid=$!
+eventually found_window || fail "no program window started full screen"
+eventually full || fail "started full screen, the window is $(geometry), screen $(head -1 "$work/windows")"
+eventually bar_out || fail "started full screen, the menu bar is on the screen"
+xdotool key --window "$win" F11
+windowed_at_start() { ! full_state && screen_is 640x480 && case "$(geometry)" in 640x480+*) true ;; *) false ;; esac; }
+eventually windowed_at_start || fail "after F11 the window is $(geometry), screen $(head -1 "$work/windows")"
+eventually bar_in || fail "after F11, the menu bar is not at the top"
+stop
 exit 0

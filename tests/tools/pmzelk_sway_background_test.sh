@@ -3,9 +3,10 @@
 # sway with two outputs, no DISPLAY): Ctrl+B hides the window and shows the
 # picture on the background layer of both outputs, lit and moving, with the
 # screen spanning them and the frame placed over it in Background Mode;
-# Shift+double click brings the window back at its old size. With
-# PM_MONITOR naming no output the mode stays in the window, with one line
-# saying why. Skipped (exit 77) without sway, grim or ImageMagick.
+# Shift+double click brings the window back at its old size, drawing again.
+# A start in the mode (/b) is on the layer from the start. With PM_MONITOR
+# naming no output the mode stays in the window, which goes on drawing, with
+# one line saying why. Skipped (exit 77) without sway, grim or ImageMagick.
 set -u
 program="$1"
 for tool in sway swaymsg grim convert setpriv; do
@@ -75,21 +76,26 @@ run() {
         PM_SCRIPT="$work/$script.script" "${env[@]}" "$prog" "$@" >/dev/null 2>"$work/err" &
     pid=$!
 }
-# on_wallpaper WHEN: the picture on both outputs, lit and moving, and no
-# window of ours in the tree.
-on_wallpaper() {
-    local output first
-    eventually window_hidden || fail "$1: the window is still in sway's tree"
-    for output in HEADLESS-1 HEADLESS-2; do
+# drawn_on WHEN OUTPUT...: the picture on each output, lit and moving.
+drawn_on() {
+    local when="$1" output first
+    shift
+    for output in "$@"; do
         drawn() { sway_shot "$work/$output.png" "$output" 2>/dev/null && lit "$work/$output.png"; }
-        eventually drawn || fail "$1: $output shows nothing"
+        eventually drawn || fail "$when: $output shows nothing"
         first=$(digest "$work/$output.png")
         moved() {
             sway_shot "$work/$output.png" "$output" 2>/dev/null &&
                 [ "$(digest "$work/$output.png")" != "$first" ]
         }
-        eventually moved || fail "$1: the picture on $output does not move"
+        eventually moved || fail "$when: the picture on $output does not move"
     done
+}
+# on_wallpaper WHEN: the picture on both outputs, and no window of ours in
+# the tree.
+on_wallpaper() {
+    eventually window_hidden || fail "$1: the window is still in sway's tree"
+    drawn_on "$1" HEADLESS-1 HEADLESS-2
     grep -q 'Background Mode stays' "$work/err" && fail "$1: a refusal under sway"
 }
 stop() {
@@ -136,6 +142,7 @@ back() { window_shown && screen_is 320 240 && ! in_background; }
 eventually back || fail "Restore: not back in the window ($(head -1 "$work/windows"))"
 same_size() { [ "$(window_rect)" = "$before" ]; }
 eventually same_size || fail "the window was $before, is $(window_rect)"
+drawn_on Restore HEADLESS-1
 stop Restore
 
 # Started in Background Mode (/b, as a saved one): on the wallpaper from the
@@ -145,6 +152,7 @@ eventually spanning || fail "/b: the screen is not the outputs' ($(head -1 "$wor
 on_wallpaper /b
 go restore
 eventually back || fail "/b, Restore: not back in the window ($(head -1 "$work/windows"))"
+drawn_on "/b, Restore" HEADLESS-1
 stop "/b, Restore"
 
 # No output by that name: the mode stays in the window, with one line why.
@@ -156,5 +164,6 @@ eventually refused || fail "PM_MONITOR=DP-9: no line saying why the mode stays i
 in_window() { screen_is 320 240 && in_background && window_shown; }
 eventually in_window || fail "PM_MONITOR=DP-9: not in the window ($(head -1 "$work/windows"))"
 [ "$(grep -c 'Background Mode' "$work/err")" -eq 1 ] || fail "PM_MONITOR=DP-9: more than one line"
+drawn_on PM_MONITOR=DP-9 HEADLESS-1
 stop PM_MONITOR=DP-9
 exit 0

@@ -66,6 +66,17 @@ TEST(RasterInside, StoresWhatTheClippedPathStores) {
         p.Both([&](Canvas& c) { DrawLine(c, {a.x, a.y}, {a.x, b.y}, line); });
         p.ExpectSame("lines");
 
+        // Polylines through points in device coordinates, zero-length
+        // segments among them: one clip test for all against each line's.
+        std::vector<Point> poly(static_cast<std::size_t>(in(2, 8)));
+        for (Point& pt : poly) {
+            pt = in(0, 3) == 0 ? Point{0, 0} : Point{in(-3, W - 4), in(-2, H - 3)};
+        }
+        poly[1] = poly[0];
+        Pair pl;
+        pl.Both([&](Canvas& c) { DrawPolyLine(c, poly, i % 2 ? solid : line); });
+        pl.ExpectSame("polyline");
+
         // Boxes with any rounding, outlined, filled or both.
         const Rect r{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
                      std::max(a.y, b.y)};
