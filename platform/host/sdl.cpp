@@ -478,6 +478,10 @@ void Sdl::Impl::Refresh() {
 }
 
 void Sdl::Impl::FollowVisibility() {
+    const bool hidden = SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED);
+    if (shm_ && (hidden || layer_)) {
+        shm_->Forget(); // the compositor's frames tell of the window only while it is shown
+    }
     if (layer_) {
         return; // the layer's own frames say whether it is seen
     }
@@ -485,8 +489,7 @@ void Sdl::Impl::FollowVisibility() {
     // window: one reason is enough, and each question is a wait for its
     // answer.
     const bool mapped =
-        !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) &&
-        !(battery_ && battery_->OnBattery()) && (!shm_ || shm_->Seen(Clock::now()));
+        !hidden && !(battery_ && battery_->OnBattery()) && (!shm_ || shm_->Seen(Clock::now()));
     const bool shown = (!watch_ || watch_->Seen(mapped)) && mapped;
     if (shown && !shown_) {
         // Shown: present at once, and tick there for the frame that the

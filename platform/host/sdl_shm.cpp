@@ -139,6 +139,14 @@ void ShmPresent::FrameDone(void* data, wl_callback* callback, std::uint32_t) {
     }
 }
 
+void ShmPresent::Forget() {
+    if (frame_) {
+        wl_callback_destroy(frame_); // an answer that still comes is dropped
+        frame_ = nullptr;
+    }
+    unseen_ = false;
+}
+
 bool ShmPresent::Seen(Clock::time_point now) {
     if (frame_ && !unseen_ && now - frameAsked_ >= kUnseenAfter) {
         unseen_ = true;

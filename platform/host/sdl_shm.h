@@ -80,6 +80,10 @@ class ShmPresent {
     // False once a frame asked for at a commit has gone unanswered for
     // kUnseenAfter by `now`, until the compositor answers it.
     bool Seen(Clock::time_point now);
+    // The window was hidden by us (or moved off to another surface): a frame
+    // asked for before says nothing of it once it is shown again, and may
+    // never be answered, so it is forgotten.
+    void Forget();
 
     struct Buffer;
     struct Wl;

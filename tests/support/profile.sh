@@ -12,3 +12,10 @@ busy_profile() {
         echo "PMZELK!=200029000300${blue}5a00${thirty}${thirty}64006400100001000100000000000000000000000100000000000100"
     } >"$1"
 }
+
+# shows_picture PNG: true when the image holds a pel of busy_profile's
+# background (pure blue): a compositor's own empty output (black, or sway's
+# grey) has none.
+shows_picture() {
+    [ "$(convert "$1" -fill black +opaque '#0000ff' -format '%[fx:maxima>0]' info: 2>/dev/null)" = 1 ]
+}

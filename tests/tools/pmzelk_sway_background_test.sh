@@ -24,6 +24,7 @@ fail() {
     exit 1
 }
 . "$(dirname "$0")/../support/sway.sh"
+. "$(dirname "$0")/../support/profile.sh"
 . "$(dirname "$0")/../support/xvfb.sh" # for the sanitizers' options around SDL
 sdl_sanitizer_options
 unset PM_WINDOW_ID XSCREENSAVER_WINDOW PM_MONITOR PM_SCALE PM_BATTERY PM_SYSFS_ROOT PM_FULLSCREEN
@@ -32,6 +33,7 @@ start_sway 2 "default_border none" \
     "output HEADLESS-1 resolution 320x240 position 0 0" \
     "output HEADLESS-2 resolution 320x240 position 320 0"
 prog=$(sway_program "$program")
+busy_profile "$work/profile"
 
 # The test says when the script goes on (`until`); the script dumps the
 # windows at each step, and at the end keeps the list fresh. The first
@@ -81,7 +83,7 @@ drawn_on() {
     local when="$1" output first
     shift
     for output in "$@"; do
-        drawn() { sway_shot "$work/$output.png" "$output" 2>/dev/null && lit "$work/$output.png"; }
+        drawn() { sway_shot "$work/$output.png" "$output" 2>/dev/null && shows_picture "$work/$output.png"; }
         eventually drawn || fail "$when: $output shows nothing"
         first=$(digest "$work/$output.png")
         moved() {
@@ -121,7 +123,6 @@ window_rect() {
 }
 window_shown() { [ -n "$(window_rect)" ]; }
 window_hidden() { ! window_shown; }
-lit() { [ "$(convert "$1" -format '%[fx:maxima>0]' info: 2>/dev/null)" = 1 ]; }
 digest() { convert "$1" rgb:- 2>/dev/null | md5sum; }
 
 run ctrl-b

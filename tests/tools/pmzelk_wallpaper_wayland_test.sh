@@ -26,8 +26,8 @@ fail() {
     echo "--- the program's window: $(grep -o '"class":"PM Zelk!"[^}]*' "$work/windows" 2>/dev/null)"
     if [ -s "$work/screen.png" ]; then
         echo "--- its own screen: $(identify -format '%wx%h' "$work/screen.png" 2>/dev/null)," \
-            "left half lit $(convert "$work/screen.png" -crop 50%x100%+0+0 -format '%[fx:maxima>0]' info: 2>/dev/null)," \
-            "right half lit $(convert "$work/screen.png" -gravity east -crop 50%x100%+0+0 -format '%[fx:maxima>0]' info: 2>/dev/null)"
+            "tubes in the left half $(convert "$work/screen.png" -crop 50%x100%+0+0 -fill black -opaque '#0000ff' -format '%[fx:maxima>0]' info: 2>/dev/null)," \
+            "in the right half $(convert "$work/screen.png" -gravity east -crop 50%x100%+0+0 -fill black -opaque '#0000ff' -format '%[fx:maxima>0]' info: 2>/dev/null)"
     fi
     for png in "$work"/HEADLESS-*.png; do
         [ -s "$png" ] && echo "--- ${png##*/}: $(identify -format '%wx%h mean %[fx:mean]' "$png" 2>/dev/null)"
@@ -67,10 +67,9 @@ screen() { head -1 "$work/windows" 2>/dev/null | grep -q "\"cx\":$1,\"cy\":$2,";
 eventually screen 320 120 || fail "the screen does not span both outputs: $(head -1 "$work/windows")"
 
 # Each output lit, and a moment later not as it was.
-lit() { [ "$(convert "$1" -format '%[fx:maxima>0]' info: 2>/dev/null)" = 1 ]; }
 digest() { convert "$1" rgb:- 2>/dev/null | md5sum; }
 for output in HEADLESS-1 HEADLESS-2; do
-    drawn() { sway_shot "$work/$output.png" "$output" && lit "$work/$output.png"; }
+    drawn() { sway_shot "$work/$output.png" "$output" && shows_picture "$work/$output.png"; }
     eventually drawn || fail "$output shows nothing"
     first=$(digest "$work/$output.png")
     moved() { sway_shot "$work/$output.png" "$output" && [ "$(digest "$work/$output.png")" != "$first" ]; }
