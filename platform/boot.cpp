@@ -91,7 +91,6 @@ struct Running {
     Mutex<LockRank::Boot> mutex;
     std::unique_ptr<host::SignalWatch> signals;
     std::unique_ptr<host::Driver> driver;
-    std::thread font;
     bool stopped = false;
 };
 
@@ -101,20 +100,23 @@ Running& TheRunning() {
 }
 
 // Loading the system font reads fontconfig's whole setup and renders every
-// glyph with FreeType, about 10 ms. On a thread of its own from the start,
-// the font is ready when the program's first window asks for its metrics,
-// instead of that wait following the host's own start on the same path.
-void StartLoadingFont(Running& r) {
+// glyph with FreeType, about 10 ms. On a thread of its own while this one
+// starts the desktop and waits for the host to open its window, the font is
+// ready when the program's first window asks for its metrics, instead of
+// that wait following the host's start. Joined before the start returns:
+// no thread of it outlives the start.
+std::jthread StartLoadingFont() {
     static bool started = false;
     if (started) {
-        return; // loaded once per process; a later start finds it there
+        return {}; // loaded once per process; a later start finds it there
     }
     started = true;
     try {
-        r.font = std::thread([] { text::SystemMetrics(); });
-        NameThread(r.font, "font");
+        std::jthread font([] { text::SystemMetrics(); });
+        NameThread(font.native_handle(), "font");
+        return font;
     } catch (const std::system_error&) {
-        // No thread to spare: the first window loads it, as it would anyway.
+        return {}; // no thread to spare: the first window loads it, as it would anyway
     }
 }
 
@@ -123,9 +125,6 @@ void StartLoadingFont(Running& r) {
 void StopPlatform() {
     Running& r = TheRunning();
     std::lock_guard guard(r.mutex);
-    if (r.font.joinable()) {
-        r.font.join();
-    }
     if (r.stopped) {
         return;
     }
@@ -183,10 +182,7 @@ bool BootSystem() {
         PrintLine("%s", error.c_str());
         return false;
     }
-    {
-        std::lock_guard guard(TheRunning().mutex);
-        StartLoadingFont(TheRunning());
-    }
+    std::jthread font = StartLoadingFont(); // joined on the way out
     System* started = nullptr;
     try {
         started = &StartSystem(w, h);

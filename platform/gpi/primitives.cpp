@@ -48,8 +48,8 @@ void AddPathLines(PresentationSpace& ps, const DeviceMapper& map, const POINTL* 
 }
 
 // Adds the lines to the open path, if there is one (then true).
-bool AddToOpenPath(PresentationSpace& ps, const POINTL* points, LONG count) {
-    std::lock_guard lock(ps.mutex);
+// With the presentation space's mutex held.
+bool AddToOpenPathLocked(PresentationSpace& ps, const POINTL* points, LONG count) {
     Path& path = ps.path;
     if (path.state != Path::State::OPEN) {
         return false;
@@ -62,6 +62,11 @@ bool AddToOpenPath(PresentationSpace& ps, const POINTL* points, LONG count) {
     }
     AddPathLines(ps, map, points, count);
     return true;
+}
+
+bool AddToOpenPath(PresentationSpace& ps, const POINTL* points, LONG count) {
+    std::lock_guard lock(ps.mutex);
+    return AddToOpenPathLocked(ps, points, count);
 }
 
 // Keeps the path's figure for the outline that usually follows, when it is
@@ -83,12 +88,17 @@ LONG Lines(HPS hps, const POINTL* points, LONG count) {
     if (!ps || !ps->dc || count < 0 || (count > 0 && points == nullptr)) {
         return GPI_ERROR;
     }
-    if (AddToOpenPath(*ps, points, count)) {
+    // Outside a path the lines are drawn under the drawing call's locks
+    // alone; whether a path is open is decided under them.
+    if (ps->mayHavePath.load(std::memory_order_relaxed) && AddToOpenPath(*ps, points, count)) {
         return GPI_OK;
     }
     DrawCall s(ps);
     if (!s.Ok()) {
         return GPI_ERROR;
+    }
+    if (AddToOpenPathLocked(*ps, points, count)) {
+        return GPI_OK;
     }
     Canvas* c = s.Out();
     if (c == nullptr) {
@@ -195,6 +205,7 @@ BOOL GpiBeginPath(HPS hps, LONG lPath) {
     }
     ps->path.Clear();
     ps->path.state = Path::State::OPEN;
+    ps->mayHavePath.store(true, std::memory_order_relaxed);
     return TRUE;
 }
 
@@ -208,6 +219,7 @@ BOOL GpiEndPath(HPS hps) {
         return FALSE;
     }
     ps->path.state = Path::State::CLOSED;
+    ps->mayHavePath.store(false, std::memory_order_relaxed);
     ps->path.figureOpen = false;
     return TRUE;
 }

@@ -15,6 +15,7 @@
 // take its mutex alone.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -115,6 +116,10 @@ class PresentationSpace {
     FilledFigure lastFill;
     std::vector<Point> linePoints; // a polyline's device points, for one call
     std::optional<DeviceMapper> mapper;
+    // False while no path can be open (set under mutex, read without it):
+    // a line call then skips the look at the path before drawing, and
+    // checks again under the drawing call's locks.
+    std::atomic<bool> mayHavePath{false};
 };
 
 std::shared_ptr<PresentationSpace> FindPs(HPS hps);

@@ -169,44 +169,46 @@ void DrawRoundedInside(Canvas& c, const Rect& corners, const int* table, const P
     const int y0 = corners.y0;
     const int width = x1 - x0;
     const int rows = corners.y1 - y0 + 1;
+    // The table mirrors about its middle and its insets shrink towards the
+    // middle, so the empty rows are as many at each end and the middle row
+    // is the widest.
+    int first = 0;
+    while (first < rows && table[first] == kNoRow) {
+        ++first;
+    }
+    const int last = rows - 1 - first;
+    if (first > last) {
+        return;
+    }
+    const int minInset = table[(rows - 1) / 2];
     const std::ptrdiff_t stride = c.Stride();
-    std::uint32_t* row = c.Row(y0);
+    std::uint32_t* row = c.Row(y0 + first);
     // table[-1] and table[rows] are the empty rows outside.
-    int below = kNoRow;
-    int e = table[0];
-    int minInset = kNoRow;
-    int first = -1;
-    int last = -1;
-    for (int k = 0; k < rows; ++k, row += stride) {
+    int below = table[first - 1];
+    int e = table[first];
+    for (int k = first; k <= last; ++k, row += stride) {
         const int above = table[k + 1];
-        if (e != kNoRow) {
-            const int l = x0 + e;
-            const int r = x1 - e;
-            // Interior pels have all four neighbours in the box.
-            const int ie = std::max({e + 1, below, above});
-            if (2 * ie <= width) {
-                const int il = x0 + ie;
-                const int ir = x1 - ie;
-                FillPels(row + l, il - l, line);
-                FillPels(row + ir + 1, r - ir, line);
-                if (solid) {
-                    FillPels(row + il, ir + 1 - il, area);
-                } else if (filled) {
-                    store(row, y0 + k, il, ir + 1);
-                }
-            } else {
-                FillPels(row + l, r + 1 - l, line);
+        const int l = x0 + e;
+        const int r = x1 - e;
+        // Interior pels have all four neighbours in the box.
+        const int ie = std::max({e + 1, below, above});
+        if (2 * ie <= width) {
+            const int il = x0 + ie;
+            const int ir = x1 - ie;
+            FillPels(row + l, il - l, line);
+            FillPels(row + ir + 1, r - ir, line);
+            if (solid) {
+                FillPels(row + il, ir + 1 - il, area);
+            } else if (filled) {
+                store(row, y0 + k, il, ir + 1);
             }
-            minInset = std::min(minInset, e);
-            first = first < 0 ? k : first;
-            last = k;
+        } else {
+            FillPels(row + l, r + 1 - l, line);
         }
         below = e;
         e = above;
     }
-    if (first >= 0) {
-        c.Touch({x0 + minInset, y0 + first, x1 - minInset + 1, y0 + last + 1});
-    }
+    c.Touch({x0 + minInset, y0 + first, x1 - minInset + 1, y0 + last + 1});
 }
 
 // A box outlined in one colour that one clip box holds: each row's pels

@@ -25,6 +25,8 @@ start_openbox() {
         eventually_seconds=10 eventually managing
         local ok=$?
         exec 7>&-
+        # Never mapped, the probe still waits for its map, not for the fifo.
+        [ "$ok" -eq 0 ] || kill "$probe" 2>/dev/null
         wait "$probe" 2>/dev/null
         [ "$ok" -eq 0 ] && return 0
         kill -0 "$wm" 2>/dev/null || return 1
