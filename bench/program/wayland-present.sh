@@ -24,7 +24,8 @@ screen=${WAYLAND_SCREEN:-1024x768}
 runs=${WAYLAND_RUNS:-"gl:SDL_RENDER_DRIVER=opengl;gles:SDL_RENDER_DRIVER=opengles2"}
 work=$(mktemp -d)
 pid=""
-trap 'kill $pid 2>/dev/null; stop_sway; rm -rf "$work"' EXIT
+# errexit holds in the trap too: a failed kill or wait must not skip the rest.
+trap 'kill $pid 2>/dev/null || true; stop_sway || true; rm -rf "$work"' EXIT
 . "$here/../../tests/support/sway.sh"
 start_sway 1 "default_border none" "output HEADLESS-1 resolution $screen"
 hz=$(getconf CLK_TCK)
