@@ -111,9 +111,9 @@ pid=""
 
 # At scale 2: the screen is the window's size in output units, each of its
 # pels 2x2; with PM_SCALE=1 it has one pel per output pel.
-run hidpi HEADLESS-2 watch
+run hidpi HEADLESS-2 watch PM_HOST_STATS=1 # its presents, should it show nothing
 eventually screen_is 640x480 || fail "at scale 2 the screen is $(screen), not 640x480"
-eventually drawn hidpi HEADLESS-2 || fail "no picture of the window at scale 2"
+eventually drawn hidpi HEADLESS-2 || fail "no picture of the window at scale 2: $(colours hidpi) colours"
 in_blocks hidpi || fail "at scale 2 the window is not drawn in 2x2 blocks"
 stop
 run fine HEADLESS-2 watch PM_SCALE=1
