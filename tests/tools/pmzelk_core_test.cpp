@@ -194,7 +194,8 @@ TEST(PmzelkCore, BadOptionsExitWithStatusTwo) {
 
 // A pipe that nobody writes to: reading it would block for ever.
 std::string Fifo() {
-    const std::string path = testing::TempDir() + "settings.fifo";
+    // Named for this process: suites that run side by side share the folder.
+    const std::string path = testing::TempDir() + std::to_string(getpid()) + "-settings.fifo";
     unlink(path.c_str());
     EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
     return path;

@@ -27,11 +27,12 @@ unset PM_WINDOW_ID XSCREENSAVER_WINDOW PM_MONITOR PM_SCALE PM_DESKTOP PM_FULLSCR
 . "$(dirname "$0")/../support/xvfb.sh"
 . "$(dirname "$0")/../support/openbox.sh"
 
-# The script keeps the window list fresh, so the test can wait for states.
+# The script keeps the window list fresh for longer than the test may run,
+# so the test can wait for states.
 {
     echo idle
     echo "dump $work/windows"
-    for _ in $(seq 2400); do echo "wait 50"; echo "dump $work/windows"; done
+    for _ in $(seq 5000); do echo "wait 50"; echo "dump $work/windows"; done
 } >"$work/script"
 
 # A number of the dump's line for the window that `pattern` picks.
@@ -144,18 +145,26 @@ xdotool windowsize "$win" 720 400
 eventually screen_is 720x400 || fail "back to 720x400, screen $(head -1 "$work/windows")"
 
 # Minimised by the window manager: no frames; restored: frames again.
+# The program's frame rate as its statistics lines tell it: `mark` notes
+# how many there are now, and `rate` is that of the latest line, once a line
+# has come after the mark (a state, however loaded the machine).
 lines() { grep -c '^pmzelk: [0-9]' "$work/err"; }
-rate_after() {
-    local want=$(($(lines) + $1))
-    for _ in $(seq 200); do [ "$(lines)" -ge "$want" ] && break; sleep 0.05; done
-    [ "$(lines)" -ge "$want" ] || fail "the statistics stopped"
+mark() { marked=$(lines); }
+rate() {
+    [ "$(lines)" -gt "$marked" ] || return 1
     grep '^pmzelk: [0-9]' "$work/err" | tail -1 | sed -n 's/^pmzelk: \([0-9]*\)\..*/\1/p'
 }
-[ "$(rate_after 1)" -gt 0 ] || fail "no frames to begin with"
+drawing() { [ "$(rate)" -gt 0 ] 2>/dev/null; }
+still() { [ "$(rate)" = 0 ]; }
+mark
+eventually drawing || fail "no frames to begin with"
 xdotool windowminimize "$win"
-[ "$(rate_after 2)" -eq 0 ] || fail "minimised, the program drew frames"
+# A line begun before the window went may still count frames.
+mark
+eventually still || fail "minimised, the program drew frames"
 xdotool windowactivate "$win" 2>/dev/null || xdotool windowmap "$win"
-[ "$(rate_after 2)" -gt 0 ] || fail "restored, the program drew no frames"
+mark
+eventually drawing || fail "restored, the program drew no frames"
 
 # Destroyed from outside: the program ends normally.
 xdotool windowclose "$win"

@@ -31,11 +31,12 @@ start_xvfb 800x600
 start_openbox "$tool" || fail "openbox does not manage windows"
 sdl_sanitizer_options
 
-# The script keeps the window list fresh, so the test can wait for states.
+# The script keeps the window list fresh for longer than the test may run,
+# so the test can wait for states.
 {
     echo idle
     echo "dump $work/windows"
-    for _ in $(seq 1200); do echo "wait 50"; echo "dump $work/windows"; done
+    for _ in $(seq 4000); do echo "wait 50"; echo "dump $work/windows"; done
 } >"$work/script"
 PM_HOST=wallpaper PM_SCRIPT="$work/script" "$program" >/dev/null 2>"$work/err" &
 pid=$!

@@ -14,6 +14,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/host/headless.h"
 #include "platform/pm.h"
+#include "runtime_folder.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ class TaskList : public ::testing::Test {
   protected:
     void SetUp() override {
         g_closes = 0;
-        setenv("PM_RUNTIME_DIR",
-               (testing::TempDir() + "pm-runtime-" + std::to_string(getpid())).c_str(), 1);
+        pmtest::UseOwnRuntimeFolder();
         desktop_ = std::make_unique<pm::HeadlessDesktop>();
         hab_ = WinInitialize(0);
         hmq_ = WinCreateMsgQueue(hab_, 0);

@@ -2,6 +2,7 @@
 // played end to end against a live window system.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -211,22 +212,38 @@ class ScriptPlay : public ::testing::Test {
             reports.push_back(line);
         });
     }
-    ~ScriptPlay() override { host->Stop(); }
+    ~ScriptPlay() override {
+        host->Stop();
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
 
     std::vector<std::string> Reports() {
         std::lock_guard guard(mutex);
         return reports;
     }
 
-    static std::filesystem::path Temp(const std::string& name) {
-        return std::filesystem::temp_directory_path() /
-               ("host_script_" + std::to_string(::getpid()) + "_" + name);
+    // A folder of this test alone, made fresh and removed at the end: a name
+    // built from the process id alone meets the leftovers of an earlier
+    // process that had the same id.
+    const std::filesystem::path& Folder() {
+        if (folder_.empty()) {
+            std::string pattern =
+                (std::filesystem::temp_directory_path() / "host_script_XXXXXX").string();
+            if (!mkdtemp(pattern.data())) {
+                ADD_FAILURE() << "cannot make a folder for the test: " << pattern;
+            }
+            folder_ = pattern;
+        }
+        return folder_;
     }
+    std::filesystem::path Temp(const std::string& name) { return Folder() / name; }
 
     Desk desk;
     std::unique_ptr<Headless> host;
     std::mutex mutex;
     std::vector<std::string> reports;
+    std::filesystem::path folder_;
 };
 
 TEST_F(ScriptPlay, FilePlaysToTheEnd) {
@@ -306,7 +323,7 @@ TEST_F(ScriptPlay, UnreadableFileIsReported) {
         std::string path;
         const char* why;
     } others[] = {
-        {std::filesystem::temp_directory_path().string(), "a folder, not a file"},
+        {Folder().string(), "a folder, not a file"},
         {"/dev/zero", "not a regular file"},
         {fifo, "not a regular file"},
     };
