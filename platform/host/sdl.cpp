@@ -454,9 +454,12 @@ bool Sdl::Impl::Busy() const {
 // by an early refresh that keeps the deadline: the window's first picture
 // of the program does not wait a whole interval.
 void Sdl::Impl::Refresh() {
-    const bool show = std::exchange(showRefresh_, false);
+    const bool show = std::exchange(showRefresh_, false) && !shm_;
     showFrame_.store(false);
-    if (dirty_.load() || needPresent_ || forceFrame_.load()) {
+    // At a show with a waiter, the first present waits for its frame: one
+    // whole present that shows it, instead of one before it and one after.
+    const bool presentLater = show && port_.ClockWanted();
+    if (!presentLater && (dirty_.load() || needPresent_ || forceFrame_.load())) {
         Frame();
     }
     // Cleared first: a waiter that comes after the question raises it again.
@@ -464,7 +467,7 @@ void Sdl::Impl::Refresh() {
     ticked_ = port_.ClockWanted();
     // Before the tick: its waiter may be back at once. Not on Wayland, where
     // the compositor's frame callbacks pace the presents (sdl_shm.h).
-    showFrame_.store(show && ticked_ && !shm_);
+    showFrame_.store(show && ticked_);
     if (ticked_) {
         port_.Tick();
     }
