@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -64,6 +65,8 @@ ToolRun RunTool(std::vector<std::string> astrArgs) {
         run.astrLines.push_back(str);
     }
     run.strError = ReadFile(strErr);
+    std::remove(strOut.c_str());
+    std::remove(strErr.c_str());
     return run;
 }
 
