@@ -387,6 +387,15 @@ void Sdl::Impl::Loop() {
                 sleeping_.store(false);
                 continue;
             }
+            if (lookChanged_.load() || presentationAsked_.load()) {
+                timeout = 0; // said since this round looked: seen at once
+            } else if (shm_ && timeout < 0) {
+                // Under Wayland SDL wakes a waiting thread with a round trip
+                // to the compositor, and under load such a wake-up has been
+                // seen to go missing: the window then never showed. A wait
+                // of a second at most bounds what one lost costs.
+                timeout = 1000;
+            }
         }
         SDL_Event ev;
         if (SDL_WaitEventTimeout(&ev, timeout)) {
@@ -482,8 +491,13 @@ void Sdl::Impl::Refresh() {
 
 void Sdl::Impl::FollowVisibility() {
     const bool hidden = SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED);
-    if (shm_ && (hidden || layer_)) {
-        shm_->Forget(); // the compositor's frames tell of the window only while it is shown
+    const bool wasHidden = wasHidden_;
+    wasHidden_ = SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN;
+    if (shm_ && (hidden || layer_ || wasHidden)) {
+        // The compositor's frames tell of the window only while it is shown:
+        // one asked before the window was shown is never answered, and it
+        // must not make the window that shows now unseen (and so never drawn).
+        shm_->Forget();
     }
     if (layer_) {
         return; // the layer's own frames say whether it is seen

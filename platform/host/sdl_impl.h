@@ -196,6 +196,7 @@ class Sdl::Impl {
     bool showRefresh_ = false; // the refresh due is the one at once when the window shows
     bool fullscreen_ = false;
     bool shown_ = true;      // neither hidden nor minimised by the host's window manager
+    bool wasHidden_ = true;  // SDL_WINDOW_HIDDEN when visibility was last followed
     bool shownSaid_ = false; // shown_ has been told to the port
     bool lostSaid_ = false;  // the window was destroyed under us, and the program told
     bool ticked_ = false;    // the last refresh ticked the clock for a waiter

@@ -308,6 +308,9 @@ void Sdl::Impl::FrameTexture(bool forced) {
 }
 
 void Sdl::Impl::FrameShm(bool forced) {
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN) {
+        return; // nothing to show on: the changes wait, and the show presents the whole
+    }
     Point out;
     SDL_GetWindowSizeInPixels(window_, &out.x, &out.y);
     if (out.x <= 0 || out.y <= 0) {
