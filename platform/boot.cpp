@@ -205,6 +205,15 @@ bool BootSystem() {
         ShutdownSystem();
         return false;
     }
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer does not see the host's shared memory with the X
+    // server (shmat) take pages that the font's loading mapped and gave
+    // back, and would take the host's first write there for a race with the
+    // font's thread: under it the font is loaded before the host starts.
+    if (font.joinable()) {
+        font.join();
+    }
+#endif
     auto driver = host::StartHost(host::Port(sys.screen), choice, error);
     if (!driver) {
         PrintLine("%s", error.c_str());

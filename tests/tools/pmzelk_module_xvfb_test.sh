@@ -22,7 +22,9 @@ fail() { echo "$1"; echo "--- errors"; cat "$work/err" 2>/dev/null; exit 1; }
 start_xvfb 800x600
 export PM_RUNTIME_DIR="$work/run" PM_PROFILE="$work/profile" PM_LOG="$work/log"
 # ThreadSanitizer waits a second at every exit, which is not the module's.
-export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}atexit_sleep_ms=0"
+# The module ends at once on SIGTERM (_exit), which ThreadSanitizer takes
+# for a leak when a thread of ours has just ended and is not joined yet.
+export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}atexit_sleep_ms=0:report_thread_leaks=0"
 unset PM_HOST PM_WINDOW_ID XSCREENSAVER_WINDOW
 
 # The screen saver's part: a window, kept while our end of the pipe is open.
