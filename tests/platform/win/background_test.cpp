@@ -315,10 +315,22 @@ TEST_F(Background, APopUpMenuRunsWithItsSubmenuWhileAnotherProgramIsActive) {
                     WinSendMsg(popup, MM_ENDMENUMODE, MPFROM2SHORT(TRUE, TRUE), nullptr);
                     return;
             }
-            e.down = true;
-            pm::win::PostInput(e);
-            e.down = false;
-            pm::win::PostInput(e);
+            // A key that reaches the pop-up before its menu mode takes the
+            // keyboard is lost; while the submenu still hangs there a while
+            // later, the key is pressed again (a late second one goes to the
+            // active window, which does nothing with it).
+            for (int i = 0; i < 20; ++i) {
+                e.down = true;
+                pm::win::PostInput(e);
+                e.down = false;
+                pm::win::PostInput(e);
+                for (int j = 0; j < 600 && TopWindowBut(popup) != shell; ++j) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+                if (TopWindowBut(popup) == shell) {
+                    return;
+                }
+            }
         });
         Pump(); // runs the menu mode until it ends
         user.join();
