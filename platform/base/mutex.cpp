@@ -27,6 +27,8 @@ const char* LockRankName(LockRank rank) {
             return "Xmodule";
         case LockRank::SdlHost:
             return "SdlHost";
+        case LockRank::SdlWake:
+            return "SdlWake";
         case LockRank::Registry:
             return "Registry";
         case LockRank::ForeignWindows:

@@ -51,6 +51,7 @@ enum class LockRank {
     HostDriver,        // host/headless.h: the headless driver's clock and stop
     Xmodule,           // host/xmodule.cpp: the screen saver's frame hand-over
     SdlHost,           // host/sdl_impl.h: the SDL thread's handshake and read-backs
+    SdlWake,           // host/sdl_impl.h: a wake-up pushed against SDL's end
     MemoryBlocks,      // kernel/memory.cpp
 };
 

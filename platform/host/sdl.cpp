@@ -143,6 +143,10 @@ void Sdl::Impl::WakeIfSleeping() {
 }
 
 void Sdl::Impl::Wake() {
+    std::lock_guard lock(wakeMutex_);
+    if (sdlEnded_) {
+        return;
+    }
     SDL_Event e{};
     e.type = wakeEvent_.load();
     SDL_PushEvent(&e);
@@ -343,6 +347,10 @@ void Sdl::Impl::Close() {
         return;
     }
     window_ = nullptr;
+    {
+        std::lock_guard lock(wakeMutex_);
+        sdlEnded_ = true;
+    }
     SDL_Quit();
 }
 

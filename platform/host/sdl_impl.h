@@ -165,6 +165,11 @@ class Sdl::Impl {
 
     // Guarded by mutex_: the start handshake and read-back requests.
     Mutex<LockRank::SdlHost> mutex_;
+    // Held while a wake-up is pushed, and while SDL is marked as ended: a
+    // thread that wakes the host as it ends must not push into an SDL that
+    // SDL_Quit is taking apart.
+    Mutex<LockRank::SdlWake> wakeMutex_;
+    bool sdlEnded_ = false; // guarded by wakeMutex_
     CondVar cv_;
     bool openDone_ = false;
     bool openOk_ = false;
