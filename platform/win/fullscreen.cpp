@@ -88,6 +88,22 @@ void Replace(System& sys, F change) {
     WinSetMultWindowPos(0, &s, 1);
 }
 
+// Runs `change` on the program frame's menu bar, when `bar` is that bar,
+// and then places the frame again as Replace does.
+template <typename F>
+void OnProgramBar(HWND bar, F change) {
+    System* sys = Current();
+    if (!sys) {
+        return;
+    }
+    Replace(*sys, [&] {
+        Window* b = ProgramBar(*sys);
+        if (b && b->hwnd == bar) {
+            change(sys, b);
+        }
+    });
+}
+
 } // namespace
 
 void SetHostFullScreen(System& sys, bool on) {
@@ -115,15 +131,7 @@ void NotePointerForMenuBar(System& sys) {
 }
 
 void HoldMenuBarIn(HWND bar, bool held) {
-    System* sys = Current();
-    if (!sys) {
-        return;
-    }
-    Replace(*sys, [&] {
-        Window* b = ProgramBar(*sys);
-        if (!b || b->hwnd != bar) {
-            return;
-        }
+    OnProgramBar(bar, [&](System* sys, Window* b) {
         TimeBar(*b, false, 0);
         sys->menuHeld = held;
         if (sys->fullScreen) {
@@ -135,15 +143,7 @@ void HoldMenuBarIn(HWND bar, bool held) {
 }
 
 void MenuBarTimer(HWND bar) {
-    System* sys = Current();
-    if (!sys) {
-        return;
-    }
-    Replace(*sys, [&] {
-        Window* b = ProgramBar(*sys);
-        if (!b || b->hwnd != bar) {
-            return;
-        }
+    OnProgramBar(bar, [&](System* sys, Window* b) {
         TimeBar(*b, false, 0);
         if (sys->fullScreen && !sys->menuHeld) {
             sys->menuCalledIn = sys->menuCalledIn ? OverBar(*sys, *b) : AtTop(*sys);
